@@ -1,6 +1,6 @@
 // Reading a 1 MB RTF topic text into a QTextDocument, and writing it back.
-#include "common/rtf_reader.h"
-#include "common/rtf_writer.h"
+#include "formats/rtf/rtf_reader.h"
+#include "formats/rtf/rtf_writer.h"
 
 #include <QGuiApplication>
 #include <QTextDocument>

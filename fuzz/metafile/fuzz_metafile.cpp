@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QImage>
 
-#include "common/metafile.h"
-#include "common/test_metafile_support.h"
+#include "formats/metafile/metafile.h"
+#include "formats/metafile/test_metafile_support.h"
 
 namespace {
 

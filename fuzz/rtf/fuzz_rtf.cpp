@@ -1,6 +1,6 @@
 // Reads arbitrary bytes as RTF, writes the document back and reads that again.
-#include "common/rtf_reader.h"
-#include "common/rtf_writer.h"
+#include "formats/rtf/rtf_reader.h"
+#include "formats/rtf/rtf_writer.h"
 
 #include <QGuiApplication>
 #include <QTextDocument>

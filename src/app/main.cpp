@@ -6,7 +6,7 @@
 #include "shell/form_main.h"
 #include "shell/module_factory.h"
 #include "shell/splash.h"
-#include "shell/text_viewer_install.h"
+#include "viewers/text/text_viewer_install.h"
 
 int main(int argc, char **argv) {
   QApplication app(argc, argv);

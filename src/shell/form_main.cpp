@@ -25,9 +25,9 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "common/hot_button.h"
-#include "common/link_label.h"
-#include "common/panel_gradient.h"
+#include "controls/hot_button.h"
+#include "controls/link_label.h"
+#include "controls/panel_gradient.h"
 #include "common/program_files.h"
 #include "common/text_utils.h"
 #include "shell/picture_lists.h"

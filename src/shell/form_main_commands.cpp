@@ -13,9 +13,9 @@
 #include <QTreeView>
 #include <QUrl>
 
-#include "common/hot_button.h"
+#include "controls/hot_button.h"
 #include "common/message_box.h"
-#include "common/panel_gradient.h"
+#include "controls/panel_gradient.h"
 #include "common/safe_format.h"
 #include "common/text_utils.h"
 #include "shell/about_window.h"

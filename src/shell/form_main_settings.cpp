@@ -11,9 +11,9 @@
 #include <QToolBar>
 #include <QTreeView>
 
-#include "common/hot_button.h"
-#include "common/link_label.h"
-#include "common/panel_gradient.h"
+#include "controls/hot_button.h"
+#include "controls/link_label.h"
+#include "controls/panel_gradient.h"
 #include "shell/form_main.h"
 #include "userdata/look.h"
 

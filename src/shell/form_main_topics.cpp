@@ -15,7 +15,7 @@
 #include <QToolTip>
 #include <QTreeView>
 
-#include "common/panel_gradient.h"
+#include "controls/panel_gradient.h"
 #include "shell/event_sound.h"
 #include "shell/form_main.h"
 #include "shell/hints.h"

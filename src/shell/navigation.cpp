@@ -11,8 +11,8 @@
 #include "shell/hints.h"
 #include "shell/navigation_parents.h"
 #include "shell/node_data.h"
-#include "shell/text_viewer.h"
-#include "shell/text_viewer_links.h"
+#include "viewers/text/text_viewer.h"
+#include "viewers/text/text_viewer_links.h"
 #include "shell/topic_tree.h"
 
 namespace vl {

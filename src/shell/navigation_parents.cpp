@@ -3,7 +3,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "shell/text_viewer_links.h"
+#include "viewers/text/text_viewer_links.h"
 
 namespace vl {
 

@@ -11,8 +11,8 @@
 #include <QToolButton>
 #include <QToolTip>
 
-#include "common/hot_button.h"
-#include "common/panel_gradient.h"
+#include "controls/hot_button.h"
+#include "controls/panel_gradient.h"
 #include "userdata/settings.h"
 
 namespace vl {

@@ -18,7 +18,7 @@
 #include <QTreeView>
 
 #include "common/message_box.h"
-#include "fake_module.h"
+#include "support/fake_module.h"
 #include "common/text_utils.h"
 #include "common/version_text.h"
 #include "shell/about_window.h"
@@ -140,8 +140,9 @@ TEST_F(MainWindowTest, DispatchesByKindAndAppliesTheBlankPage) {
     for (const QString &name : {QStringLiteral("actionPrint"), QStringLiteral("actionTextSize"), QStringLiteral("actionLocate")})
       EXPECT_EQ(window->action(name)->isEnabled(), c.viewerKind == KindText && window->commandAvailable(name))
           << name.toStdString();
-    if (c.viewerKind == 0)
+    if (c.viewerKind == 0) {
       for (const QString &name : blankCommands) EXPECT_FALSE(window->action(name)->isEnabled()) << name.toStdString();
+    }
     EXPECT_EQ(enabled(*window, "actionNavPrior"), c.creation != 0);
     EXPECT_TRUE(enabled(*window, "actionNavNext"));
   }

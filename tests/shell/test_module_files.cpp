@@ -13,7 +13,7 @@
 
 #include "common/ini_file.h"
 #include "common/message_box.h"
-#include "module_file.h"
+#include "support/module_file.h"
 #include "shell/form_main.h"
 #include "shell/module_factory.h"
 #include "shell/node_data.h"
@@ -194,8 +194,9 @@ TEST(CoreModule, TheBuiltCoreModuleLoadsWithoutAMessage) {
   for (QModelIndex node = window.contents().firstNode(); node.isValid(); node = window.contents().nextNode(node)) {
     const TNodeData *data = window.contents().nodeData(node);
     ASSERT_NE(data, nullptr);
-    if (data->Kind == KindTable || data->Kind == KindExam)
+    if (data->Kind == KindTable || data->Kind == KindExam) {
       EXPECT_GE(data->TableIndex, 0) << data->Title.toStdString();
+    }
   }
   EXPECT_FALSE(window.coreGuid().isNull());
 }

@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 
 #include "common/message_box.h"
-#include "fake_module.h"
+#include "support/fake_module.h"
 #include "shell/module_loader.h"
 #include "shell/picture_lists.h"
 #include "shell/topic_tree.h"

@@ -5,10 +5,10 @@
 #include "common/ini_file.h"
 #include "shell/navigation_history.h"
 #include "shell/navigation_parents.h"
-#include "shell/text_viewer_search_history.h"
+#include "viewers/text/text_viewer_search_history.h"
 #include "support/qt_application.h"
 #include "support/qt_printers.h"
-#include "text_viewer_fixtures.h"
+#include "viewers/text/text_viewer_fixtures.h"
 #include "userdata/settings.h"
 
 using namespace vl;

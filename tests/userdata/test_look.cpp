@@ -14,9 +14,9 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "common/hot_button.h"
-#include "common/link_label.h"
-#include "common/panel_gradient.h"
+#include "controls/hot_button.h"
+#include "controls/link_label.h"
+#include "controls/panel_gradient.h"
 #include "support/qt_application.h"
 #include "support/render.h"
 #include "userdata/look.h"

@@ -134,8 +134,9 @@ TEST(Compiler, WritesTocFirstWithTheTopicColumns)
         ASSERT_TRUE(bmp.startsWith("BM")) << column;
         const QImage image = QImage::fromData(bmp, "BMP");
         EXPECT_EQ(image.size(), QSize(width, height)) << column;
-        if (width != height)  // the square picture leaves the corners of the wide one free
+        if (width != height) {  // the square picture leaves the corners of the wide one free
             EXPECT_EQ(image.pixelColor(0, height - 1), QColor(255, 0, 255)) << column;
+        }
         EXPECT_EQ(image.pixelColor(width / 2, height / 2), QColor(255, 0, 0)) << column;
     }
     EXPECT_TRUE(std::holds_alternative<std::monostate>(toc.cell(0, QStringLiteral("treeImage"))));

@@ -6,8 +6,8 @@
 #include "vlbuild/standard_converters.h"
 
 #include "common/cp1252_qt.h"
-#include "common/metafile.h"
-#include "common/rtf_reader.h"
+#include "formats/metafile/metafile.h"
+#include "formats/rtf/rtf_reader.h"
 #include "engine/orvanto_db.h"
 #include "engine/orvanto_table.h"
 

@@ -1,7 +1,7 @@
 // Every picture of the core module, rendered from its SVG source and through the WMF the builder
 // stores, saved as PNG in the build folder (sign-renders/) and compared.
-#include "common/metafile.h"
-#include "common/svg_to_wmf.h"
+#include "formats/metafile/metafile.h"
+#include "formats/metafile/svg_to_wmf.h"
 
 #include <QDir>
 #include <QDirIterator>

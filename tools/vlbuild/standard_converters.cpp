@@ -1,7 +1,7 @@
 #include "standard_converters.h"
 
-#include "common/rtf_writer.h"
-#include "common/svg_to_wmf.h"
+#include "formats/rtf/rtf_writer.h"
+#include "formats/metafile/svg_to_wmf.h"
 
 #include <QFile>
 #include <stdexcept>
