@@ -124,7 +124,7 @@ TEST_F(CoreModule, TocHoldsEveryTopicKindWithItsText)
     }
     EXPECT_GE(kinds.value(QString()), 12);  // headings and text topics
     EXPECT_EQ(kinds.value(QStringLiteral("T")), 2);
-    EXPECT_EQ(kinds.value(QStringLiteral("X")), 1);
+    EXPECT_GE(kinds.value(QStringLiteral("X")), 6);  // one exam per subject
     EXPECT_EQ(kinds.value(QStringLiteral("H")), 1);
     EXPECT_EQ(kinds.value(QStringLiteral("A")), 4);
 
