@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "common/qt_translations.h"
 #include "shell/form_main.h"
 #include "shell/module_factory.h"
 #include "shell/splash.h"
@@ -13,6 +14,7 @@ int main(int argc, char **argv) {
   QApplication::setApplicationName(QStringLiteral("Vialume"));
   QApplication::setApplicationDisplayName(QStringLiteral("Vialume"));
   QApplication::setQuitOnLastWindowClosed(false);
+  vl::installQtTranslations(app);
 
   auto *splash = new vl::TfrmSplash;  // deletes itself when it has faded out
   splash->Show();
