@@ -12,7 +12,7 @@
 int main(int argc, char **argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Vialume"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Vialume"));
+  // No display name: the platform would append it to every window title.
   QApplication::setQuitOnLastWindowClosed(false);
   vl::installQtTranslations(app);
 
