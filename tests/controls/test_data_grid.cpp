@@ -45,10 +45,10 @@ TEST_F(DataGrid, IndicatorShowsRecordNumbersAndRepeatCountsInUniqueMode) {
   grid.setShowRepeatedCount(true);
   grid.setDataSource(&s.table);
   ASSERT_EQ(grid.dataModel()->rowCount(), 6);
-  // groups in order, A-1b, A-1a, the three R-6 as one, A-14; numbers are positions
+  // groups in order, A-1b, A-1a, the three R-6 as one, A-14; numbers are positions in the whole order
   EXPECT_EQ(grid.indicatorText(1), QStringLiteral("2:[1]"));
   EXPECT_EQ(grid.indicatorText(4), QStringLiteral("5:[3]"));
-  EXPECT_EQ(grid.indicatorText(5), QStringLiteral("6:[1]"));
+  EXPECT_EQ(grid.indicatorText(5), QStringLiteral("8:[1]"));  // after the group of three
   // the width holds the widest text for the record count, with the bold factor
   const int width = grid.indicatorWidth();
   grid.setBoldSelected(false);
