@@ -162,16 +162,16 @@ QString value(const TableSource &t, const RecordSource &r, const char *column)
 }
 
 // Catalogue order: the number, then the letter of the variant ("R-25c" -> 25, 'c').
-std::pair<int, QChar> catalogueKey(const QString &code)
+std::pair<int, char> catalogueKey(const QString &code)
 {
     const int dash = code.indexOf(QLatin1Char('-'));
     QString digits;
-    QChar letter;
+    char letter = 0;
     for (int i = dash + 1; i < code.size(); ++i) {
         if (code[i].isDigit())
             digits += code[i];
         else
-            letter = code[i];
+            letter = code[i].toLatin1();
     }
     return {digits.toInt(), letter};
 }
@@ -225,25 +225,25 @@ TEST(SignCatalogue, EveryCodeOnceInCatalogueOrderWithItsOfficialName)
         for (std::size_t i = 0; i < c.count; ++i)
             official.insert(QString::fromUtf8(c.signs[i].code), QString::fromUtf8(c.signs[i].name));
         QSet<QString> seen;
-        std::pair<int, QChar> previous{0, QChar()};
+        std::pair<int, char> previous{0, 0};
         int order = 0;
         for (const RecordSource &r : t.records) {
             const QString code = value(t, r, "CODIGO");
             SCOPED_TRACE((QLatin1String(c.file) + QLatin1Char(' ') + r.label).toStdString());
             EXPECT_TRUE(wellFormed.match(code).hasMatch()) << code.toStdString();
-            EXPECT_EQ(code.left(1), QString::fromUtf8(c.signs[0].code).left(1));
-            EXPECT_EQ(r.label, code);
+            EXPECT_EQ(code.at(0).toLatin1(), c.signs[0].code[0]);
+            EXPECT_EQ(r.label.toStdString(), code.toStdString());
             EXPECT_FALSE(seen.contains(code)) << "repeated";
             seen.insert(code);
             ASSERT_TRUE(official.contains(code)) << "not in the catalogue";
-            EXPECT_EQ(value(t, r, "NOME"), official.value(code));
+            EXPECT_EQ(value(t, r, "NOME").toStdString(), official.value(code).toStdString());
             const auto key = catalogueKey(code);
             EXPECT_LT(previous, key) << "out of catalogue order";
             previous = key;
             EXPECT_EQ(value(t, r, "ORDEM").toInt(), ++order);
             EXPECT_GE(value(t, r, "DESCRICAO").size(), 60);
             EXPECT_TRUE(value(t, r, "SPEECH").startsWith(QStringLiteral("speech ")));
-            EXPECT_EQ(value(t, r, "TYPE"), QStringLiteral("wmf"));
+            EXPECT_EQ(value(t, r, "TYPE").toStdString(), "wmf");
         }
         for (auto it = official.cbegin(); it != official.cend(); ++it)
             EXPECT_TRUE(seen.contains(it.key())) << c.file << " lacks " << it.key().toStdString();
@@ -267,23 +267,24 @@ TEST(SignCatalogue, EveryPictureHasTheCatalogueShapeAndColours)
             const QString code = value(t, r, "CODIGO");
             SCOPED_TRACE(code.toStdString());
             const QString expected = QStringLiteral("svg pictures/%1/%2.svg").arg(QLatin1String(c.pictureFolder), code.toLower());
-            ASSERT_EQ(value(t, r, "FILE"), expected);
+            ASSERT_EQ(value(t, r, "FILE").toStdString(), expected.toStdString());
             QFile file(contentDir() + QLatin1Char('/') + expected.mid(4));
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
             const QByteArray svg = file.readAll();
             const QSize size = QSvgRenderer(svg).defaultSize();
             const Outline o = outlineOf(svg);
             if (exceptions.contains(code)) {
-                EXPECT_EQ(o.element + (o.points ? QStringLiteral(" %1").arg(o.points) : QString()), exceptions.value(code));
+                EXPECT_EQ((o.element + (o.points ? QStringLiteral(" %1").arg(o.points) : QString())).toStdString(),
+                          exceptions.value(code).toStdString());
                 EXPECT_EQ(size.width() > size.height(), o.element == QStringLiteral("rect"));
                 EXPECT_FALSE(svg.contains("fill='#C8102E'") && code.startsWith(QLatin1Char('A')));
             } else if (code.startsWith(QLatin1Char('R'))) {
-                EXPECT_EQ(o.element, QStringLiteral("circle"));
-                EXPECT_EQ(o.fill, QStringLiteral("#C8102E"));
+                EXPECT_EQ(o.element.toStdString(), "circle");
+                EXPECT_EQ(o.fill.toStdString(), "#C8102E");
                 EXPECT_EQ(size, QSize(200, 200));
             } else {
-                EXPECT_EQ(o.element + QStringLiteral(" %1").arg(o.points), QStringLiteral("polygon 4"));
-                EXPECT_EQ(o.fill, QStringLiteral("#1A1A1A"));
+                EXPECT_EQ((o.element + QStringLiteral(" %1").arg(o.points)).toStdString(), "polygon 4");
+                EXPECT_EQ(o.fill.toStdString(), "#1A1A1A");
                 EXPECT_EQ(size, QSize(200, 200));
                 EXPECT_TRUE(svg.contains(code == QStringLiteral("A-24") ? "#F28C00" : "#FFCD00"));
                 if (code != QStringLiteral("A-14") && code != QStringLiteral("A-15")) {
