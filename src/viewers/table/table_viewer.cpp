@@ -156,10 +156,12 @@ void TableViewer::buildPage() {
     panel->setTextLayout(TVLText::TextLayout::Top);
     panel->setAlignment(Qt::AlignLeft);
     panel->setBorderWidth(3);
+    panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     fields->addWidget(panel);
   }
   m_text2->setWordWrap(false);
   m_text3->setWordWrap(false);
+  m_panelFields->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   upperLayout->addWidget(m_panelFields);
   m_images = named(new QStackedWidget(upper), "pgCtrlTableImages");
   m_images->addWidget(named(new QWidget, "tabSheetTableEmpty"));
@@ -240,7 +242,7 @@ void TableViewer::buildPage() {
 
 // ---- topic display
 
-void TableViewer::showTopic(const QModelIndex &, TNodeData &topic) {
+void TableViewer::showTopic(const QModelIndex &node, TNodeData &topic) {
   ModuleTable *moduleTable = m_window.currentTopicTable();
   TOrvantoTable *table = moduleTable ? moduleTable->component() : nullptr;
   if (!table || !table->active()) {
@@ -248,6 +250,7 @@ void TableViewer::showTopic(const QModelIndex &, TNodeData &topic) {
     return;
   }
   m_topic = &topic;
+  m_caption = node.data().toString();
   m_table = table;
   // 1. orders
   m_orderMenu->clear();
@@ -293,7 +296,7 @@ void TableViewer::showTopic(const QModelIndex &, TNodeData &topic) {
     m_panelEdit->show();
   } else {
     // 5. no orders: the first field, the caption as the status-bar hint
-    setGridHint(QStringLiteral("|") + topic.Title);
+    setGridHint(QStringLiteral("|") + m_caption);
     m_panelEdit->hide();
   }
   // 7. the cursor, then the grid and the panels
@@ -430,7 +433,7 @@ void TableViewer::tableSetIndexClick(int indexNumber) {
   if (indexNumber < 0 || static_cast<std::size_t>(indexNumber) >= defs.size()) return;
   const QString field = QString::fromStdString(defs[static_cast<std::size_t>(indexNumber)].fields).section(QLatin1Char(';'), 0, 0);
   setGridColumn(field);
-  setGridHint(QStringLiteral("|") + QStringLiteral("\"%1\" em ordem de %2").arg(m_topic ? m_topic->Title : QString(), field));
+  setGridHint(QStringLiteral("|") + QStringLiteral("\"%1\" em ordem de %2").arg(m_caption, field));
   if (m_table->active() && !m_table->isEmpty()) m_grid->scrollTo(m_grid->currentIndex());
 }
 
@@ -471,7 +474,14 @@ void TableViewer::orvGridTableCellClick() {
   m_suppressSearch = false;
 }
 
+void TableViewer::detachFromWindow() {
+  m_detached = true;
+  if (m_table && m_attached) m_table->detach(*this);
+  m_attached = false;
+}
+
 bool TableViewer::eventFilter(QObject *watched, QEvent *event) {
+  if (m_detached) return false;
   if (watched == m_grid && event->type() == QEvent::KeyPress) {
     auto *key = static_cast<QKeyEvent *>(event);
     const QString text = key->text();

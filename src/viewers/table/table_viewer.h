@@ -45,6 +45,8 @@ class TableViewer : public QObject, private DataSetObserver {
   void clear();
   // Keeps the grid's first visible record, selected row and order in the topic's view state.
   void keepView(TNodeData &topic) const;
+  // The window is going away: no more reactions to its widgets' events.
+  void detachFromWindow();
 
   // The table shown (null when none).
   TOrvantoTable *table() const { return m_table; }
@@ -93,6 +95,7 @@ class TableViewer : public QObject, private DataSetObserver {
   QPointer<TextViewer> m_text;
   TOrvantoTable *m_table = nullptr;
   TNodeData *m_topic = nullptr;
+  QString m_caption;  // the topic's caption in the contents tree
   QString m_fields[4];
 
   // widgets
@@ -130,6 +133,7 @@ class TableViewer : public QObject, private DataSetObserver {
   bool m_hasSound = false;
   bool m_hasSpeech = false;
   bool m_attached = false;
+  bool m_detached = false;
 };
 
 }  // namespace vl

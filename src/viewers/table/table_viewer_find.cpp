@@ -112,7 +112,7 @@ void TableViewer::composeCopy(QTextDocument &buffer) {
     return;
   }
   QTextCursor cursor(&buffer);
-  cursor.insertText((m_topic ? m_topic->Title : QString()) + QLatin1Char('\n'));
+  cursor.insertText(m_caption + QLatin1Char('\n'));
   QTextCharFormat plain;
   QTextCharFormat bold;
   bold.setFontWeight(QFont::Bold);

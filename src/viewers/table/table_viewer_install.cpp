@@ -18,6 +18,10 @@ namespace {
 
 struct TableViewerHandle : TopicViewer {
   explicit TableViewerHandle(TableViewer *viewer) : viewer(viewer) {}
+  // The window drops its viewers before its other members; the page's widgets go later.
+  ~TableViewerHandle() override {
+    if (viewer) viewer->detachFromWindow();
+  }
   void showTopic(TformMain &, const QModelIndex &node, TNodeData &topic) override {
     if (viewer) viewer->showTopic(node, topic);
   }
