@@ -6,6 +6,7 @@
 #include "shell/form_main.h"
 #include "shell/module_factory.h"
 #include "shell/splash.h"
+#include "viewers/signset/sign_set_install.h"
 #include "viewers/table/table_viewer_install.h"
 #include "viewers/text/text_viewer_install.h"
 
@@ -23,7 +24,7 @@ int main(int argc, char **argv) {
   options.databaseFactory = vl::moduleDatabaseFactory();
   auto window = std::make_unique<vl::TformMain>(options, splash);
   const vl::TextPage textPage = vl::installTextPage(*window);
-  vl::installTablePage(*window, textPage);
+  vl::installSignSet(*window, *vl::installTablePage(*window, textPage));
   QObject::connect(window.get(), &vl::TformMain::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
   window->show();
   splash->raise();  // above the main window also where no window manager keeps it on top
