@@ -68,14 +68,19 @@ struct BigTable {
   }
 };
 
-void GridPagePaint(benchmark::State &state) {
-  app();
-  BigTable big(10000);
-  vl::TOrvantoDBgrid grid;
+// The grid over the table's name column, shown like the table viewer's.
+void showGrid(vl::TOrvantoDBgrid &grid, BigTable &big) {
   grid.resize(420, 640);
   grid.setDataSource(&big.table);
   grid.setColumnFields({QStringLiteral("NOME")});
   grid.show();
+}
+
+void GridPagePaint(benchmark::State &state) {
+  app();
+  BigTable big(10000);
+  vl::TOrvantoDBgrid grid;
+  showGrid(grid, big);
   QImage target(grid.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
   const int pages = 10000 / std::max(1, grid.visibleRowCount());
   int page = 0;
@@ -93,10 +98,7 @@ void IncrementalSearchKeystroke(benchmark::State &state) {
   app();
   BigTable big(10000);
   vl::TOrvantoDBgrid grid;
-  grid.resize(420, 640);
-  grid.setDataSource(&big.table);
-  grid.setColumnFields({QStringLiteral("NOME")});
-  grid.show();
+  showGrid(grid, big);
   std::size_t i = 0;
   for (auto _ : state) {
     const std::string prefix = std::string(kWords[i % 12]).substr(0, 1 + i % 5);

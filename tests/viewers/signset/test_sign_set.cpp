@@ -60,13 +60,7 @@ class SignSetWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     vltest::application();
-    vltest::writeTableModule(dir.filePath(QStringLiteral("vl-core.cdb")).toStdString());
-    MainWindowOptions options;
-    options.programPath = dir.filePath(QStringLiteral("VL"));
-    options.coreModulePath = dir.filePath(QStringLiteral("vl-core.cdb"));
-    options.databaseFactory = moduleDatabaseFactory();
-    options.singleInstanceCheck = false;
-    window = std::make_unique<TformMain>(options);
+    window = std::make_unique<TformMain>(vltest::tableWindowOptions(dir.path()));
     window->runInitialisation();
     ASSERT_FALSE(window->modules().empty());
     auto *module = dynamic_cast<OrvantoModule *>(window->modules().front().database.get());

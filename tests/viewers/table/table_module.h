@@ -11,6 +11,8 @@
 #include "engine/cp1252.h"
 #include "engine/writer/orvanto_writer.h"
 #include "engine/writer/table_writer.h"
+#include "shell/form_main.h"
+#include "shell/module_factory.h"
 #include "support/wmf_fixture.h"
 
 namespace vltest {
@@ -80,6 +82,17 @@ inline void writeTableModule(const std::string &path, const char *orders = "Nome
   const std::vector<std::uint8_t> image = writer.build();
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char *>(image.data()), static_cast<std::streamsize>(image.size()));
+}
+
+// Options of a main window whose program folder is `folder` with the table module written there.
+inline vl::MainWindowOptions tableWindowOptions(const QString &folder) {
+  writeTableModule((folder + QStringLiteral("/vl-core.cdb")).toStdString());
+  vl::MainWindowOptions options;
+  options.programPath = folder + QStringLiteral("/VL");
+  options.coreModulePath = folder + QStringLiteral("/vl-core.cdb");
+  options.databaseFactory = vl::moduleDatabaseFactory();
+  options.singleInstanceCheck = false;
+  return options;
 }
 
 }  // namespace vltest

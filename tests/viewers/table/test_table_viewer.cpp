@@ -39,14 +39,8 @@ class TableViewerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     vltest::application();
-    vltest::writeTableModule(dir.filePath(QStringLiteral("vl-core.cdb")).toStdString());
     previousPlayer = setEventSoundPlayer([this](const QString &name) { sounds << name; });
-    MainWindowOptions options;
-    options.programPath = dir.filePath(QStringLiteral("VL"));
-    options.coreModulePath = dir.filePath(QStringLiteral("vl-core.cdb"));
-    options.databaseFactory = moduleDatabaseFactory();
-    options.singleInstanceCheck = false;
-    window = std::make_unique<TformMain>(options);
+    window = std::make_unique<TformMain>(vltest::tableWindowOptions(dir.path()));
     text = installTextPage(*window);
     viewer = installTablePage(*window, text);
     window->resize(1000, 700);
