@@ -7,6 +7,8 @@
 #include "shell/form_main.h"
 #include "shell/module_factory.h"
 #include "shell/splash.h"
+#include "viewers/signset/sign_set_install.h"
+#include "viewers/table/table_viewer_install.h"
 #include "viewers/text/metafile_pictures.h"
 #include "viewers/text/text_viewer_install.h"
 
@@ -25,7 +27,8 @@ int main(int argc, char **argv) {
   options.programPath = QCoreApplication::applicationFilePath();
   options.databaseFactory = vl::moduleDatabaseFactory();
   auto window = std::make_unique<vl::TformMain>(options, splash);
-  vl::installTextPage(*window);
+  const vl::TextPage textPage = vl::installTextPage(*window);
+  vl::installSignSet(*window, *vl::installTablePage(*window, textPage));
   QObject::connect(window.get(), &vl::TformMain::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
   window->show();
   splash->raise();  // above the main window also where no window manager keeps it on top
