@@ -3,9 +3,13 @@
 
 #include <memory>
 
+#include "audio/audio_install.h"
+#include "dialogs/customize_install.h"
 #include "shell/form_main.h"
 #include "shell/module_factory.h"
+#include "shell/speech_calls.h"
 #include "shell/splash.h"
+#include "viewers/text/text_viewer.h"
 #include "viewers/text/text_viewer_install.h"
 
 int main(int argc, char **argv) {
@@ -21,7 +25,9 @@ int main(int argc, char **argv) {
   options.programPath = QCoreApplication::applicationFilePath();
   options.databaseFactory = vl::moduleDatabaseFactory();
   auto window = std::make_unique<vl::TformMain>(options, splash);
-  vl::installTextPage(*window);
+  const vl::TextPage textPage = vl::installTextPage(*window);
+  textPage.text->speechAvailable = [] { return vl::SpeechAvailable(); };
+  vl::installCustomize(*window, vl::installAudio(*window));
   QObject::connect(window.get(), &vl::TformMain::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
   window->show();
   splash->raise();  // above the main window also where no window manager keeps it on top
