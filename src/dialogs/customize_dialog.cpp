@@ -588,7 +588,7 @@ void TfrmVlCustomize::browseFile() {
 void TfrmVlCustomize::playSelected() {
   if (m_selectedEvent < 0 || !m_context.sounds) return;
   refreshWarning();
-  if (m_warning->isVisible()) {
+  if (!m_warning->isHidden()) {
     WarningBox({QStringLiteral("Arquivo não encontrado"), m_fileNameSound->text()}, m_pages->tabText(1));
     return;
   }

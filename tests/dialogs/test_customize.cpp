@@ -62,7 +62,7 @@ struct CustomizeFixture : ::testing::Test {
     return found;
   }
   static QTreeWidgetItem *item(vl::TfrmVlCustomize &d, const QString &text) {
-    const auto items = child<QTreeWidget>(d, "treeViewSound")->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    const auto items = child<QTreeWidget>(d, "treeViewSound")->findItems(text, Qt::MatchFixedString | Qt::MatchRecursive);
     return items.isEmpty() ? nullptr : items.first();
   }
   static int picture(QTreeWidgetItem *i) { return i->data(0, Qt::UserRole + 3).toInt(); }
