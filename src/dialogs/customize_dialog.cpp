@@ -86,6 +86,7 @@ TBV_hotButton *hotButton(const QString &name, const QString &hint, QStyle::Stand
   button->setGlyph(QApplication::style()->standardIcon(icon).pixmap(16, 16));
   button->setFixedSize(22, 22);
   button->setHotStyle(true);
+  button->setMonoGlyphInHotStyle(false);
   setHint(button, hint);
   return button;
 }
