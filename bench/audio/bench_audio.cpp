@@ -93,9 +93,7 @@ void BM_SpeechFirstPcm(benchmark::State &state) {
   vltest::RecordingSink sink;
   vl::EspeakPlatform platform(sink);
   vl::TMSSpeech speech(&platform);
-  vl::TMSSpeechEngineInfo info;
-  for (const QString &name : speech.Engines())
-    if (speech.GetEngineInfo(name, info) && info.LanguageID == vl::kLanguagePortugueseBrazil) speech.Select(name);
+  if (const QString voice = vltest::portugueseVoice(speech); !voice.isEmpty()) speech.Select(voice);
   if (!speech.Selected()) {
     state.SkipWithError("no pt-br voice");
     return;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "audio/audio_sink.h"
+#include "audio/ms_speech.h"
 #include "audio/speech_platform.h"
 
 namespace vltest {
@@ -90,5 +91,17 @@ class FakeSpeechPlatform : public vl::SpeechPlatform {
     return v;
   }
 };
+
+// The first installed Brazilian Portuguese voice of a component; empty when there is none.
+inline QString portugueseVoice(const vl::TMSSpeech &speech, vl::TMSSpeechEngineInfo *found = nullptr) {
+  vl::TMSSpeechEngineInfo info;
+  for (const QString &name : speech.Engines()) {
+    if (speech.GetEngineInfo(name, info) && info.LanguageID == vl::kLanguagePortugueseBrazil) {
+      if (found) *found = info;
+      return name;
+    }
+  }
+  return QString();
+}
 
 }  // namespace vltest

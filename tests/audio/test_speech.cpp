@@ -172,14 +172,8 @@ TEST(EspeakPlatform, SynthesisesPortugueseToWaveFile) {
   vl::EspeakPlatform platform(sink);
   vl::TMSSpeech speech(&platform);
   ASSERT_TRUE(speech.Initialized());
-  vl::TMSSpeechEngineInfo info, candidate;
-  QString portuguese;
-  for (const QString &name : speech.Engines()) {
-    if (portuguese.isEmpty() && speech.GetEngineInfo(name, candidate) && candidate.LanguageID == vl::kLanguagePortugueseBrazil) {
-      portuguese = name;
-      info = candidate;
-    }
-  }
+  vl::TMSSpeechEngineInfo info;
+  const QString portuguese = vltest::portugueseVoice(speech, &info);
   ASSERT_FALSE(portuguese.isEmpty()) << "no pt-br voice";
   vl::TMSSpeechEngineInfo again;
   vl::TMSSpeech second(&platform);
@@ -234,9 +228,7 @@ TEST(EspeakPlatform, SpeechToSinkStopsAtOnce) {
   vltest::RecordingSink sink;
   vl::EspeakPlatform platform(sink);
   vl::TMSSpeech speech(&platform);
-  vl::TMSSpeechEngineInfo info;
-  for (const QString &name : speech.Engines())
-    if (speech.GetEngineInfo(name, info) && info.LanguageID == vl::kLanguagePortugueseBrazil) speech.Select(name);
+  if (const QString voice = vltest::portugueseVoice(speech); !voice.isEmpty()) speech.Select(voice);
   ASSERT_TRUE(speech.Selected());
   speech.Text = QStringList{QStringLiteral("Um texto longo que será interrompido antes do fim, sem esperar.")};
   speech.Speak();
