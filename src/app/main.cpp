@@ -3,13 +3,19 @@
 
 #include <memory>
 
+#include "audio/audio_install.h"
+#include "audio/audio_system.h"
 #include "common/qt_translations.h"
+#include "dialogs/customize_install.h"
 #include "shell/form_main.h"
 #include "shell/module_factory.h"
+#include "shell/speech_calls.h"
 #include "shell/splash.h"
 #include "viewers/signset/sign_set_install.h"
+#include "viewers/table/table_viewer.h"
 #include "viewers/table/table_viewer_install.h"
 #include "viewers/text/metafile_pictures.h"
+#include "viewers/text/text_viewer.h"
 #include "viewers/text/text_viewer_install.h"
 
 int main(int argc, char **argv) {
@@ -28,7 +34,13 @@ int main(int argc, char **argv) {
   options.databaseFactory = vl::moduleDatabaseFactory();
   auto window = std::make_unique<vl::TformMain>(options, splash);
   const vl::TextPage textPage = vl::installTextPage(*window);
-  vl::installSignSet(*window, *vl::installTablePage(*window, textPage));
+  textPage.text->speechAvailable = [] { return vl::SpeechAvailable(); };
+  // Sound first: the table page chains its reading aloud onto the speech command.
+  vl::AudioSystem &audio = vl::installAudio(*window);
+  vl::installCustomize(*window, audio);
+  vl::TableViewer *tableViewer = vl::installTablePage(*window, textPage);
+  tableViewer->playWave = [&audio](const QByteArray &wave) { audio.sounds().PlayWaveBytes(wave.constData(), std::size_t(wave.size())); };
+  vl::installSignSet(*window, *tableViewer);
   QObject::connect(window.get(), &vl::TformMain::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
   window->show();
   splash->raise();  // above the main window also where no window manager keeps it on top

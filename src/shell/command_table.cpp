@@ -27,7 +27,7 @@ std::vector<CommandSpec> buildTable() {
       {"actionShowNacHallDaFama", QStringLiteral("&Hall da Fama Nacional"), "", QStringLiteral("Visita a página do Hall da Fama Nacional na Internet."), L::Main, ""},
       {"actionDic", QStringLiteral("&Dicionário"), "Ctrl+D", QStringLiteral("Abre o dicionário de termos de trânsito."), L::Main, ""},
       {"actionCustomize", QStringLiteral("&Personalizar..."), "", QStringLiteral("Personaliza a aparência, os sons e a fala."), L::Main, ""},
-      {"actionSoundsEnabled", QStringLiteral("&Sons habilitados"), "Ctrl+S", QStringLiteral("Habilita ou desabilita os sons e a fala."), L::Main, "", true},
+      {"actionSoundsEnabled", QStringLiteral("&Sons habilitados"), "Ctrl+S", QStringLiteral("Habilita ou desabilita todos os sons e falas."), L::Main, "", true},
       {"actionVLWeb", QStringLiteral("Vialume na &Web"), "", QStringLiteral("Visita a página de Vialume na Internet."), L::Main, ""},
       {"actionAbout", QStringLiteral("&Sobre..."), "", QStringLiteral("Mostra a versão e os direitos do programa."), L::Main, ""},
       {"actionCredits", QStringLiteral("&Créditos e Agradecimentos..."), "", QStringLiteral("Mostra os créditos e os agradecimentos."), L::Main, ""},

@@ -17,6 +17,7 @@
 
 #include "controls/panel_gradient.h"
 #include "shell/event_sound.h"
+#include "shell/speech_calls.h"
 #include "shell/form_main.h"
 #include "shell/hints.h"
 #include "shell/node_data.h"
@@ -49,7 +50,12 @@ void TformMain::showTopic(const QModelIndex &node) {
     emit topicDisplayed(node);
     return;
   }
-  if (!m_suppressOpenSound) PlayEventSound(QStringLiteral("OPEN_TOPIC"));
+  // After a link or parents-line jump the jump's own "LINK" sound goes on; only the speech of
+  // the topic left is stopped.
+  if (m_suppressOpenSound)
+    SpeakText(QString());
+  else
+    PlayEventSound(QStringLiteral("OPEN_TOPIC"));
   m_suppressOpenSound = false;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   refreshStateIcons(topic);

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace vl {
@@ -47,6 +48,9 @@ struct ShellHooks {
   std::function<void(TformMain &)> readComments;
   std::function<SpeechAvailability()> speechAvailability;  // unset: the notice is not shown
   std::function<void()> preferRecordedVoice;
+  // What actionSpeech reads for a viewer kind that has its own reading (the table record, the
+  // list page's announcement); kinds 2 and 7 read the topic title.
+  std::map<unsigned char, std::function<void(TformMain &)>> readAloud;
 
   // User data: whether any of favorites, comments, read marks changed; save them.
   std::function<bool()> userDataChanged;
