@@ -177,3 +177,22 @@ TEST_F(Tables, QtTableWithBorderIsWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+// RTF written by pandoc: cells in their own groups, each paragraph ended by \par before \cell.
+TEST_F(Tables, PandocTableAndList) {
+  QFile file(qEnvironmentVariable("VL_SOURCE_DIR") + "/tests/formats/rtf/fixtures/pandoc-table-list.rtf");
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QTextTable *table = read(file.readAll());
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(grid(table), u"C\u00f3digo|,Nome|;R-1|,Parada obrigat\u00f3ria|;R-2|,D\u00ea a prefer\u00eancia|");
+  EXPECT_EQ(table->cellAt(0, 0).format().toTableCellFormat().bottomBorderStyle(), QTextFrameFormat::BorderStyle_Solid);
+  const QString text = blockTexts(document);
+  EXPECT_TRUE(text.startsWith(u"Placas\nTexto antes.\nC\u00f3digo")) << text.toStdString();
+  EXPECT_TRUE(text.contains(u"\n1.\tPrimeiro\n2.\tSegundo\n\u2013\tItem a\n")) << text.toStdString();
+  EXPECT_TRUE(text.contains(u"\nFim1.\n")) << text.toStdString();
+  EXPECT_FALSE(text.contains(u"rodap"));
+}
+
+}  // namespace
