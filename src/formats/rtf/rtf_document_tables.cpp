@@ -39,7 +39,7 @@ void DocumentBuilder::openTable() {
   // opened gives way to the table.
   const QTextBlock block = cursor_.block();
   const QTextBlock previous = block.previous();
-  if (block.length() == 1 && previous.isValid() && pendingHidden_.isEmpty() && pendingAnchors_.isEmpty()) {
+  if (block.length() == 1 && previous.isValid()) {
     QTextCursor before(document_);
     before.setPosition(previous.position());
     QTextTable *table = tablesOpen_.empty() ? nullptr : tablesOpen_.back().table;
@@ -155,9 +155,11 @@ void DocumentBuilder::applyRow(OpenTable &open, const RowDefinition &row) {
     if (merge == CellMerge::First) {
       start = open.row;
     } else if (merge == CellMerge::Continued && start >= 0) {
+      // The run keeps the width of its first cell (cells merged across as well as down).
       const QTextTableCell top = table->cellAt(start, i);
-      if (top.column() == i && top.columnSpan() == 1 && table->cellAt(open.row, i).columnSpan() == 1)
-        table->mergeCells(start, i, open.row - start + 1, 1);
+      const QTextTableCell here = table->cellAt(open.row, i);
+      if (top.column() == i && here.column() == i && here.row() == open.row && here.columnSpan() == top.columnSpan())
+        table->mergeCells(start, i, open.row - start + 1, top.columnSpan());
     } else {
       start = -1;
     }

@@ -88,6 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "{\\rtf1\\trowd\\clvmgf\\cellx1000\\cellx2000\\pard\\intbl tall\\cell b\\cell\\row"
                  "\\trowd\\clvmrg\\cellx1000\\cellx2000\\pard\\intbl\\cell d\\cell\\row}",
                  "tall,b;-,d"},
+        GridCase{"MergedAcrossAndDown",
+                 "{\\rtf1\\trowd\\clvmgf\\clmgf\\cellx1\\clvmgf\\clmrg\\cellx2\\cellx3\\pard\\intbl big\\cell\\cell c\\cell\\row"
+                 "\\trowd\\clvmrg\\clmgf\\cellx1\\clvmrg\\clmrg\\cellx2\\cellx3\\pard\\intbl\\cell\\cell f\\cell\\row}",
+                 "big,-,c;-,-,f"},
         GridCase{"RowsOfDifferentLengths",
                  "{\\rtf1\\trowd\\cellx1000\\pard\\intbl a\\cell\\row\\trowd\\cellx1000\\cellx2000\\pard\\intbl b\\cell "
                  "c\\cell\\row}",
@@ -161,6 +165,15 @@ TEST_F(Tables, WrittenBackTheSame) {
   EXPECT_EQ(tables.front()->format().columnWidthConstraints(), table->format().columnWidthConstraints());
   EXPECT_EQ(tables.front()->cellAt(0, 0).format().toTableCellFormat().topBorderBrush().color(), QColor(Qt::red));
   EXPECT_EQ(vl::writeRtf(again).toStdString(), written.toStdString());
+}
+
+// Hidden text waiting for the next character must not keep the paragraph the table replaces.
+TEST_F(Tables, HiddenTextBeforeATableReadsBackTheSame) {
+  read("{\\rtf1 a\\par{\\v h}\\trowd\\cellx1\\pard\\intbl x\\cell\\row}");
+  QTextDocument again;
+  vl::readRtf(vl::writeRtf(document), &again);
+  EXPECT_EQ(again.toRawText(), document.toRawText());
+  EXPECT_EQ(blockTexts(document), u"a\nx\n");
 }
 
 TEST_F(Tables, QtTableWithBorderIsWritten) {
