@@ -21,6 +21,19 @@ QTextFrameFormat::BorderStyle borderStyleOf(BorderLine line) {
   }
 }
 
+// Adds columns. Qt copies a width constraint for each new column and expects one per column
+// (fewer corrupt its memory): the list is made to match first.
+void appendColumns(QTextTable *table, int count) {
+  QTextTableFormat format = table->format();
+  QList<QTextLength> widths = format.columnWidthConstraints();
+  if (!widths.isEmpty() && widths.size() != table->columns()) {
+    widths.resize(table->columns(), QTextLength());
+    format.setColumnWidthConstraints(widths);
+    table->setFormat(format);
+  }
+  table->appendColumns(count);
+}
+
 }  // namespace
 
 void DocumentBuilder::setTableDepth(int depth) {
@@ -70,7 +83,7 @@ void DocumentBuilder::positionCell(OpenTable &open) {
   flushRun();
   QTextTable *table = open.table;
   if (open.row >= table->rows()) table->appendRows(open.row - table->rows() + 1);
-  if (open.cell >= table->columns()) table->appendColumns(open.cell - table->columns() + 1);
+  if (open.cell >= table->columns()) appendColumns(table, open.cell - table->columns() + 1);
   cursor_.setPosition(table->cellAt(open.row, open.cell).lastCursorPosition().position());
   open.positioned = true;
 }
@@ -100,7 +113,7 @@ void DocumentBuilder::endRow(int depth, const RowDefinition &row, const ParaStat
 void DocumentBuilder::applyRow(OpenTable &open, const RowDefinition &row) {
   QTextTable *table = open.table;
   const int cells = int(row.cells.size());
-  if (cells > table->columns()) table->appendColumns(cells - table->columns());
+  if (cells > table->columns()) appendColumns(table, cells - table->columns());
   QTextTableFormat format = table->format();
   if (!open.widthsSet && cells > 0) {
     QList<QTextLength> widths;
@@ -109,6 +122,7 @@ void DocumentBuilder::applyRow(OpenTable &open, const RowDefinition &row) {
       widths.append(QTextLength(QTextLength::FixedLength, twipsToPixels(std::max(cell.rightTwips - left, 15))));
       left = std::max(left, cell.rightTwips);
     }
+    widths.resize(table->columns(), QTextLength());
     format.setColumnWidthConstraints(widths);
     format.setCellPadding(std::max(2.0, twipsToPixels(row.gapTwips)));
     table->setFormat(format);

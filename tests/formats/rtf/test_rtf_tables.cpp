@@ -176,6 +176,16 @@ TEST_F(Tables, HiddenTextBeforeATableReadsBackTheSame) {
   EXPECT_EQ(blockTexts(document), u"a\nx\n");
 }
 
+// Found by fuzzing: columns added after the widths were set left fewer widths than columns,
+// which Qt's column insertion overran.
+TEST_F(Tables, EveryColumnHasAWidthWhenRowsGrow) {
+  QTextTable *table = read("{\\rtf1\\pard\\intbl a\\cell b\\cell c\\cell\\trowd\\cellx1000\\row"
+                           "\\pard\\intbl d\\cell e\\cell f\\cell g\\cell\\row}");
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(grid(table), u"a,b,c,;d,e,f,g");
+  EXPECT_EQ(table->format().columnWidthConstraints().size(), 4);
+}
+
 TEST_F(Tables, QtTableWithBorderIsWritten) {
   QTextCursor cursor(&document);
   QTextTableFormat format;
