@@ -283,12 +283,12 @@ class Player {
       for (qint64 k = 0; k < chars; ++k) text.append(QChar(r.b.u16(offString + 2 * k)));
     } else {
       if (!r.b.has(offString, chars)) return;
-      text = vl::fromCp1252(r.b.view(offString, chars));
+      text = dc_.decodeText(r.b.view(offString, chars));
     }
     QList<qreal> dx;
     const qint64 offDx = r.u(offDxAt);
     const qint64 step = (options & EtoPdy) ? 8 : 4;
-    if (offDx > 0 && r.b.has(offDx, chars * step))
+    if (offDx > 0 && r.b.has(offDx, chars * step) && text.size() == chars)
       for (qint64 k = 0; k < chars; ++k) dx.append(r.b.i32(offDx + k * step));
     dc_.text(ref, text, options, rect, dx);
   }

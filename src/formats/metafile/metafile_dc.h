@@ -1,6 +1,8 @@
 #pragma once
 // The playback device context shared by the WMF and EMF players: graphics state, save/restore,
 // object table, coordinate mapping, clipping and the drawing operations onto a QPainter.
+#include "common/code_page.h"
+
 #include <QColor>
 #include <QImage>
 #include <QList>
@@ -86,6 +88,10 @@ class MetafileDc {
   DcState &state() { return state_; }
   const DcState &state() const { return state_; }
 
+  // 8-bit text in the code page of the selected font's character set (cp1252 for ANSI, default
+  // and symbol fonts).
+  QString decodeText(QByteArrayView bytes);
+
   // Colours: a COLORREF, possibly a palette index.
   QColor colorRef(quint32 value) const;
 
@@ -160,6 +166,7 @@ class MetafileDc {
   std::vector<GdiObject> objects_;
   bool inPath_ = false;
   QPainterPath path_;
+  CodePageDecoder decoder_;
 };
 
 }  // namespace vl::mf

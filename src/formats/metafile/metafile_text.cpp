@@ -14,6 +14,13 @@ qreal scaleAlong(const QTransform &t, qreal dx, qreal dy) { return t.map(QLineF(
 
 }  // namespace
 
+QString MetafileDc::decodeText(QByteArrayView bytes) {
+  const int codePage = codePageOfCharset(state_.font.charset);
+  QString out;
+  decoder_.decode(bytes, codePage > 0 ? codePage : 1252, out);
+  return out;
+}
+
 void MetafileDc::text(QPointF reference, const QString &text, quint32 options, const QRectF &rect,
                       const QList<qreal> &dx) {
   if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) return;  // fonts need the GUI

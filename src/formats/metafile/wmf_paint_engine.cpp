@@ -1,5 +1,6 @@
 #include "formats/metafile/wmf_paint_engine.h"
 
+#include <QPainter>
 #include <QPainterPathStroker>
 #include <QPixmap>
 #include <QTextItem>
@@ -13,14 +14,16 @@ namespace {
 using mf::WmfWriter;
 namespace gdi = mf::gdi;
 
-QColor gradientColor(const QGradient &g) {
+// The colour of a gradient at `at` (0..1) between its stops.
+QColor gradientColor(const QGradient &g, qreal at = 0.5) {
   const QGradientStops stops = g.stops();
   if (stops.isEmpty()) return {};
+  if (at <= stops.first().first) return stops.first().second;
   for (qsizetype i = 1; i < stops.size(); ++i) {
-    if (stops[i].first >= 0.5) {
+    if (stops[i].first >= at) {
       const auto &a = stops[i - 1], &b = stops[i];
       const qreal span = b.first - a.first;
-      const qreal t = span > 0 ? (0.5 - a.first) / span : 0;
+      const qreal t = span > 0 ? (at - a.first) / span : 0;
       auto mix = [t](qreal x, qreal y) { return x + (y - x) * t; };
       return QColor::fromRgbF(float(mix(a.second.redF(), b.second.redF())), float(mix(a.second.greenF(), b.second.greenF())),
                               float(mix(a.second.blueF(), b.second.blueF())), float(mix(a.second.alphaF(), b.second.alphaF())));
@@ -168,8 +171,87 @@ void WmfPaintEngine::stroke(const QPainterPath &logicalPath) {
   }
 }
 
+bool WmfPaintEngine::fillGradient(const QPainterPath &logicalPath, const QBrush &brush) {
+  const QGradient *g = brush.gradient();
+  if (!g || (g->type() != QGradient::LinearGradient && g->type() != QGradient::RadialGradient)) return false;
+  if (g->stops().isEmpty() || opacity_ < 0.02) return true;
+  if (g->type() == QGradient::RadialGradient && static_cast<const QRadialGradient *>(g)->radius() <= 0) return false;
+  // Gradient space -> logical -> device.
+  QTransform toLogical;
+  if (g->coordinateMode() == QGradient::ObjectBoundingMode || g->coordinateMode() == QGradient::ObjectMode) {
+    const QRectF box = logicalPath.boundingRect();
+    toLogical = QTransform(box.width(), 0, 0, box.height(), box.left(), box.top());
+  }
+  const QTransform toDevice = toLogical * brush.transform() * transform_;
+  const QPainterPath shape = transform_.map(logicalPath);
+  const QRectF bounds = shape.boundingRect();
+  if (!toDevice.isInvertible() || bounds.isEmpty()) return true;
+  // Bands of t = 0..1 as flat colours; the outer bands reach past the shape (pad spread). Each
+  // band overlaps the next one, which is painted over it, so that no seam shows between them.
+  QPainterPath cover;
+  cover.addRect(bounds.adjusted(-1, -1, 1, 1));
+  const bool linear = g->type() == QGradient::LinearGradient;
+  QLineF axis;  // linear: in gradient coordinates
+  const QTransform &axisToDevice = toDevice;
+  QPointF centre;
+  qreal radius = 0;
+  qreal length = 0;
+  if (linear) {
+    const auto *l = static_cast<const QLinearGradient *>(g);
+    axis = QLineF(l->start(), l->finalStop());
+    length = QLineF(axisToDevice.map(axis.p1()), axisToDevice.map(axis.p2())).length();
+    if (axis.length() <= 0) {
+      fill(shape, gradientColor(*g, 1));
+      return true;
+    }
+  } else {
+    const auto *r = static_cast<const QRadialGradient *>(g);
+    centre = r->center();
+    radius = r->radius();
+    length = QLineF(toDevice.map(centre), toDevice.map(centre + QPointF(radius, 0))).length();
+  }
+  const int bands = std::clamp(int(std::ceil(length / 2)), 1, 96);
+  const auto colourAt = [&](qreal t) {
+    QColor c = gradientColor(*g, t);
+    if (c.isValid()) c.setAlpha(255);
+    return c;
+  };
+  if (linear) {
+    // Axis frame: u along the axis (0..1), v across it.
+    const QTransform frame(axis.dx(), axis.dy(), -axis.dy(), axis.dx(), axis.x1(), axis.y1());
+    const QTransform frameToDevice = frame * axisToDevice;
+    const QRectF extent = frameToDevice.inverted().map(QPolygonF(bounds.adjusted(-1, -1, 1, 1))).boundingRect();
+    for (int i = 0; i < bands; ++i) {
+      const qreal from = i == 0 ? std::min(extent.left(), 0.0) - 1 : qreal(i) / bands;
+      const qreal to = i + 1 == bands ? std::max(extent.right(), 1.0) + 1 : qreal(i + 1.5) / bands;
+      QPainterPath band;
+      band.addPolygon(frameToDevice.map(QPolygonF(QRectF(from, extent.top() - 1, to - from, extent.height() + 2))));
+      band.closeSubpath();
+      const QColor c = colourAt((i + 0.5) / bands);
+      if (c.isValid()) fill(band.intersected(shape), c);
+    }
+  } else {
+    // Discs from the outside in.
+    for (int i = bands - 1; i >= 0; --i) {
+      QPainterPath disc;
+      if (i + 1 == bands) {
+        disc = cover;
+      } else {
+        QPainterPath circle;
+        const qreal r = radius * (i + 1.25) / bands;
+        circle.addEllipse(centre, r, r);
+        disc = toDevice.map(circle);
+      }
+      const QColor c = colourAt((i + 0.5) / bands);
+      if (c.isValid()) fill(disc.intersected(shape), c);
+    }
+  }
+  return true;
+}
+
 void WmfPaintEngine::drawPath(const QPainterPath &path) {
-  if (const QColor c = visibleColor(brush_); c.isValid()) fill(transform_.map(path), c);
+  if (!fillGradient(path, brush_))
+    if (const QColor c = visibleColor(brush_); c.isValid()) fill(transform_.map(path), c);
   stroke(path);
 }
 
@@ -235,9 +317,40 @@ void WmfPaintEngine::drawPixmap(const QRectF &r, const QPixmap &pm, const QRectF
   drawImage(r, pm.toImage(), sr, Qt::AutoColor);
 }
 
-void WmfPaintEngine::drawImage(const QRectF &r, const QImage &image, const QRectF &sr, Qt::ImageConversionFlags) {
+void WmfPaintEngine::drawImage(const QRectF &r, const QImage &image, const QRectF &sr, Qt::ImageConversionFlags flags) {
   QImage img = image.copy(sr.toAlignedRect());
   if (img.isNull()) return;
+  const bool clippedToShape = clipEnabled_ && hasClip_ && clip_ != [this] {
+    QPainterPath box;
+    box.addRect(clip_.boundingRect());
+    return box;
+  }();
+  if (transform_.type() > QTransform::TxScale || clippedToShape) {
+    // Rotated, sheared or clipped to a shape: painted into an image of its device bounding box,
+    // transparent around, which is then placed upright.
+    QRectF box = transform_.mapRect(r);
+    if (clipEnabled_ && hasClip_) box = box.intersected(clip_.boundingRect());
+    const QRect pixels = box.toAlignedRect().intersected(QRect(-4096, -4096, 8192, 8192));
+    if (pixels.isEmpty() || qint64(pixels.width()) * pixels.height() > 2048 * 2048) return;
+    QImage raster(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+    raster.fill(Qt::transparent);
+    {
+      QPainter painter(&raster);
+      painter.setRenderHint(QPainter::SmoothPixmapTransform);
+      painter.translate(-pixels.topLeft());
+      if (clipEnabled_ && hasClip_) painter.setClipPath(clip_);
+      painter.setTransform(transform_ * QTransform::fromTranslate(-pixels.left(), -pixels.top()));
+      painter.drawImage(r, img);
+    }
+    const QTransform saved = transform_;
+    const bool savedClip = clipEnabled_;
+    transform_ = QTransform();
+    clipEnabled_ = false;
+    drawImage(QRectF(pixels), raster, QRectF(raster.rect()), flags);
+    transform_ = saved;
+    clipEnabled_ = savedClip;
+    return;
+  }
   const QRectF device = transform_.mapRect(r);
   const QRect dest(QPoint(int(std::lround(device.left() * unitsPerPixel_)), int(std::lround(device.top() * unitsPerPixel_))),
                    QPoint(int(std::lround(device.right() * unitsPerPixel_)) - 1,

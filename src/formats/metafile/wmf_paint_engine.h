@@ -32,6 +32,8 @@ class WmfPaintEngine : public QPaintEngine {
 
  private:
   void fill(const QPainterPath &devicePath, const QColor &color);
+  // Fills with a linear or radial gradient as bands of flat colour; false for other brushes.
+  bool fillGradient(const QPainterPath &logicalPath, const QBrush &brush);
   void stroke(const QPainterPath &logicalPath);
   QColor visibleColor(const QBrush &brush) const;
   QList<QPolygon> toUnits(const QPainterPath &devicePath) const;

@@ -49,14 +49,15 @@ QRectF box(const Record &r, qsizetype first) {
   return QRectF(QPointF(r.p(first + 3), r.p(first + 2)), QPointF(r.p(first + 1), r.p(first)));
 }
 
-QString string(const Record &r, qsizetype byteOffset, qsizetype length) {
-  if (length <= 0 || !r.params.has(byteOffset, length)) return {};
-  return vl::fromCp1252(r.params.view(byteOffset, length));
-}
 
 class Player {
  public:
   Player(MetafileDc &dc) : dc_(dc) {}
+
+  QString string(const Record &r, qsizetype byteOffset, qsizetype length) {
+    if (length <= 0 || !r.params.has(byteOffset, length)) return {};
+    return dc_.decodeText(r.params.view(byteOffset, length));
+  }
 
   bool play(const Record &r) {
     switch (r.function) {
@@ -202,7 +203,8 @@ class Player {
     const QString s = string(r, at, len);
     at += len + (len & 1);
     QList<qreal> dx;
-    if (r.params.has(at, 2 * len))
+    // Double-byte text has an advance per byte: drawn with the font's own advances instead.
+    if (r.params.has(at, 2 * len) && s.size() == len)
       for (qsizetype i = 0; i < len; ++i) dx.append(r.params.i16(at + 2 * i));
     dc_.text(ref, s, opts, rect, dx);
   }

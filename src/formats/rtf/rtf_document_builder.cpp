@@ -200,6 +200,7 @@ void DocumentBuilder::endParagraph(const ParaState &para) {
 }
 
 void DocumentBuilder::finish(const ParaState &para) {
+  while (int(tablesOpen_.size()) > para.tableDepth) closeTable();
   closeBlock(para);
   cursor_.endEditBlock();
   if (pendingAnchors_.isEmpty()) return;

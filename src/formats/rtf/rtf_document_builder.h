@@ -3,11 +3,13 @@
 // paragraphs and pictures.
 #include "formats/rtf/rtf_picture.h"
 #include "formats/rtf/rtf_state.h"
+#include "formats/rtf/rtf_table_state.h"
 
 #include <QColor>
 #include <QStringList>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 
 #include <map>
 #include <vector>
@@ -34,6 +36,11 @@ class DocumentBuilder {
   void addAlternativePicture(const DecodedPicture &picture);
   void endParagraph(const ParaState &para);
   void finish(const ParaState &para);
+  // Tables: the depth of the content that follows (0 outside tables), the end of a cell of the
+  // table at `depth`, and the end of its row with the row's definition.
+  void setTableDepth(int depth);
+  void endCell(int depth, const ParaState &para);
+  void endRow(int depth, const RowDefinition &row, const ParaState &para);
   // Formats depend on the font and colour tables: call after they change.
   void tablesChanged() { formatValid_ = false; }
 
@@ -48,6 +55,19 @@ class DocumentBuilder {
   void flushRun();
   void takePending(QTextCharFormat &format);
   void closeBlock(const ParaState &para);
+  struct OpenTable {
+    QTextTable *table = nullptr;
+    int row = 0;
+    int cell = 0;
+    bool positioned = false;         // the cursor is in cell (row, cell)
+    std::vector<int> verticalStart;  // per column: row of the vertical merge running, -1 none
+    bool widthsSet = false;
+  };
+  void openTable();
+  void closeTable();
+  void positionCell(OpenTable &table);
+  void applyRow(OpenTable &table, const RowDefinition &row);
+  std::vector<OpenTable> tablesOpen_;
 
   QTextDocument *document_;
   const DocumentTables &tables_;

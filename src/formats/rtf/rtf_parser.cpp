@@ -158,6 +158,16 @@ void Parser::closeGroup() {
         bookmark_.clear();
       }
       break;
+    case Destination::OldNumbering:
+      if (parent == Destination::Document) top().para.numbering = closing.para.numbering;
+      break;
+    case Destination::OldNumberingText:
+      if (parent == Destination::OldNumbering) {
+        OldNumbering &numbering = top().para.numbering;
+        (closing.numberingAfter ? numbering.after : numbering.before) =
+            closing.numberingAfter ? closing.para.numbering.after : closing.para.numbering.before;
+      }
+      break;
     default:
       break;
   }
@@ -171,9 +181,21 @@ void Parser::controlWord(const Token &token) {
   GroupState &g = top();
   if (g.starred) {
     g.starred = false;
-    if (word != Word::fldinst && word != Word::bkmkstart && word != Word::shppict) {
-      skipCurrentGroup();
-      return;
+    switch (word) {
+      case Word::fldinst:
+      case Word::bkmkstart:
+      case Word::shppict:
+      case Word::shpinst:
+      case Word::nesttableprops:
+      case Word::listtable:
+      case Word::listoverridetable:
+      case Word::pn:
+      case Word::pntxta:
+      case Word::pntxtb:
+        break;
+      default:
+        skipCurrentGroup();
+        return;
     }
   }
   if (word == Word::bin) {
@@ -222,7 +244,9 @@ void Parser::controlWord(const Token &token) {
       destinationWord(word);
       break;
     case Word::f:
-      if (g.destination == Destination::FontTable) {
+      if (g.destination == Destination::ListTable) {
+        if (ListLevel *level = lists_.currentLevel()) level->font = symbolFont(std::max(0, token.param));
+      } else if (g.destination == Destination::FontTable) {
         if (fontNumber_ >= 0) commitFont();
         fontNumber_ = std::max(0, token.param);
       } else {
@@ -230,7 +254,10 @@ void Parser::controlWord(const Token &token) {
       }
       break;
     case Word::fcharset:
-      if (g.destination == Destination::FontTable) fontEntry_.codePage = codePageOfCharset(token.param);
+      if (g.destination == Destination::FontTable) {
+        fontEntry_.codePage = codePageOfCharset(token.param);
+        fontEntry_.charset = token.param;
+      }
       break;
     case Word::cpg:
       if (g.destination == Destination::FontTable && token.param > 0) fontEntry_.codePage = token.param;
@@ -242,15 +269,15 @@ void Parser::controlWord(const Token &token) {
     case Word::sect:
     case Word::page:
     case Word::column:
-    case Word::row:
-    case Word::nestrow:
       emitParagraph();
       break;
     case Word::line: emitChar(0x2028); break;
-    case Word::tab:
-    case Word::cell:
-    case Word::nestcell:
-      emitChar(u'\t');
+    case Word::tab: emitChar(u'\t'); break;
+    case Word::chftn:
+      if (g.destination == Destination::Document && !g.marker) {
+        const QString mark = QString::number(++footnotes_);
+        route(mark);
+      }
       break;
     case Word::emdash: emitChar(0x2014); break;
     case Word::endash: emitChar(0x2013); break;
@@ -267,6 +294,7 @@ void Parser::controlWord(const Token &token) {
     case Word::ltrmark: emitChar(0x200E); break;
     case Word::rtlmark: emitChar(0x200F); break;
     default:
+      if (tableWord(word, token) || listWord(word, token) || shapeWord(word)) break;
       if (isSkippedDestination(word)) {
         skipCurrentGroup();
       } else {
@@ -289,7 +317,7 @@ void Parser::destinationWord(Word word) {
       red_ = green_ = blue_ = -1;
       break;
     case Word::pict:
-      if ((!inDocument && g.destination != Destination::NonShapePicture) || picture_) {
+      if ((!inDocument && g.destination != Destination::NonShapePicture && !g.shapePictureValue) || picture_) {
         skipCurrentGroup();
         break;
       }
@@ -506,7 +534,18 @@ int Parser::codePage() {
 void Parser::flushBytes() {
   if (pendingBytes_.isEmpty()) return;
   decoded_.clear();
-  decoder_.decode(pendingBytes_, codePage(), decoded_);
+  if (top().destination == Destination::LevelText) {
+    // A level's text holds its length and the level numbers' places as control bytes.
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= pendingBytes_.size(); ++i) {
+      if (i < pendingBytes_.size() && static_cast<unsigned char>(pendingBytes_[i]) >= 0x20) continue;
+      decoder_.decode(QByteArrayView(pendingBytes_).sliced(from, i - from), codePage(), decoded_);
+      if (i < pendingBytes_.size()) decoded_.append(QChar(char16_t(pendingBytes_[i])));
+      from = i + 1;
+    }
+  } else {
+    decoder_.decode(pendingBytes_, codePage(), decoded_);
+  }
   pendingBytes_.clear();
   route(decoded_);
 }
@@ -520,11 +559,32 @@ void Parser::route(QStringView text) {
   if (text.isEmpty()) return;
   GroupState &g = top();
   switch (g.destination) {
-    case Destination::Document:
-      if (g.chars.hidden)
+    case Destination::Document: {
+      if (g.chars.hidden) {
         builder_.appendHidden(text);
-      else
-        builder_.appendVisible(text, g.chars);
+        break;
+      }
+      QString shown = text.toString();
+      mapSymbolText(shown, symbolFont(g.chars.font));
+      if (g.marker && !paragraphStarted_) {
+        pendingMarker_ += shown;
+        markerChars_ = g.chars;
+        break;
+      }
+      startParagraph(g);
+      builder_.appendVisible(shown, g.chars);
+      break;
+    }
+    case Destination::LevelText:
+      if (ListLevel *level = lists_.currentLevel(); level && level->text.size() < 64) level->text.append(text);
+      break;
+    case Destination::OldNumberingText: {
+      QString &target = g.numberingAfter ? g.para.numbering.after : g.para.numbering.before;
+      if (target.size() < 32) target.append(text);
+      break;
+    }
+    case Destination::ShapePropertyName:
+      if (shapeProperty_.size() < 64) shapeProperty_.append(text);
       break;
     case Destination::FontTable:
       for (QChar c : text) {
@@ -551,12 +611,268 @@ void Parser::route(QStringView text) {
 
 void Parser::emitParagraph() {
   flushBytes();
-  if (top().destination == Destination::Document) builder_.endParagraph(top().para);
+  const GroupState &g = top();
+  if (g.destination != Destination::Document || g.marker) return;
+  startParagraph(g);
+  builder_.endParagraph(g.para);
+  resetParagraph();
+}
+
+void Parser::startParagraph(const GroupState &group) {
+  if (paragraphStarted_) return;
+  paragraphStarted_ = true;
+  builder_.setTableDepth(group.para.tableDepth);
+  const ParaState &para = group.para;
+  QString marker;
+  CharState chars = group.chars;
+  if (markerSeen_) {
+    marker = pendingMarker_;
+    chars = markerChars_;
+  } else if (para.listOverride > 0) {
+    marker = lists_.marker(para.listOverride, para.listLevel);
+  } else if (para.numbering.kind != OldNumbering::None) {
+    marker = lists_.oldMarker(para.numbering, symbolFont(para.numbering.font));
+  }
+  if (para.numbering.kind == OldNumbering::None) lists_.endOldNumbering();
+  pendingMarker_.clear();
+  markerSeen_ = false;
+  if (marker.isEmpty()) return;
+  chars.hidden = false;
+  builder_.appendVisible(marker, chars);
+}
+
+void Parser::resetParagraph() {
+  paragraphStarted_ = false;
+  markerSeen_ = false;
+  pendingMarker_.clear();
+}
+
+SymbolFont Parser::symbolFont(int font) const {
+  const auto found = tables_.fonts.find(font >= 0 ? font : tables_.defaultFont);
+  return found == tables_.fonts.end() ? SymbolFont::None : found->second.symbol;
+}
+
+RowDefinition &Parser::rowDefinition() {
+  const GroupState &g = top();
+  return rowDefinitions_[size_t(g.nestedRowProperties ? std::clamp(g.para.tableDepth, 2, kMaxTableDepth) : 1)];
+}
+
+bool Parser::tableWord(Word word, const Token &token) {
+  GroupState &g = top();
+  const bool inDocument = g.destination == Destination::Document && !g.marker;
+  BorderSide *side =
+      borderSide_ >= 0 && borderSide_ < 4 ? &pendingCell_.borders[size_t(borderSide_)] : nullptr;
+  switch (word) {
+    case Word::trowd:
+      if (inDocument) rowDefinition() = RowDefinition{};
+      // Rows written without \intbl still hold their cells.
+      if (inDocument && !g.nestedRowProperties) g.para.tableDepth = std::max(g.para.tableDepth, 1);
+      pendingCell_ = {};
+      borderSide_ = -1;
+      return true;
+    case Word::cellx: {
+      RowDefinition &row = rowDefinition();
+      if (inDocument && row.cells.size() < 64) {
+        pendingCell_.rightTwips = std::clamp(token.param, -kMaxTwips, 2 * kMaxTwips);
+        row.cells.push_back(pendingCell_);
+      }
+      pendingCell_ = {};
+      borderSide_ = -1;
+      return true;
+    }
+    case Word::clmgf: pendingCell_.horizontal = CellMerge::First; return true;
+    case Word::clmrg: pendingCell_.horizontal = CellMerge::Continued; return true;
+    case Word::clvmgf: pendingCell_.vertical = CellMerge::First; return true;
+    case Word::clvmrg: pendingCell_.vertical = CellMerge::Continued; return true;
+    case Word::clbrdrt: borderSide_ = CellDefinition::Top; return true;
+    case Word::clbrdrl: borderSide_ = CellDefinition::Left; return true;
+    case Word::clbrdrb: borderSide_ = CellDefinition::Bottom; return true;
+    case Word::clbrdrr: borderSide_ = CellDefinition::Right; return true;
+    case Word::trbrdrt: case Word::trbrdrl: case Word::trbrdrb: case Word::trbrdrr: case Word::trbrdrh:
+    case Word::trbrdrv: case Word::brdrt: case Word::brdrl: case Word::brdrb: case Word::brdrr: case Word::box:
+      borderSide_ = 4;
+      return true;
+    case Word::brdrs: case Word::brdrth: case Word::brdrsh: case Word::brdrhair:
+      if (side) side->line = BorderLine::Solid;
+      return true;
+    case Word::brdrdb: if (side) side->line = BorderLine::Double; return true;
+    case Word::brdrdot: if (side) side->line = BorderLine::Dotted; return true;
+    case Word::brdrdash: if (side) side->line = BorderLine::Dashed; return true;
+    case Word::brdrnone: if (side) side->line = BorderLine::None; return true;
+    case Word::brdrw: if (side) side->widthTwips = std::clamp(token.param, 0, 255); return true;
+    case Word::brdrcf: if (side) side->colour = std::max(0, token.param); return true;
+    case Word::clcbpat: pendingCell_.background = std::max(0, token.param); return true;
+    case Word::trgaph: rowDefinition().gapTwips = std::clamp(token.param, 0, 1440); return true;
+    case Word::trleft: rowDefinition().leftTwips = std::clamp(token.param, -kMaxTwips, kMaxTwips); return true;
+    case Word::intbl: g.para.tableDepth = std::max(g.para.tableDepth, 1); return true;
+    case Word::itap: g.para.tableDepth = std::clamp(token.param, 0, kMaxTableDepth); return true;
+    case Word::nesttableprops: g.nestedRowProperties = true; return true;
+    case Word::cell:
+    case Word::nestcell:
+      if (inDocument) {
+        startParagraph(g);
+        builder_.endCell(word == Word::cell ? 1 : std::clamp(g.para.tableDepth, 2, kMaxTableDepth), g.para);
+        resetParagraph();
+      }
+      return true;
+    case Word::row:
+    case Word::nestrow:
+      if (inDocument) {
+        const int depth = word == Word::row ? 1 : std::clamp(g.para.tableDepth, 2, kMaxTableDepth);
+        builder_.endRow(depth, rowDefinitions_[size_t(depth)], g.para);
+        resetParagraph();
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool Parser::listWord(Word word, const Token &token) {
+  GroupState &g = top();
+  const int value = token.hasParam ? token.param : 0;
+  switch (word) {
+    case Word::listtext:
+    case Word::pntext:
+      if (g.destination == Destination::Document) {
+        g.marker = true;
+        markerSeen_ = markerSeen_ || !paragraphStarted_;
+      }
+      return true;
+    case Word::ls:
+      if (g.destination == Destination::ListOverrideTable)
+        lists_.setOverrideNumber(value);
+      else
+        g.para.listOverride = std::max(0, value);
+      return true;
+    case Word::ilvl: g.para.listLevel = std::clamp(value, 0, kListLevels - 1); return true;
+    case Word::listtable:
+      if (g.destination == Destination::Document) g.destination = Destination::ListTable;
+      else skipCurrentGroup();
+      return true;
+    case Word::listoverridetable:
+      if (g.destination == Destination::Document) g.destination = Destination::ListOverrideTable;
+      else skipCurrentGroup();
+      return true;
+    case Word::list:
+      if (g.destination == Destination::ListTable) lists_.beginList();
+      return true;
+    case Word::listlevel:
+      if (g.destination == Destination::ListTable) lists_.beginLevel();
+      return true;
+    case Word::listid:
+      if (g.destination == Destination::ListTable || g.destination == Destination::ListOverrideTable)
+        lists_.setOverrideListId(value);
+      return true;
+    case Word::listoverride:
+      if (g.destination == Destination::ListOverrideTable) lists_.beginOverride();
+      return true;
+    case Word::leveltext:
+      if (g.destination == Destination::ListTable && lists_.currentLevel()) {
+        g.destination = Destination::LevelText;
+        lists_.currentLevel()->text.clear();
+      } else {
+        skipCurrentGroup();
+      }
+      return true;
+    case Word::levelnfc:
+    case Word::levelnfcn:
+    case Word::levelstartat:
+    case Word::levelfollow:
+      if (ListLevel *level = g.destination == Destination::ListTable ? lists_.currentLevel() : nullptr) {
+        if (word == Word::levelstartat) level->start = std::clamp(value, 0, 32767);
+        else if (word == Word::levelfollow) level->follow = value;
+        else level->format = value;
+      }
+      return true;
+    case Word::pn:
+      if (g.destination == Destination::Document) {
+        g.destination = Destination::OldNumbering;
+        g.para.numbering = OldNumbering{};
+      } else {
+        skipCurrentGroup();
+      }
+      return true;
+    case Word::pntxta:
+    case Word::pntxtb:
+      if (g.destination == Destination::OldNumbering) {
+        g.destination = Destination::OldNumberingText;
+        g.numberingAfter = word == Word::pntxta;
+        (g.numberingAfter ? g.para.numbering.after : g.para.numbering.before).clear();
+      } else {
+        skipCurrentGroup();
+      }
+      return true;
+    default:
+      break;
+  }
+  if (g.destination != Destination::OldNumbering) return false;
+  OldNumbering &n = g.para.numbering;
+  const auto numbered = [&n](OldNumbering::Kind kind) { n.kind = kind; };
+  switch (word) {
+    case Word::pnlvl:
+      n.level = std::clamp(value, 0, 9);
+      if (n.kind == OldNumbering::None) n.kind = OldNumbering::Decimal;
+      return true;
+    case Word::pnlvlblt: n.level = 0; numbered(OldNumbering::Bullet); return true;
+    case Word::pnlvlbody:
+      n.level = 0;
+      if (n.kind == OldNumbering::None) n.kind = OldNumbering::Decimal;
+      return true;
+    case Word::pnlvlcont: n = OldNumbering{}; return true;
+    case Word::pndec: if (n.kind != OldNumbering::Bullet) numbered(OldNumbering::Decimal); return true;
+    case Word::pnucltr: if (n.kind != OldNumbering::Bullet) numbered(OldNumbering::UpperLetter); return true;
+    case Word::pnlcltr: if (n.kind != OldNumbering::Bullet) numbered(OldNumbering::LowerLetter); return true;
+    case Word::pnucrm: if (n.kind != OldNumbering::Bullet) numbered(OldNumbering::UpperRoman); return true;
+    case Word::pnlcrm: if (n.kind != OldNumbering::Bullet) numbered(OldNumbering::LowerRoman); return true;
+    case Word::pnstart: n.start = std::clamp(value, 0, 32767); return true;
+    case Word::pnf:
+      n.font = std::max(0, value);
+      g.chars.font = n.font;
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool Parser::shapeWord(Word word) {
+  GroupState &g = top();
+  switch (word) {
+    case Word::shp:
+      if (g.destination == Destination::Document) shapePictureShown_ = false;
+      return true;
+    case Word::shpinst:
+      if (g.destination == Destination::Document) g.destination = Destination::ShapeInstructions;
+      else skipCurrentGroup();
+      return true;
+    case Word::sp: return true;
+    case Word::sn:
+      if (g.destination == Destination::ShapeInstructions) {
+        g.destination = Destination::ShapePropertyName;
+        shapeProperty_.clear();
+      } else {
+        skipCurrentGroup();
+      }
+      return true;
+    case Word::sv:
+      if (g.destination == Destination::ShapeInstructions && shapeProperty_.trimmed() == u"pib")
+        g.shapePictureValue = true;
+      else
+        skipCurrentGroup();
+      return true;
+    case Word::shprslt:
+      // The writer's fallback drawing of the shape: shown only when the shape's picture was not.
+      if (g.destination != Destination::Document || shapePictureShown_) skipCurrentGroup();
+      return true;
+    default:
+      return false;
+  }
 }
 
 void Parser::commitFont() {
   if (fontNumber_ >= 0) {
     fontEntry_.name = fontEntry_.name.trimmed();
+    fontEntry_.symbol = symbolFontOf(fontEntry_.name, fontEntry_.charset);
     tables_.fonts[fontNumber_] = fontEntry_;
   }
   fontNumber_ = -1;
@@ -578,7 +894,9 @@ void Parser::finishPicture(const GroupState &group) {
   if (pictureIsAlternative_) {
     builder_.addAlternativePicture(decoded);
   } else {
+    startParagraph(group);
     builder_.insertPicture(decoded, group.chars);
+    if (group.shapePictureValue) shapePictureShown_ = true;
     if (group.shapePicture) shapePictureEnd_ = builder_.position();
   }
   pictureIsAlternative_ = false;

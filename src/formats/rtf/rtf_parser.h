@@ -1,16 +1,19 @@
 #pragma once
 // The RTF reader's engine: runs the tokens through the group states into a DocumentBuilder.
-#include "formats/rtf/rtf_codepage.h"
+#include "common/code_page.h"
 #include "formats/rtf/rtf_control_words.h"
 #include "formats/rtf/rtf_document_builder.h"
+#include "formats/rtf/rtf_lists.h"
 #include "formats/rtf/rtf_picture.h"
 #include "formats/rtf/rtf_reader.h"
 #include "formats/rtf/rtf_state.h"
+#include "formats/rtf/rtf_table_state.h"
 #include "formats/rtf/rtf_tokenizer.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <array>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -39,6 +42,14 @@ class Parser {
   void charWord(Word word, const Token &token);
   void paraWord(Word word, const Token &token);
   void pictureWord(Word word, const Token &token);
+  bool tableWord(Word word, const Token &token);
+  bool listWord(Word word, const Token &token);
+  bool shapeWord(Word word);
+  RowDefinition &rowDefinition();
+  // The first content of a paragraph: its list marker goes first.
+  void startParagraph(const GroupState &group);
+  void resetParagraph();
+  SymbolFont symbolFont(int font) const;
   void text(std::string_view bytes);
   void flushBytes();
   void route(QStringView text);
@@ -73,6 +84,17 @@ class Parser {
   bool pictureIsAlternative_ = false;
   int shapePictureEnd_ = -1;  // document position after the last \shppict picture
   QString bookmark_;
+  ListNumbering lists_;
+  std::array<RowDefinition, kMaxTableDepth + 1> rowDefinitions_;  // by table depth
+  CellDefinition pendingCell_;
+  int borderSide_ = -1;  // side of pendingCell_ the border words describe; -1: none, 4: another border
+  QString pendingMarker_;
+  CharState markerChars_;
+  bool markerSeen_ = false;
+  bool paragraphStarted_ = false;
+  int footnotes_ = 0;
+  QString shapeProperty_;
+  bool shapePictureShown_ = false;
   qint64 pixelBudget_ = kPicturePixelBudget;
 };
 

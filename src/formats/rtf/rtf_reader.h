@@ -14,7 +14,13 @@
 // - HYPERLINK fields: the result text with anchor set and anchorHref the address ("#name" for
 //   \l "name"); a field without result text shows its address;
 // - bookmarks (\bkmkstart): anchorNames on the next character;
-// - hidden text (\v): kept out of the text, stored as described in rtf_hidden_text.h.
+// - hidden text (\v): kept out of the text, stored as described in rtf_hidden_text.h;
+// - tables (\trowd, \cell, \row, \itap, \nestcell, \nestrow): QTextTables, nested in cells, with
+//   merged cells, column widths, cell borders and shading;
+// - list markers: \listtext / \pntext as written, otherwise made from the list table (\ls,
+//   \ilvl) or the \pn numbering; bullets of symbol fonts become Unicode bullets;
+// - footnotes: their marks (\chftn) numbered in the text, the notes left out;
+// - shapes (\shp): the picture property shown in line, else the writer's fallback (\shprslt).
 // The reader never fails: malformed input yields whatever text could be read.
 #include "formats/rtf/rtf_metafile.h"
 

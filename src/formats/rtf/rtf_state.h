@@ -1,5 +1,7 @@
 #pragma once
 // What the RTF reader keeps per group: character and paragraph properties, and the destination.
+#include "formats/rtf/rtf_symbol_fonts.h"
+
 #include <QColor>
 #include <QString>
 #include <QTextCharFormat>
@@ -18,6 +20,13 @@ enum class Destination {
   Picture,
   BookmarkName,
   NonShapePicture,  // \nonshppict after a \shppict already read: only its picture is looked at
+  ListTable,        // \listtable: list definitions, their levels
+  LevelText,        // \leveltext of a list level
+  ListOverrideTable,
+  OldNumbering,     // \pn: paragraph numbering of older writers
+  OldNumberingText, // \pntxtb, \pntxta
+  ShapeInstructions,  // \shpinst: shape properties; only the picture property is looked at
+  ShapePropertyName,  // \sn
 };
 
 struct CharState {
@@ -41,6 +50,17 @@ struct TabStop {
   bool operator==(const TabStop &) const = default;
 };
 
+// Numbering of one paragraph by \pn (older writers).
+struct OldNumbering {
+  enum Kind { None, Bullet, Decimal, UpperLetter, LowerLetter, UpperRoman, LowerRoman };
+  Kind kind = None;
+  int level = 0;  // \pnlvlN: 1..9; 0 with \pnlvlbody / \pnlvlblt
+  int start = 1;
+  int font = -1;
+  QString before, after;  // \pntxtb, \pntxta
+  bool operator==(const OldNumbering &) const = default;
+};
+
 struct ParaState {
   Qt::Alignment alignment = Qt::AlignLeft;
   int leftTwips = 0;
@@ -52,6 +72,10 @@ struct ParaState {
   bool lineMultiple = false;
   std::vector<TabStop> tabs;
   int pendingTabKind = 0;
+  int tableDepth = 0;    // \intbl, \itap: 0 outside tables
+  int listOverride = 0;  // \ls: 0 no list
+  int listLevel = 0;     // \ilvl
+  OldNumbering numbering;
   bool operator==(const ParaState &) const = default;
 };
 
@@ -67,11 +91,17 @@ struct GroupState {
   bool ownsFontEntry = false;
   bool shapePicture = false;  // inside \shppict
   bool starred = false;       // \* seen: an unknown destination word makes the group ignorable
+  bool nestedRowProperties = false;  // inside \nesttableprops
+  bool shapePictureValue = false;    // inside the \sv of a shape's picture property
+  bool numberingAfter = false;       // \pntxta (else \pntxtb)
+  bool marker = false;               // \listtext, \pntext: the list marker as its writer shows it
 };
 
 struct FontEntry {
   QString name;
   int codePage = 0;  // 0: the document's code page
+  int charset = -1;
+  SymbolFont symbol = SymbolFont::None;
 };
 
 struct Hyperlink {

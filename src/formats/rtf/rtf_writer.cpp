@@ -13,6 +13,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
+#include <QTextTable>
 #include <QUrl>
 
 #include <algorithm>
@@ -53,7 +54,15 @@ class Writer {
   int fontIndex(const QString &family) const { return fontIndex_.value(family, 0); }
   int colourIndex(const QColor &colour) const { return colourIndex_.value(colour.rgb(), 0); }
   void header();
-  void block(const QTextBlock &block, bool first);
+  void block(const QTextBlock &block);
+  // The blocks and tables of a frame or cell; the last paragraph ends with `end` (cell marks).
+  void content(QTextFrame::iterator it, int depth, const char *end);
+  void table(QTextTable *table, int depth);
+  void rowDefinition(QTextTable *table, int row);
+  void border(const char *side, qreal width, QTextFrameFormat::BorderStyle style, const QBrush &brush);
+  bool inRange(const QTextBlock &block) const {
+    return block.position() < to_ && block.position() + block.length() > from_;
+  }
   void paragraphProperties(const QTextBlock &block);
   void listMarker(const QTextBlock &block);
   void fragment(const QTextFragment &fragment);
@@ -79,6 +88,7 @@ class Writer {
   QByteArray propsBeforeLink_;
   QString openHref_;
   bool linkOpen_ = false;
+  int depth_ = 0;  // table depth of the paragraph being written
 };
 
 double Writer::defaultPointSize() const {
@@ -100,6 +110,13 @@ void Writer::collectTables() {
   fonts_.append(doc_.defaultFont().family());
   fontIndex_.insert(fonts_.front(), 0);
   for (QTextBlock b = doc_.findBlock(from_); b.isValid() && b.position() < to_; b = b.next()) {
+    if (QTextTable *table = QTextCursor(b).currentTable()) {
+      const QTextTableCellFormat cell = table->cellAt(b.position()).format().toTableCellFormat();
+      addColour(colourOf(cell.background()));
+      for (const QBrush &brush : {cell.topBorderBrush(), cell.leftBorderBrush(), cell.bottomBorderBrush(),
+                                  cell.rightBorderBrush(), table->format().borderBrush()})
+        addColour(colourOf(brush));
+    }
     for (auto it = b.begin(); !it.atEnd(); ++it) {
       const QTextCharFormat f = it.fragment().charFormat();
       addFont(familyOf(f));
@@ -190,6 +207,8 @@ double Writer::listIndentPixels(const QTextBlock &block) const {
 void Writer::paragraphProperties(const QTextBlock &block) {
   const QTextBlockFormat f = block.blockFormat();
   out_.word("pard");
+  if (depth_ > 0) out_.word("intbl");
+  if (depth_ > 1) out_.word("itap", depth_);
   const Qt::Alignment h = f.alignment() & Qt::AlignHorizontal_Mask;
   if (h & Qt::AlignHCenter)
     out_.word("qc");
@@ -421,11 +440,7 @@ void Writer::image(const QTextImageFormat &format) {
   out_.close();
 }
 
-void Writer::block(const QTextBlock &block, bool first) {
-  if (!first) {
-    out_.word("par");
-    out_.lineBreak();
-  }
+void Writer::block(const QTextBlock &block) {
   paragraphProperties(block);
   if (block.textList() && block.position() >= from_) listMarker(block);
   for (auto it = block.begin(); !it.atEnd(); ++it) fragment(it.fragment());
@@ -438,14 +453,141 @@ void Writer::block(const QTextBlock &block, bool first) {
   }
 }
 
+void Writer::content(QTextFrame::iterator it, int depth, const char *end) {
+  struct Item {
+    QTextBlock block;
+    QTextTable *table = nullptr;
+  };
+  std::vector<Item> items;
+  const auto collect = [&](auto &&self, QTextFrame::iterator i) -> void {
+    for (; !i.atEnd(); ++i) {
+      if (QTextFrame *frame = i.currentFrame()) {
+        if (frame->firstPosition() >= to_ || frame->lastPosition() < from_) continue;
+        if (auto *table = qobject_cast<QTextTable *>(frame))
+          items.push_back({QTextBlock(), table});
+        else
+          self(self, frame->begin());  // other frames: their paragraphs in line
+      } else if (inRange(i.currentBlock())) {
+        items.push_back({i.currentBlock(), nullptr});
+      }
+    }
+  };
+  collect(collect, it);
+  if (items.empty() && !end) items.push_back({doc_.findBlock(from_), nullptr});
+  depth_ = depth;
+  if (items.empty()) {
+    out_.word("pard");
+    if (depth > 0) out_.word("intbl");
+    if (depth > 1) out_.word("itap", depth);
+    currentProps_.clear();
+  }
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (items[i].table) {
+      table(items[i].table, depth + 1);
+      depth_ = depth;
+      continue;
+    }
+    block(items[i].block);
+    if (i + 1 < items.size()) {
+      out_.word("par");
+      out_.lineBreak();
+    }
+  }
+  if (end) out_.word(end);
+}
+
+void Writer::border(const char *side, qreal width, QTextFrameFormat::BorderStyle style, const QBrush &brush) {
+  if (width <= 0 || style == QTextFrameFormat::BorderStyle_None) return;
+  out_.word(side);
+  switch (style) {
+    case QTextFrameFormat::BorderStyle_Dotted: out_.word("brdrdot"); break;
+    case QTextFrameFormat::BorderStyle_Dashed:
+    case QTextFrameFormat::BorderStyle_DotDash:
+    case QTextFrameFormat::BorderStyle_DotDotDash: out_.word("brdrdash"); break;
+    case QTextFrameFormat::BorderStyle_Double: out_.word("brdrdb"); break;
+    default: out_.word("brdrs"); break;
+  }
+  out_.word("brdrw", std::clamp(pixelsToTwips(width), 1, 255));
+  if (const QColor c = colourOf(brush); c.isValid() && colourIndex(c) > 0) out_.word("brdrcf", colourIndex(c));
+}
+
+void Writer::rowDefinition(QTextTable *table, int row) {
+  const QTextTableFormat format = table->format();
+  out_.word("trowd");
+  out_.word("trgaph", std::clamp(pixelsToTwips(format.cellPadding()), 0, 1440));
+  out_.word("trleft", 0);
+  const QList<QTextLength> widths = format.columnWidthConstraints();
+  constexpr int kLineTwips = 9360;  // a text line of 6.5 inches for widths given as shares
+  int right = 0;
+  for (int c = 0; c < table->columns(); ++c) {
+    const QTextTableCell cell = table->cellAt(row, c);
+    if (cell.rowSpan() > 1) out_.word(cell.row() == row ? "clvmgf" : "clvmrg");
+    if (cell.columnSpan() > 1) out_.word(cell.column() == c ? "clmgf" : "clmrg");
+    const QTextTableCellFormat f = cell.format().toTableCellFormat();
+    const bool own = f.hasProperty(QTextFormat::TableCellTopBorder) || f.hasProperty(QTextFormat::TableCellLeftBorder) ||
+                     f.hasProperty(QTextFormat::TableCellBottomBorder) ||
+                     f.hasProperty(QTextFormat::TableCellRightBorder);
+    if (own) {
+      border("clbrdrt", f.topBorder(), f.topBorderStyle(), f.topBorderBrush());
+      border("clbrdrl", f.leftBorder(), f.leftBorderStyle(), f.leftBorderBrush());
+      border("clbrdrb", f.bottomBorder(), f.bottomBorderStyle(), f.bottomBorderBrush());
+      border("clbrdrr", f.rightBorder(), f.rightBorderStyle(), f.rightBorderBrush());
+    } else if (format.border() > 0) {
+      for (const char *side : {"clbrdrt", "clbrdrl", "clbrdrb", "clbrdrr"})
+        border(side, format.border(), format.borderStyle(), format.borderBrush());
+    }
+    if (const QColor bg = colourOf(f.background()); bg.isValid() && colourIndex(bg) > 0)
+      out_.word("clcbpat", colourIndex(bg));
+    int width = kLineTwips / std::max(1, table->columns());
+    if (c < widths.size()) {
+      const QTextLength &length = widths[c];
+      if (length.type() == QTextLength::FixedLength) width = pixelsToTwips(length.rawValue());
+      if (length.type() == QTextLength::PercentageLength) width = int(std::lround(length.rawValue() * kLineTwips / 100));
+    }
+    right += std::clamp(width, 15, kLineTwips * 4);
+    out_.word("cellx", right);
+  }
+}
+
+void Writer::table(QTextTable *table, int depth) {
+  const char *end = depth == 1 ? "cell" : "nestcell";
+  for (int r = 0; r < table->rows(); ++r) {
+    if (depth == 1) rowDefinition(table, r);
+    out_.lineBreak();
+    for (int c = 0; c < table->columns(); ++c) {
+      const QTextTableCell cell = table->cellAt(r, c);
+      if (cell.row() != r || cell.column() != c) {
+        depth_ = depth;
+        out_.word("pard");
+        out_.word("intbl");
+        if (depth > 1) out_.word("itap", depth);
+        currentProps_.clear();
+        out_.word(end);
+        continue;
+      }
+      content(cell.begin(), depth, end);
+    }
+    if (depth == 1) {
+      out_.word("row");
+    } else {
+      out_.open();
+      out_.starredWord("nesttableprops");
+      rowDefinition(table, r);
+      out_.word("nestrow");
+      out_.close();
+      out_.open();
+      out_.word("nonesttables");
+      out_.word("par");
+      out_.close();
+    }
+    out_.lineBreak();
+  }
+}
+
 QByteArray Writer::write() {
   collectTables();
   header();
-  bool first = true;
-  for (QTextBlock b = doc_.findBlock(from_); b.isValid() && (b.position() < to_ || first); b = b.next()) {
-    block(b, first);
-    first = false;
-  }
+  content(doc_.rootFrame()->begin(), 0, nullptr);
   out_.close();
   return out_.bytes();
 }

@@ -9,7 +9,8 @@
 // hidden text (rtf_hidden_text.h) \v groups. Images become \pict: PNG (\pngblip), or the original
 // bytes when the image resource is an encoded PNG or JPEG; with a metafile resource
 // (rtf_metafile.h) the WMF is written as \wmetafile8 beside the PNG (\nonshppict), an EMF as
-// \emfblip.
+// \emfblip. Tables become \trowd rows (\itap, \nestcell, \nestrow when nested) with merges,
+// widths, borders and shading.
 #include <QByteArray>
 
 class QTextDocument;

@@ -67,6 +67,16 @@ QList<Sample> samples() {
           <ellipse cx="100" cy="100" rx="90" ry="60" fill="none" stroke="#000" stroke-width="3"/></svg>)svg"},
       {"embedded_image", head + R"svg(<rect width="200" height="200" fill="#ffdd00"/><image x="20" y="20" width="160" height="160"
           xlink:href=")svg" + transparentPngDataUri() + R"svg("/></svg>)svg"},
+      {"gradients", head + R"svg(<defs><linearGradient id="l" x1="0" y1="0" x2="1" y2="0.3"><stop offset="0" stop-color="#fff"/>
+          <stop offset="1" stop-color="#0050a0"/></linearGradient><radialGradient id="r" cx="100" cy="140" r="50"
+          gradientUnits="userSpaceOnUse"><stop offset="0" stop-color="#ffee00"/><stop offset="1" stop-color="#c02000"/>
+          </radialGradient></defs><rect x="10" y="10" width="180" height="70" fill="url(#l)"/>
+          <circle cx="100" cy="140" r="55" fill="url(#r)"/></svg>)svg"},
+      {"rotated_image", head + R"svg(<rect width="200" height="200" fill="#eee"/><image x="20" y="20" width="160" height="160"
+          transform="rotate(25 100 100)" xlink:href=")svg" + transparentPngDataUri() + R"svg("/></svg>)svg"},
+      {"clipped_image", head + R"svg(<defs><clipPath id="c"><circle cx="100" cy="100" r="60"/></clipPath></defs>
+          <image x="20" y="20" width="160" height="160" clip-path="url(#c)" xlink:href=")svg" + transparentPngDataUri() +
+          R"svg("/></svg>)svg"},
   };
 }
 

@@ -52,7 +52,7 @@ std::vector<TextCase> textCases() {
       {"field instruction outside a field", "{\\rtf1{\\*\\fldinst HYPERLINK \"x\"}z}", "z"},
       {"bookmark name is not text", "{\\rtf1{\\*\\bkmkstart here}word{\\*\\bkmkend here}}", "word"},
       {"picture is one object character", "{\\rtf1 a{\\pict\\pngblip " + png + "}b}", u(u"a\uFFFCb")},
-      {"table cells and rows", "{\\rtf1\\trowd a\\cell b\\cell\\row c}", "a\tb\t\nc"},
+      {"table cells and rows", "{\\rtf1\\trowd a\\cell b\\cell\\row\\pard c}", "\na\nb\nc"},
       {"document code page", "{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8}", u(u"При")},
       {"font charset", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset204 Arial Cyr;}}\\f1\\'cf\\f0\\'e7}",
        u(u"Пç")},

@@ -340,7 +340,8 @@ TEST_P(RoundTripRegression, TextSurvivesReadWriteRead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RoundTripRegression,
-                         ::testing::Values("rtf-negative-unicode.rtf", "rtf-fffc-between-letters.rtf"));
+                         ::testing::Values("rtf-negative-unicode.rtf", "rtf-fffc-between-letters.rtf",
+                                           "rtf-table-more-columns-than-widths.rtf"));
 
 TEST_F(RoundTrip, ReservedCharactersBecomeReplacementCharacters) {
   vl::readRtf("{\\rtf1 a\\u-4?b\\u-560?c\\u-559?d}", &source);

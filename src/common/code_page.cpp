@@ -1,4 +1,4 @@
-#include "formats/rtf/rtf_codepage.h"
+#include "common/code_page.h"
 
 #include "engine/cp1252.h"
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace vl::rtf {
+namespace vl {
 
 int codePageOfCharset(int charset) {
   switch (charset) {
@@ -92,4 +92,4 @@ void CodePageDecoder::decode(QByteArrayView bytes, int codePage, QString &out) {
   for (int32_t i = 0; i < n; ++i) appendChar(out, buffer[static_cast<size_t>(i)]);
 }
 
-}  // namespace vl::rtf
+}  // namespace vl

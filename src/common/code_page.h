@@ -1,15 +1,15 @@
 #pragma once
-// Decoding the 8-bit text of RTF documents: the document's \ansicpg and the fonts' \fcharset.
+// Decoding 8-bit text in Windows code pages, chosen directly or by a font's character set.
 #include <QByteArrayView>
 #include <QString>
 
 #include <map>
 #include <memory>
 
-namespace vl::rtf {
+namespace vl {
 
-// The Windows code page of an RTF \fcharset value; 0 when the charset names no code page of its
-// own (ANSI, default, symbol), so the document's code page applies.
+// The Windows code page of a font character set (RTF \fcharset, a metafile font's charset); 0
+// when the charset names no code page of its own (ANSI, default, symbol): the surrounding one applies.
 int codePageOfCharset(int charset);
 
 // Decodes bytes in a Windows code page (single- or double-byte). 1252 is decoded directly, other
@@ -30,4 +30,4 @@ class CodePageDecoder {
   std::map<int, std::unique_ptr<Converter>> converters_;
 };
 
-}  // namespace vl::rtf
+}  // namespace vl
