@@ -7,6 +7,7 @@
 #include "shell/form_main.h"
 #include "shell/module_factory.h"
 #include "shell/splash.h"
+#include "userdata/trail/user_trail.h"
 #include "viewers/text/metafile_pictures.h"
 #include "viewers/text/text_viewer_install.h"
 
@@ -26,6 +27,7 @@ int main(int argc, char **argv) {
   options.databaseFactory = vl::moduleDatabaseFactory();
   auto window = std::make_unique<vl::TformMain>(options, splash);
   vl::installTextPage(*window);
+  vl::installUserTrail(*window);
   QObject::connect(window.get(), &vl::TformMain::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
   window->show();
   splash->raise();  // above the main window also where no window manager keeps it on top
