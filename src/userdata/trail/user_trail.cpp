@@ -47,6 +47,8 @@ UserTrail::UserTrail(TformMain &window) : QObject(&window), window_(window) {
   UpdateReadCommands(false, false);
 }
 
+TfrmComment *UserTrail::commentWindow() const { return comment_; }
+
 bool UserTrail::commentsChanged() const {
   if (comment_) {
     const TNodeData *topic = comment_->attachedTopic();

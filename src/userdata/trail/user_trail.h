@@ -17,7 +17,7 @@ class UserTrail : public QObject {
   explicit UserTrail(TformMain &window);
 
   FavoritesTree &favorites() const { return *favorites_; }
-  TfrmComment *commentWindow() const { return comment_; }
+  TfrmComment *commentWindow() const;
 
   bool readMarksChanged() const { return readMarksChanged_; }
   bool commentsChanged() const;
