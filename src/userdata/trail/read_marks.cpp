@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "common/day_count.h"
 #include "common/ini_file.h"
 #include "shell/node_data.h"
+#include "learning/score_record.h"
 #include "shell/topic_tree.h"
 
 namespace vl {
@@ -70,7 +70,7 @@ void LoadReadMarks(const IniFile &ini, TopicTree &tree) {
     if (value.trimmed().isEmpty()) continue;
     const double days = readTimeValue(value);
     if (days <= 0) continue;
-    if (const auto time = fromDayCount(days)) SetReadMark(tree, node, true, *time);
+    if (const QDateTime time = fromDayCount(days); time.isValid()) SetReadMark(tree, node, true, time);
   }
 }
 

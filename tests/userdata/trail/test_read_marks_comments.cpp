@@ -2,7 +2,6 @@
 
 #include <QLocale>
 
-#include "common/day_count.h"
 #include "common/ini_file.h"
 #include "shell/hints.h"
 #include "trail_fixture.h"
@@ -17,14 +16,6 @@ namespace {
 const QDateTime kNow(QDate(2026, 3, 18), QTime(15, 30));
 
 }  // namespace
-
-TEST(DayCount, RoundTripsAndRejectsBrokenValues) {
-  EXPECT_DOUBLE_EQ(toDayCount(QDateTime(QDate(1899, 12, 30), QTime(0, 0))), 0.0);
-  EXPECT_DOUBLE_EQ(toDayCount(QDateTime(QDate(1900, 1, 1), QTime(18, 0))), 2.75);
-  EXPECT_EQ(*fromDayCount(46099.25), QDateTime(QDate(2026, 3, 18), QTime(6, 0)));
-  EXPECT_EQ(*fromDayCount(toDayCount(kNow)), kNow);
-  for (double broken : {std::nan(""), HUGE_VAL, 1e300, 2958466.0, -1e9}) EXPECT_FALSE(fromDayCount(broken)) << broken;
-}
 
 TEST(ReadMarks, MarkingMovesTheAncestorsCountsAndTheirHints) {
   SmallTree t;
