@@ -14,6 +14,7 @@
 #include "viewers/signset/sign_set_install.h"
 #include "viewers/table/table_viewer.h"
 #include "viewers/table/table_viewer_install.h"
+#include "userdata/trail/user_trail.h"
 #include "viewers/text/metafile_pictures.h"
 #include "viewers/text/text_viewer.h"
 #include "viewers/text/text_viewer_install.h"
@@ -34,6 +35,7 @@ int main(int argc, char **argv) {
   options.databaseFactory = vl::moduleDatabaseFactory();
   auto window = std::make_unique<vl::TformMain>(options, splash);
   const vl::TextPage textPage = vl::installTextPage(*window);
+  vl::installUserTrail(*window);
   textPage.text->speechAvailable = [] { return vl::SpeechAvailable(); };
   // Sound first: the table page chains its reading aloud onto the speech command.
   vl::AudioSystem &audio = vl::installAudio(*window);

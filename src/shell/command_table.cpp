@@ -21,7 +21,7 @@ std::vector<CommandSpec> buildTable() {
       {"actionShowStatusBar", QStringLiteral("Barra de &status"), "", QStringLiteral("Mostra ou oculta a barra de status."), L::Main, "", true},
       {"actionShowNavBar", QStringLiteral("Barra de &navegação"), "", QStringLiteral("Mostra ou oculta a barra de navegação."), L::Main, "", true},
       {"actionShowTree", QStringLiteral("Árvore de &Conteúdo"), "", QStringLiteral("Mostra ou oculta a árvore de conteúdo e os favoritos."), L::Main, "", true},
-      {"actionShowComment", QStringLiteral("&Janela de Comentário"), "", QStringLiteral("Mostra ou oculta a janela de comentário."), L::Main, "", true},
+      {"actionShowComment", QStringLiteral("&Janela de Comentário"), "", QStringLiteral("Mostra ou oculta a janela de comentário de tópicos"), L::Main, "", true},
       {"actionRefresh", QStringLiteral("Atuali&zar"), "F5", QStringLiteral("Atualiza a exibição do tópico ativo."), L::Main, ""},
       {"actionShow3d", QStringLiteral("Aparência 3D"), "", QStringLiteral("Alterna entre a aparência plana e a aparência 3D."), L::Main, "", true},
       {"actionShowNacHallDaFama", QStringLiteral("&Hall da Fama Nacional"), "", QStringLiteral("Visita a página do Hall da Fama Nacional na Internet."), L::Main, ""},
@@ -36,6 +36,9 @@ std::vector<CommandSpec> buildTable() {
       {"actionInstructions", QStringLiteral("Instruções"), "Alt+I", QStringLiteral("Mostra as instruções do jogo."), L::Main, ""},
       {"actionGame", QStringLiteral("Jogar"), "", QStringLiteral("Começa uma partida do jogo."), L::Main, ""},
       {"actionExam", QStringLiteral("Exame"), "Alt+T", QStringLiteral("Começa uma prova."), L::Main, ""},
+      {"actionFavAdd", QStringLiteral("Novo grupo"), "", QStringLiteral("Adiciona um grupo à lista de Favoritos."), L::Main, ""},
+      {"actionFavRen", QStringLiteral("Renomear"), "", QStringLiteral("Renomea um grupo."), L::Main, ""},
+      {"actionFavDel", QStringLiteral("Excluir"), "", QStringLiteral("Exclue um grupo ou tópico da lista de Favoritos."), L::Main, ""},
       // Viewer command list
       {"actionBack", QStringLiteral("&Voltar"), "Alt+Left", QStringLiteral("Volta ao tópico visto anteriormente."), L::Viewer, ""},
       {"actionLocate", QStringLiteral("&Mostrar tópico"), "", QStringLiteral("Mostra o tópico ativo na árvore de conteúdo."), L::Viewer, ""},
@@ -50,10 +53,10 @@ std::vector<CommandSpec> buildTable() {
       {"actionDefinition", QStringLiteral("&Definição..."), "", QStringLiteral("Procura a definição do texto selecionado no dicionário."), L::Viewer, ""},
       {"actionTextSize", QStringLiteral("&Alterar tamanho do texto"), "", QStringLiteral("Aumenta o tamanho do texto."), L::Viewer, ""},
       {"actionSpeech", QStringLiteral("Pronunciar"), "", QStringLiteral("Lê o tópico em voz alta."), L::Viewer, "NO_Sound"},
-      {"actionAddToFavorites", QStringLiteral("Adicionar a favoritos"), "", QStringLiteral("Adiciona o tópico ativo aos favoritos."), L::Viewer, ""},
+      {"actionAddToFavorites", QStringLiteral("Adicionar a favoritos"), "", QStringLiteral("Adiciona o tópico ativo à listas de favoritos."), L::Viewer, ""},
       {"actionSetReaded", QStringLiteral("Marcar como lido"), "", QStringLiteral("Marca o tópico ativo como lido."), L::Viewer, ""},
-      {"actionResetReaded", QStringLiteral("Marcar como não lido"), "", QStringLiteral("Marca o tópico ativo como não lido."), L::Viewer, ""},
-      {"actionDoComment", QStringLiteral("Comentar sobre este tópico"), "", QStringLiteral("Escreve um comentário sobre o tópico ativo."), L::Viewer, "NO_Sound"},
+      {"actionResetReaded", QStringLiteral("Marcar como não lido"), "", QStringLiteral("Marca o tópico ativo como ainda não lido."), L::Viewer, ""},
+      {"actionDoComment", QStringLiteral("Comentar sobre este tópico"), "", QStringLiteral("Abre a janela para escrever um comentário sobre o tópico ativo"), L::Viewer, "NO_Sound"},
   };
 }
 

@@ -79,6 +79,9 @@ class TformMain : public QMainWindow, public LoaderHost {
   // Runs the start-up sequence now instead of waiting for timerInit.
   void runInitialisation();
 
+  // The title bar's state picture, its hint and the comment marker for the current topic.
+  void refreshStateIndicator();
+
   // Topics and content.
   TopicTree &contents() const { return *m_tree; }
   PictureLists &pictures() const { return *m_pictures; }

@@ -177,7 +177,7 @@ void TformMain::buildToolBar() {
   auto *popMenuBack = new QMenu(this);
   popMenuBack->setObjectName(QStringLiteral("popMenuBack"));
   auto *popMenuFavorites = new QMenu(this);
-  popMenuFavorites->setObjectName(QStringLiteral("popMenuFavoritesGroup"));
+  popMenuFavorites->setObjectName(QStringLiteral("popMenuFavGroups"));
   auto *popMenuSearch = new QMenu(this);
   popMenuSearch->setObjectName(QStringLiteral("popMenuSearch"));
   m_popMenuCopy = new QMenu(this);

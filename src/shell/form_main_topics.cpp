@@ -134,6 +134,8 @@ void TformMain::refreshStateIcons(const TNodeData *topic) {
   m_imageTopicComment->setToolTip(comment ? topic->Comment : QString());
 }
 
+void TformMain::refreshStateIndicator() { refreshStateIcons(currentTopic()); }
+
 void TformMain::refreshNavCommands(const QModelIndex &node) {
   const struct {
     const char *name;
