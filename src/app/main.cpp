@@ -1,11 +1,14 @@
 // The program VL: the splash, the main window and the event loop. No command-line arguments.
 #include <QApplication>
+#include <QPointer>
 
 #include <memory>
 
+#include "learning/learning_install.h"
 #include "shell/form_main.h"
 #include "shell/module_factory.h"
 #include "shell/splash.h"
+#include "viewers/text/text_viewer.h"
 #include "viewers/text/text_viewer_install.h"
 
 int main(int argc, char **argv) {
@@ -21,7 +24,10 @@ int main(int argc, char **argv) {
   options.programPath = QCoreApplication::applicationFilePath();
   options.databaseFactory = vl::moduleDatabaseFactory();
   auto window = std::make_unique<vl::TformMain>(options, splash);
-  vl::installTextPage(*window);
+  const vl::TextPage textPage = vl::installTextPage(*window);
+  vl::installLearning(*window, [text = QPointer<vl::TextViewer>(textPage.text)](const QString &anchor) {
+    if (text) text->setPendingAnchor(anchor);
+  });
   QObject::connect(window.get(), &vl::TformMain::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
   window->show();
   splash->raise();  // above the main window also where no window manager keeps it on top
