@@ -11,6 +11,8 @@
 #include "learning/ask_dialog.h"
 #include "learning/balloon.h"
 #include "learning/dialog_look.h"
+#include "learning/show_correct.h"
+#include "controls/hot_button.h"
 #include "support/qt_application.h"
 
 using namespace vl;
@@ -104,6 +106,39 @@ TEST(Balloon, HidesOnInputButNotOnMouseMoves) {
   EXPECT_EQ(other.tipWindow()->y(), owner.mapToGlobal(QPoint(0, owner.height() / 3)).y());
   QTest::mouseClick(target, Qt::LeftButton);
   EXPECT_FALSE(other.isShowing());
+}
+
+TEST(ShowCorrect, RefusesEarlyCloseAndHidesItselfWhenDone) {
+  vltest::application();
+  TfrmShowCorrect window;
+  int callbacks = 0;
+  window.setOnClose([&] { ++callbacks; });
+  window.setHideMode(TfrmShowCorrect::KeepVisible);
+  window.showAndWait(1000);
+  EXPECT_FALSE(window.isDone());
+  window.close();
+  EXPECT_TRUE(window.isVisible()) << "closing before the bar has run out does nothing";
+  EXPECT_EQ(callbacks, 0);
+  for (int i = 0; i < 4; ++i) window.step();  // 800, 600, 400, then 200 or below: done
+  EXPECT_TRUE(window.isDone());
+  EXPECT_TRUE(window.isVisible()) << "kept visible in mode 0";
+  window.close();
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(callbacks, 1);
+
+  window.setHideMode(TfrmShowCorrect::HideWhenDone);
+  window.showAndWait(400);
+  window.step();
+  EXPECT_FALSE(window.isVisible()) << "mode 1 closes itself at the end";
+  EXPECT_EQ(callbacks, 2);
+
+  window.showAndWait(400);
+  auto *config = window.findChild<TBV_hotButton *>("bvhBtnConfig");
+  ASSERT_NE(config, nullptr);
+  config->setDown(true);
+  window.step();
+  EXPECT_TRUE(window.isVisible()) << "holding the configuration button keeps it open";
+  EXPECT_TRUE(window.isDone());
 }
 
 }  // namespace
