@@ -72,13 +72,16 @@ bool ExamLauncher::askName(const QString &caption, const QString &prompt, bool e
   return true;
 }
 
+bool ExamLauncher::closeRunningGame() {
+  const ShellHooks &hooks = m_window.hooks();
+  return !hooks.closeGameWindow ||
+         hooks.closeGameWindow(QStringLiteral("Para iniciar outro jogo tem que sair deste, deseja terminar agora?"));
+}
+
 void ExamLauncher::startGame() {
   TNodeData *topic = m_window.currentTopic();
   if (!topic || topic->Kind != KindGame) return;
-  ShellHooks &hooks = m_window.hooks();
-  if (hooks.closeGameWindow &&
-      !hooks.closeGameWindow(QStringLiteral("Para iniciar outro jogo tem que sair deste, deseja terminar agora?")))
-    return;
+  if (!closeRunningGame()) return;
   if (!askName(topic->Title, QStringLiteral("Informe o nome do jogador:"), false)) return;
   if (m_gameStarter) m_gameStarter(*topic, m_window.settings().user);
 }
@@ -105,10 +108,7 @@ ExamInputs ExamLauncher::examInputs(TNodeData &topic) {
 void ExamLauncher::startExam() {
   TNodeData *topic = m_window.currentTopic();
   if (!topic || topic->Kind != KindExam) return;
-  ShellHooks &hooks = m_window.hooks();
-  if (hooks.closeGameWindow &&
-      !hooks.closeGameWindow(QStringLiteral("Para iniciar outro jogo tem que sair deste, deseja terminar agora?")))
-    return;
+  if (!closeRunningGame()) return;
   if (m_exam) {
     PlayEventSound(QStringLiteral("WIN_OPEN"));
     m_exam->showNormal();

@@ -33,6 +33,8 @@ class ExamLauncher : public QObject {
   void setGameStarter(GameStarter starter) { m_gameStarter = std::move(starter); }
 
  private:
+  // A running game window is asked to close first; false when it stays open.
+  bool closeRunningGame();
   bool askName(const QString &caption, const QString &prompt, bool exam);
   ExamInputs examInputs(TNodeData &topic);
 
