@@ -9,6 +9,8 @@
 #include "shell/form_main.h"
 #include "shell/module_factory.h"
 #include "shell/splash.h"
+#include "viewers/signset/sign_set_install.h"
+#include "viewers/table/table_viewer_install.h"
 #include "viewers/text/metafile_pictures.h"
 #include "viewers/text/text_viewer.h"
 #include "viewers/text/text_viewer_install.h"
@@ -29,6 +31,7 @@ int main(int argc, char **argv) {
   options.databaseFactory = vl::moduleDatabaseFactory();
   auto window = std::make_unique<vl::TformMain>(options, splash);
   const vl::TextPage textPage = vl::installTextPage(*window);
+  vl::installSignSet(*window, *vl::installTablePage(*window, textPage));
   vl::installLearning(*window, [text = QPointer<vl::TextViewer>(textPage.text)](const QString &anchor) {
     if (text) text->setPendingAnchor(anchor);
   });
