@@ -1,5 +1,6 @@
 // The program VL: the splash, the main window and the event loop. No command-line arguments.
 #include <QApplication>
+#include <QPointer>
 
 #include <memory>
 
@@ -7,6 +8,7 @@
 #include "audio/audio_system.h"
 #include "common/qt_translations.h"
 #include "dialogs/customize_install.h"
+#include "learning/learning_install.h"
 #include "shell/form_main.h"
 #include "shell/module_factory.h"
 #include "shell/speech_calls.h"
@@ -43,6 +45,9 @@ int main(int argc, char **argv) {
   vl::TableViewer *tableViewer = vl::installTablePage(*window, textPage);
   tableViewer->playWave = [&audio](const QByteArray &wave) { audio.sounds().PlayWaveBytes(wave.constData(), std::size_t(wave.size())); };
   vl::installSignSet(*window, *tableViewer);
+  vl::installLearning(*window, [text = QPointer<vl::TextViewer>(textPage.text)](const QString &anchor) {
+    if (text) text->setPendingAnchor(anchor);
+  });
   QObject::connect(window.get(), &vl::TformMain::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
   window->show();
   splash->raise();  // above the main window also where no window manager keeps it on top

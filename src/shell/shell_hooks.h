@@ -26,6 +26,8 @@ class TopicViewer {
   virtual void refresh(TformMain &) {}
   // The text size level changed (zoom of the page's own views, fonts).
   virtual void applyTextSize(TformMain &, int /*level*/) {}
+  // What actionSpeech reads for this page when it has a text of its own (the list page's winner).
+  virtual QString announcement(TformMain &) const { return {}; }
 };
 
 // Answer of the speech subsystem for the first-run notice.

@@ -1,0 +1,56 @@
+#include "learning/learning_install.h"
+
+#include <QPointer>
+
+#include <memory>
+
+#include "learning/dialog_look.h"
+#include "learning/exam_launcher.h"
+#include "learning/exam_window.h"
+#include "learning/list_page.h"
+#include "shell/form_main.h"
+#include "shell/node_data.h"
+
+namespace vl {
+
+namespace {
+
+struct ListViewerHandle : TopicViewer {
+  explicit ListViewerHandle(ListPage *page) : page(page) {}
+  void showTopic(TformMain &window, const QModelIndex &, TNodeData &topic) override {
+    if (!page) return;
+    DialogLook look;
+    look.font = window.font();
+    look.flat = window.settings().flat;
+    look.soundsOn = window.settings().soundsEnabled;
+    look.giveInstructions = window.settings().giveInstructions;
+    setDialogLook(look);
+    page->showTopic(topic);
+  }
+  void clear(TformMain &) override {
+    if (page) page->clear();
+  }
+  void refresh(TformMain &) override {
+    if (page) page->refresh();
+  }
+  QString announcement(TformMain &) const override { return page ? page->announcement() : QString(); }
+  QPointer<ListPage> page;
+};
+
+}  // namespace
+
+LearningPage installLearning(TformMain &window, std::function<void(const QString &)> setPendingAnchor) {
+  LearningPage page;
+  page.list = new ListPage(window);
+  page.launcher = new ExamLauncher(window, *page.list, std::move(setPendingAnchor));
+  auto handle = std::make_shared<ListViewerHandle>(page.list);
+  window.setViewer(KindGame, handle);
+  window.setViewer(KindExam, handle);
+  ExamLauncher *launcher = page.launcher;
+  window.setCommandHandler(QStringLiteral("actionExam"), [launcher] { launcher->startExam(); });
+  window.setCommandHandler(QStringLiteral("actionGame"), [launcher] { launcher->startGame(); });
+  window.hooks().closeExamWindow = [launcher](const QString &question) { return launcher->closeExam(question); };
+  return page;
+}
+
+}  // namespace vl

@@ -1,0 +1,195 @@
+#include "learning/list_page.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "common/program_files.h"
+#include "controls/hot_button.h"
+#include "controls/link_label.h"
+#include "learning/ranking.h"
+#include "shell/form_main.h"
+#include "shell/node_data.h"
+
+namespace vl {
+
+namespace {
+
+QPixmap startPicture(ResultKind kind, int number) {
+  // 96 x 37: a flag for exams, a die face with the game number for games.
+  QPixmap pixmap(96, 37);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QColor colour = kind == ResultKind::Exam ? QColor(40, 100, 180) : QColor(40, 150, 70);
+  p.setBrush(colour);
+  p.setPen(colour.darker(150));
+  p.drawRoundedRect(QRectF(2, 2, 33, 33), 6, 6);
+  QFont font = p.font();
+  font.setPixelSize(20);
+  font.setBold(true);
+  p.setFont(font);
+  p.setPen(Qt::white);
+  p.drawText(QRect(2, 2, 33, 33), Qt::AlignCenter, kind == ResultKind::Exam ? QStringLiteral("✓") : QString::number(number));
+  font.setPixelSize(15);
+  p.setFont(font);
+  p.setPen(colour.darker(130));
+  p.drawText(QRect(38, 0, 58, 37), Qt::AlignVCenter | Qt::AlignLeft,
+             kind == ResultKind::Exam ? QStringLiteral("Iniciar") : QStringLiteral("Jogar"));
+  return pixmap;
+}
+
+}  // namespace
+
+ListPage::ListPage(TformMain &window) : QObject(&window), m_window(window) {
+  m_page = window.page(QStringLiteral("tabSheetList"));
+  auto *buttons = new QWidget(m_page);
+  buttons->setObjectName(QStringLiteral("panelListButtons"));
+  buttons->setFixedHeight(56);
+  auto *row = new QHBoxLayout(buttons);
+  row->setContentsMargins(6, 6, 6, 6);
+  m_start = new TBV_hotButton(buttons);
+  m_start->setObjectName(QStringLiteral("bvhBtnListStart"));
+  m_start->setFixedSize(110, 44);
+  m_start->setHotStyle(true);
+  m_start->setCursor(Qt::PointingHandCursor);
+  m_instructions = new TBV_hotButton(buttons);
+  m_instructions->setObjectName(QStringLiteral("bvhBtnListInstructions"));
+  m_instructions->setFixedSize(110, 44);
+  m_instructions->setText(QStringLiteral("Instruções"));
+  m_instructions->setToolTip(QStringLiteral("Mostra as instruções do jogo."));
+  m_hallLink = new TBV_LinkLabel(QStringLiteral("Visitar Hall Fama Nacional"), buttons);
+  m_hallLink->setObjectName(QStringLiteral("bvhShowNacHallDaFama"));
+  row->addWidget(m_start);
+  row->addWidget(m_instructions);
+  row->addWidget(m_hallLink, 0, Qt::AlignVCenter);
+  row->addStretch(1);
+  connect(m_start, &QAbstractButton::clicked, this, [this] {
+    m_window.action(m_kind == ResultKind::Game ? QStringLiteral("actionGame") : QStringLiteral("actionExam"))->trigger();
+  });
+  connect(m_instructions, &QAbstractButton::clicked, this,
+          [this] { m_window.action(QStringLiteral("actionInstructions"))->trigger(); });
+  connect(m_hallLink, &TBV_LinkLabel::clicked, this,
+          [this] { m_window.action(QStringLiteral("actionShowNacHallDaFama"))->trigger(); });
+
+  auto *frame = new QFrame(m_page);
+  frame->setObjectName(QStringLiteral("panelRanking"));
+  frame->setFrameShape(QFrame::StyledPanel);
+  auto *column = new QVBoxLayout(frame);
+  m_heading = new QLabel(frame);
+  m_heading->setObjectName(QStringLiteral("labelRanking"));
+  m_heading->setAlignment(Qt::AlignCenter);
+  QFont headingFont = m_heading->font();
+  headingFont.setBold(true);
+  headingFont.setPointSizeF(headingFont.pointSizeF() * 1.3);
+  m_heading->setFont(headingFont);
+  auto *line = new QFrame(frame);
+  line->setFrameShape(QFrame::HLine);
+  m_list = new QTreeWidget(frame);
+  m_list->setObjectName(QStringLiteral("listViewList"));
+  m_list->setRootIsDecorated(false);
+  m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+  m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_list->header()->setSectionsClickable(false);
+  m_list->header()->setSectionsMovable(false);
+  m_list->header()->setStretchLastSection(false);
+  m_list->setStyleSheet(QStringLiteral("QTreeWidget::item{border-right:1px solid #d0d0d0;border-bottom:1px solid #d0d0d0}"));
+  m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_list->viewport()->installEventFilter(this);
+  column->addWidget(m_heading);
+  column->addWidget(line);
+  column->addWidget(m_list, 1);
+
+  m_page->layout()->addWidget(buttons);
+  m_page->layout()->addWidget(frame);
+}
+
+QString ListPage::resultFile(ResultKind kind) const {
+  return ChangeFileExtension(m_window.settingsPath(), kind == ResultKind::Game ? QStringLiteral(".gme") : QStringLiteral(".exm"));
+}
+
+void ListPage::showTopic(TNodeData &topic) {
+  m_kind = topic.Kind == KindGame ? ResultKind::Game : ResultKind::Exam;
+  m_title = topic.Title;
+  m_section = topic.TopicNumber;
+  m_shown = true;
+  const bool game = m_kind == ResultKind::Game;
+  m_instructions->setVisible(game);
+  m_hallLink->setVisible(game);
+  m_heading->setText(game ? QStringLiteral("Hall da Fama") : QStringLiteral("Placar"));
+  m_start->setGlyph(startPicture(m_kind, topic.TopicNumber));
+  m_start->setToolTip(game ? QStringLiteral("Começa uma partida do jogo.") : QStringLiteral("Começa uma prova."));
+  fill(resultFile(m_kind), m_section, m_title);
+
+  CommandRules &rules = m_window.rules();
+  for (const char *name : {"actionPrint", "actionSearch", "actionSearchNext", "actionShowSet"})
+    rules.setEnabled(QLatin1String(name), false);
+  rules.setEnabled(QStringLiteral("actionInstructions"), game);
+  rules.setEnabled(QStringLiteral("actionTextSize"), true);
+  rules.setEnabled(QStringLiteral("actionLocate"), true);
+  rules.setEnabled(QStringLiteral("actionGame"), game);
+  rules.setEnabled(QStringLiteral("actionExam"), !game);
+  rules.setTextSizeMenuEnabled(true);
+  m_window.syncCommands();
+  m_window.showViewerPage(m_page);
+}
+
+void ListPage::clear() {
+  m_shown = false;
+  m_announcement.clear();
+  m_list->clear();
+}
+
+void ListPage::refresh() {
+  if (m_shown) fill(resultFile(m_kind), m_section, m_title);
+}
+
+void ListPage::fill(const QString &path, int section, const QString &title) {
+  m_announcement.clear();
+  m_list->clear();
+  ResultTable table;
+  table.captions = resultCaptions(m_kind);
+  if (section >= 1 && section <= RankingImage::kSections) {
+    const TVLRanking ranking(path, false, section);
+    if (ranking.opened()) table = buildResultTable(m_kind, ranking, title);
+  }
+  m_list->setColumnCount(int(table.captions.size()));
+  m_list->setHeaderLabels(table.captions);
+  const QFontMetrics metrics(m_list->font());
+  const QFontMetrics headerMetrics(m_list->header()->font());
+  m_widest.clear();
+  for (int c = 0; c < table.captions.size(); ++c) {
+    m_widest << headerMetrics.horizontalAdvance(table.captions[c]);
+    if (c < table.alignments.size()) m_list->headerItem()->setTextAlignment(c, table.alignments[c]);
+  }
+  for (const QStringList &row : table.rows) {
+    auto *item = new QTreeWidgetItem(m_list, row);
+    for (int c = 0; c < row.size(); ++c) {
+      item->setTextAlignment(c, table.alignments.value(c));
+      m_widest[c] = qMax(m_widest[c], metrics.horizontalAdvance(row[c]));
+    }
+  }
+  m_announcement = table.announcement;
+  m_window.rules().setEnabled(QStringLiteral("actionCopySel"), false);
+  m_window.rules().setEnabled(QStringLiteral("actionCopyAll"), !table.rows.isEmpty());
+  m_window.rules().setEnabled(QStringLiteral("actionSpeech"), !m_announcement.trimmed().isEmpty());
+  m_window.syncCommands();
+  layOutColumns();
+}
+
+void ListPage::layOutColumns() {
+  const QList<int> widths = resultColumnWidths(m_widest, m_list->viewport()->width());
+  for (int c = 0; c < widths.size(); ++c) m_list->setColumnWidth(c, widths[c]);
+}
+
+bool ListPage::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == m_list->viewport() && event->type() == QEvent::Resize && !m_widest.isEmpty()) layOutColumns();
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace vl

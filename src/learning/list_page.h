@@ -1,0 +1,55 @@
+#pragma once
+// The game and exam topic page on tabSheetList: the start and instructions buttons, the national
+// hall-of-fame link and the best results of the topic, with the spoken announcement.
+#include <QObject>
+#include <QString>
+
+#include "learning/result_table.h"
+
+class QLabel;
+class QTreeWidget;
+
+namespace vl {
+
+class TBV_hotButton;
+class TBV_LinkLabel;
+class TformMain;
+struct TNodeData;
+
+class ListPage : public QObject {
+  Q_OBJECT
+ public:
+  explicit ListPage(TformMain &window);
+
+  void showTopic(TNodeData &topic);
+  void clear();
+  // Reloads the list of the shown topic (actionRefresh and after a result was entered).
+  void refresh();
+  QString announcement() const { return m_announcement; }
+  QTreeWidget *list() const { return m_list; }
+  // The result file of a kind: the program's file with ".exm" or ".gme".
+  QString resultFile(ResultKind kind) const;
+
+ protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+ private:
+  void fill(const QString &path, int section, const QString &title);
+  void layOutColumns();
+
+  TformMain &m_window;
+  ResultKind m_kind = ResultKind::Exam;
+  QString m_title;
+  int m_section = 0;
+  bool m_shown = false;
+  QString m_announcement;
+  QList<int> m_widest;
+  QWidget *m_page = nullptr;
+  TBV_hotButton *m_start = nullptr;
+  TBV_hotButton *m_instructions = nullptr;
+  TBV_LinkLabel *m_hallLink = nullptr;
+  QLabel *m_heading = nullptr;
+  QTreeWidget *m_list = nullptr;
+};
+
+}  // namespace vl

@@ -1,0 +1,54 @@
+#include "learning/result_table.h"
+
+#include <QLocale>
+
+#include "common/safe_format.h"
+#include "learning/format_elapsed.h"
+#include "learning/ranking.h"
+
+namespace vl {
+
+QStringList resultCaptions(ResultKind kind) {
+  if (kind == ResultKind::Game)
+    return {QString(), QStringLiteral("Jogador"), QStringLiteral("Placas Acertadas"), QStringLiteral("De"),
+            QStringLiteral("Tempo"), QStringLiteral("Obtido em")};
+  return {QString(), QStringLiteral("Estudante"), QStringLiteral("Respostas Corretas"), QStringLiteral("Total Perguntas"),
+          QStringLiteral("Tempo"), QStringLiteral("Obtido em")};
+}
+
+ResultTable buildResultTable(ResultKind kind, const TVLRanking &ranking, const QString &topicTitle) {
+  ResultTable table;
+  table.captions = resultCaptions(kind);
+  for (int c = 0; c < 6; ++c)
+    table.alignments << (c < 2 ? Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter) : Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+  const QLocale locale = QLocale::system();
+  for (int k = 0; k < ranking.count(); ++k) {
+    const ScoreRecord &r = ranking.record(k);
+    const QDateTime finish = fromDayCount(r.finish);
+    table.rows << QStringList{SafeFormat(QStringLiteral("%d"), {k + 1}), r.name, SafeFormat(QStringLiteral("%d"), {r.hits}),
+                              SafeFormat(QStringLiteral("%d"), {r.total}), FormatElapsed(r.elapsed, true).text,
+                              finish.isValid() ? locale.toString(finish, QLocale::ShortFormat) : QString()};
+  }
+  if (ranking.count() > 0) {
+    const QString format = kind == ResultKind::Game ? QStringLiteral("O campeão de '%s', é, %s!")
+                                                    : QStringLiteral("O vencedor de '%s', é,, %s!");
+    table.announcement = SafeFormat(format, {topicTitle, ranking.record(0).name});
+  }
+  return table;
+}
+
+QList<int> resultColumnWidths(const QList<int> &widest, int clientWidth) {
+  QList<int> widths;
+  qint64 total = 0;
+  for (int w : widest) total += w + 8;
+  if (total <= 0) return QList<int>(widest.size(), 0);
+  int used = 0;
+  for (int w : widest) {
+    widths << int(qint64(w + 8) * clientWidth / total);
+    used += widths.back();
+  }
+  if (widths.size() > 1) widths[1] += clientWidth - used;
+  return widths;
+}
+
+}  // namespace vl

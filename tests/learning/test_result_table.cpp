@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "support/qt_printers.h"
+
+#include <QTemporaryDir>
+
+#include "learning/ranking.h"
+#include "learning/result_table.h"
+
+using namespace vl;
+
+namespace {
+
+TEST(ResultTable, ColumnSetsRowsAndAnnouncement) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("VL.gme");
+  {
+    TVLRanking r(path, true, 1);
+    ScoreRecord ana;
+    ana.name = "Ana";
+    ana.hits = 14;
+    ana.total = 15;
+    ana.elapsed = 65400;
+    ana.finish = toDayCount(QDateTime(QDate(2026, 3, 4), QTime(10, 30)));
+    r.insert(0, ana);
+    ASSERT_TRUE(r.save());
+  }
+  TVLRanking loaded(path, false, 1);
+  const ResultTable game = buildResultTable(ResultKind::Game, loaded, "Jogo da Memória");
+  EXPECT_EQ(game.captions, (QStringList{"", "Jogador", "Placas Acertadas", "De", "Tempo", "Obtido em"}));
+  ASSERT_EQ(game.rows.size(), 1);
+  EXPECT_EQ(game.rows[0].mid(0, 5), (QStringList{"1", "Ana", "14", "15", "01:05.4"}));
+  EXPECT_TRUE(game.rows[0][5].contains("30")) << game.rows[0][5].toStdString();
+  EXPECT_EQ(game.announcement, "O campeão de 'Jogo da Memória', é, Ana!");
+  EXPECT_EQ(game.alignments[1] & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+  EXPECT_EQ(game.alignments[2] & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+
+  const ResultTable exam = buildResultTable(ResultKind::Exam, loaded, "Prova de legislação");
+  EXPECT_EQ(exam.captions, (QStringList{"", "Estudante", "Respostas Corretas", "Total Perguntas", "Tempo", "Obtido em"}));
+  EXPECT_EQ(exam.announcement, "O vencedor de 'Prova de legislação', é,, Ana!");
+
+  TVLRanking empty(path, false, 2);
+  EXPECT_TRUE(buildResultTable(ResultKind::Exam, empty, "Prova").announcement.isEmpty());
+}
+
+TEST(ResultTable, ColumnWidthsShareTheClientWidth) {
+  const QList<int> widths = resultColumnWidths({12, 92, 40, 20, 52, 100}, 500);
+  int sum = 0;
+  for (int w : widths) sum += w;
+  EXPECT_EQ(sum, 500) << "the name column takes what remains";
+  EXPECT_EQ(widths[0], 20 * 500 / 364);
+  EXPECT_EQ(widths[5], 108 * 500 / 364);
+}
+
+}  // namespace
