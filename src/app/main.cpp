@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "common/qt_translations.h"
+#include "learning/game_install.h"
 #include "shell/form_main.h"
 #include "shell/module_factory.h"
 #include "shell/splash.h"
@@ -26,6 +27,7 @@ int main(int argc, char **argv) {
   options.databaseFactory = vl::moduleDatabaseFactory();
   auto window = std::make_unique<vl::TformMain>(options, splash);
   vl::installTextPage(*window);
+  vl::installGames(*window);
   QObject::connect(window.get(), &vl::TformMain::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
   window->show();
   splash->raise();  // above the main window also where no window manager keeps it on top
