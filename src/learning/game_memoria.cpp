@@ -106,16 +106,16 @@ bool TfrmVLGameMemoria::DealRound() {
 
 void TfrmVLGameMemoria::PlayStarted(bool) { updateCursors(); }
 
-void TfrmVLGameMemoria::clickSign(int slot) {
+bool TfrmVLGameMemoria::acceptsClick(const Card &card, bool open) {
   const GameState s = session().state();
-  if (s == GameState::Ready || s == GameState::Stopped) {
-    startCommand();
-    if (session().state() != GameState::Playing) return;
-  }
-  if (session().state() != GameState::Playing) return;
+  if (s == GameState::Ready || s == GameState::Stopped) startCommand();
+  if (session().state() != GameState::Playing) return false;
   m_blinkAbort = true;
-  const Card &card = m_signCards[size_t(slot)];
-  if (m_flipBusy || card.matched || card.sign < 0 || slot == m_openSign) return;
+  return !m_flipBusy && !card.matched && card.sign >= 0 && !open;
+}
+
+void TfrmVLGameMemoria::clickSign(int slot) {
+  if (!acceptsClick(m_signCards[size_t(slot)], slot == m_openSign)) return;
   switch (m_phase) {
     case 1:
       session().countMove();
@@ -136,15 +136,7 @@ void TfrmVLGameMemoria::clickSign(int slot) {
 }
 
 void TfrmVLGameMemoria::clickName(int slot) {
-  const GameState s = session().state();
-  if (s == GameState::Ready || s == GameState::Stopped) {
-    startCommand();
-    if (session().state() != GameState::Playing) return;
-  }
-  if (session().state() != GameState::Playing) return;
-  m_blinkAbort = true;
-  const Card &card = m_nameCards[size_t(slot)];
-  if (m_flipBusy || card.matched || card.sign < 0 || slot == m_openName) return;
+  if (!acceptsClick(m_nameCards[size_t(slot)], slot == m_openName)) return;
   switch (m_phase) {
     case 1:
       session().countMove();

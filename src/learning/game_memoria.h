@@ -45,6 +45,8 @@ class TfrmVLGameMemoria : public TfrmVLGame {
     int sign = -1;
     bool matched = false;
   };
+  // Starts a game from Ready or Stopped; false when the click on `card` is to be ignored.
+  bool acceptsClick(const Card &card, bool open);
   void layoutBoard();
   void turnSign(int slot);
   void showName(int slot);
