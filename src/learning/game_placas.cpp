@@ -300,7 +300,7 @@ void TfrmVLGamePlacas::wrongChoice(int slot) {
   m_cards[size_t(slot)]->setSelected(true);
   m_wrongWindow->show();
   m_blinkAbort = false;
-  wait(waitMs);
+  wait(waitMs, true);
   m_wrongWindow->hide();
   QApplication::restoreOverrideCursor();
   restoreCommands();

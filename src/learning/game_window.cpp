@@ -252,14 +252,14 @@ void TfrmVLGame::closeEvent(QCloseEvent *event) {
   event->accept();
 }
 
-void TfrmVLGame::wait(int ms) {
+void TfrmVLGame::wait(int ms, bool abortable) {
   if (g_instantWaits || ms <= 0) {
     QCoreApplication::processEvents();
     return;
   }
   QElapsedTimer clock;
   clock.start();
-  while (clock.elapsed() < ms && !m_blinkAbort) {
+  while (clock.elapsed() < ms && !(abortable && m_blinkAbort)) {
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
   }
 }
@@ -286,7 +286,7 @@ void TfrmVLGame::applyHint(TVLPanel *answer) {
   m_blinkAbort = false;
   for (int i = 0; i < 4 && answer; ++i) {
     answer->setSelected(i % 2 == 0);
-    wait(400);
+    wait(400, true);
   }
   m_blinkAbort = false;
   restoreCommands();

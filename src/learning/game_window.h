@@ -76,7 +76,8 @@ class TfrmVLGame : public QMainWindow, public GameBoard {
   virtual void FirstShow() {}
   virtual void HintCommand() {}
 
-  void wait(int ms);
+  // Waits `ms` while other input is processed; an abortable wait ends when m_blinkAbort is set.
+  void wait(int ms, bool abortable = false);
   void suspendCommands();
   void restoreCommands();
   // The framework's part of a hint: penalty, suspended commands, blinking answer panel.
