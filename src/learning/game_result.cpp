@@ -22,7 +22,7 @@ GameResultMessage describeGameOutcome(const EnterOutcome &outcome, const QString
       message.text = (missing.singular || outcome.singular
                           ? QStringLiteral("%1,|faltou %2 para alcançar o último do Hall da Fama.||Siga tentando!")
                           : QStringLiteral("%1,|faltaram %2 para alcançar o último do Hall da Fama.||Siga tentando!"))
-                         .arg(name, missing.text);
+                         .arg(name, missing.text.trimmed());
       message.picture = 3;
       break;
     }

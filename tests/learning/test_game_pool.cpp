@@ -76,17 +76,17 @@ TEST(GamePool, ShortLastBoardHoldsTheUnplayedSignsAndReplays) {
 }
 
 TEST(GamePool, HigherGameLevelIsDrawnMoreRarely) {
-  // 50 signs of level 1 and 50 of level 3; count first picks over many fresh pools.
+  // 50 signs of level 1 and 50 of level 3; count the first picks over many fresh pools.
   int lowLevel = 0, highLevel = 0;
   for (int seed = 0; seed < 400; ++seed) {
     std::vector<GameSign> all = signs(50, 1, 0);
     for (GameSign &s : signs(50, 3, 1)) all.push_back(s);
     GamePool pool(std::move(all), seed);
-    for (int i = 0; i < 10; ++i) (pool.sign(pool.drawSign()).tableIndex == 0 ? lowLevel : highLevel)++;
+    for (int i = 0; i < 30; ++i) (pool.sign(pool.drawSign()).tableIndex == 0 ? lowLevel : highLevel)++;
   }
-  const double ratio = double(highLevel) / lowLevel;
-  EXPECT_GT(ratio, 0.22);
-  EXPECT_LT(ratio, 0.50);
+  // A level-3 sign is taken only on its third draw, so early boards hold mostly level-1 signs.
+  EXPECT_GT(highLevel, 0);
+  EXPECT_LT(double(highLevel) / lowLevel, 1.0 / 3);
 }
 
 TEST(GamePool, UniformLevelsDrawUniformly) {

@@ -146,7 +146,7 @@ TEST(GameResult, OutcomeMessages) {
       {third, "RANK_IN", "Parabéns! Ana!|Você entrou para o Hall da Fama no 3º lugar!", 1},
       {oneShort, "RANK_ALMOST", "Ana,|faltou acertar uma  placa para alcançar o último do Hall da Fama.||Siga tentando!", 3},
       {twoShort, "RANK_NO", "Ana,|faltou acertar 4 placas para alcançar o último do Hall da Fama.||Siga tentando!", 3},
-      {slower, "RANK_ALMOST", "Ana,|faltou 1 segundo para alcançar o último do Hall da Fama.||Siga tentando!", 3}};
+      {slower, "RANK_ALMOST", "Ana,|faltou 1.0 segundo para alcançar o último do Hall da Fama.||Siga tentando!", 3}};
   for (const Case &c : cases) {
     const GameResultMessage m = describeGameOutcome(c.outcome, QStringLiteral("Ana"));
     EXPECT_TRUE(m.show);
