@@ -9,6 +9,7 @@
 #include "common/qt_translations.h"
 #include "dialogs/customize_install.h"
 #include "learning/learning_install.h"
+#include "learning/game_install.h"
 #include "shell/form_main.h"
 #include "shell/module_factory.h"
 #include "shell/speech_calls.h"
@@ -45,9 +46,10 @@ int main(int argc, char **argv) {
   vl::TableViewer *tableViewer = vl::installTablePage(*window, textPage);
   tableViewer->playWave = [&audio](const QByteArray &wave) { audio.sounds().PlayWaveBytes(wave.constData(), std::size_t(wave.size())); };
   vl::installSignSet(*window, *tableViewer);
-  vl::installLearning(*window, [text = QPointer<vl::TextViewer>(textPage.text)](const QString &anchor) {
+  const vl::LearningPage learning = vl::installLearning(*window, [text = QPointer<vl::TextViewer>(textPage.text)](const QString &anchor) {
     if (text) text->setPendingAnchor(anchor);
   });
+  vl::installGames(*window, *learning.launcher);
   QObject::connect(window.get(), &vl::TformMain::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
   window->show();
   splash->raise();  // above the main window also where no window manager keeps it on top

@@ -1,0 +1,15 @@
+#pragma once
+// Starting the sign games from the main window's game topics, one game window at a time.
+namespace vl {
+
+class ExamLauncher;
+class TformMain;
+class TfrmVLGame;
+
+// Opens the game of a game topic when the launcher has the player's name, and answers the main
+// window's close request of a game.
+void installGames(TformMain &window, ExamLauncher &launcher);
+// The open game window, null when none.
+TfrmVLGame *openGameWindow();
+
+}  // namespace vl

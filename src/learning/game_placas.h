@@ -1,0 +1,87 @@
+#pragma once
+// The question-and-board games: TfrmVLGamePlacas shows a sign's name (spoken in its variant) and
+// the player clicks its picture; TfrmVLGameNomes shows the picture and the player clicks the name.
+#include <vector>
+
+#include "learning/game_window.h"
+
+class QFrame;
+class QLabel;
+class QSplitter;
+class QToolButton;
+
+namespace vl {
+
+class TVLImage;
+class TVLPanel;
+class TVLText;
+
+class TfrmVLGamePlacas : public TfrmVLGame {
+  Q_OBJECT
+ public:
+  explicit TfrmVLGamePlacas(GameSetup setup, QWidget *parent = nullptr) : TfrmVLGamePlacas(std::move(setup), false, parent) {}
+
+  void clickCard(int slot);
+  int currentQuestion() const { return m_current; }
+  // The slot holding the answer of the current question (-1 when none).
+  int answerSlot() const;
+  int cardCount() const { return int(m_cards.size()); }
+  int signOnCard(int slot) const { return m_signs[size_t(slot)]; }
+  int wrongStreak() const { return m_wrongStreak; }
+  // How long the wrong-choice window holds the game after `streak` wrong answers in a row.
+  static int wrongChoiceWait(int streak);
+  bool showsBoard() const { return m_boardShown; }
+
+ protected:
+  TfrmVLGamePlacas(GameSetup setup, bool namesRole, QWidget *parent);
+  void FirstShow() override;
+  void HintCommand() override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
+  void closeEvent(QCloseEvent *event) override;
+
+  void PlayStarted(bool resumed) override;
+  void GameStopped() override;
+  void GamePaused() override;
+  void ClearBoard() override;
+  void ResetBoard() override;
+  bool DealRound() override;
+
+ private:
+  QString firstHint() const;
+  void layoutBoard();
+  void ask(int question);
+  void showBoard();
+  void hideBoard();
+  void wrongChoice(int slot);
+  void readAgain();
+
+  bool m_names;
+  int m_cols, m_rows;
+  std::vector<TVLPanel *> m_cards;
+  std::vector<int> m_signs;   // pool index per slot
+  std::vector<int> m_order;   // question order: slots
+  int m_current = -1, m_remembered = -1, m_lastWrong = -1;
+  int m_wrongStreak = 0;
+  bool m_hinted = false;
+  int m_hintedQuestions = 0;
+  bool m_busy = false, m_closeRequested = false, m_boardShown = false;
+  int m_back = 0;
+  QSplitter *m_splitter = nullptr;
+  QWidget *m_boardPanel = nullptr;
+  QLabel *m_questionBand = nullptr;
+  QLabel *m_questionName = nullptr;   // sign game
+  TVLImage *m_questionPicture = nullptr;  // names game
+  QToolButton *m_readAgain = nullptr;
+  QFrame *m_wrongWindow = nullptr;
+  QLabel *m_wrongText = nullptr;
+  TVLImage *m_wrongPicture = nullptr;
+  bool m_wrongPlaced = false;
+};
+
+class TfrmVLGameNomes : public TfrmVLGamePlacas {
+  Q_OBJECT
+ public:
+  explicit TfrmVLGameNomes(GameSetup setup, QWidget *parent = nullptr) : TfrmVLGamePlacas(std::move(setup), true, parent) {}
+};
+
+}  // namespace vl
