@@ -6,6 +6,7 @@
 #include "shell/form_main.h"
 #include "shell/module_factory.h"
 #include "shell/splash.h"
+#include "viewers/hot/hot_viewer_install.h"
 #include "viewers/text/text_viewer_install.h"
 
 int main(int argc, char **argv) {
@@ -21,7 +22,8 @@ int main(int argc, char **argv) {
   options.programPath = QCoreApplication::applicationFilePath();
   options.databaseFactory = vl::moduleDatabaseFactory();
   auto window = std::make_unique<vl::TformMain>(options, splash);
-  vl::installTextPage(*window);
+  const vl::TextPage textPage = vl::installTextPage(*window);
+  vl::installHotPage(*window, textPage);
   QObject::connect(window.get(), &vl::TformMain::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
   window->show();
   splash->raise();  // above the main window also where no window manager keeps it on top
