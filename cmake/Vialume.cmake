@@ -26,8 +26,12 @@ function(vl_gtest)
   target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   # The environment goes in through the test launcher: a list-valued ENVIRONMENT property does
   # not survive gtest_discover_tests' PRE_TEST mode (only its first item reaches the tests).
+  set(environment QT_QPA_PLATFORM=offscreen VL_SOURCE_DIR=${PROJECT_SOURCE_DIR} VL_APP_DIR=${VL_APP_DIR})
+  if(VL_SANITIZE)
+    list(APPEND environment LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp)
+  endif()
   set_target_properties(${A_NAME} PROPERTIES CROSSCOMPILING_EMULATOR
-    "${CMAKE_COMMAND};-E;env;QT_QPA_PLATFORM=offscreen;VL_SOURCE_DIR=${PROJECT_SOURCE_DIR};VL_APP_DIR=${VL_APP_DIR}")
+    "${CMAKE_COMMAND};-E;env;${environment}")
   gtest_discover_tests(${A_NAME} DISCOVERY_MODE PRE_TEST)
 endfunction()
 

@@ -1,14 +1,18 @@
 // The same 200,000 records as an Orvanto module and as an SQLite table with an index:
-// Verify throughput against zlib crc32 over the table's bytes, FindKey latency against an
-// indexed point lookup.
+// Verify throughput against one bulk CRC-32 pass over the table's bytes (zlib and libdeflate),
+// FindKey latency against an indexed point lookup (with and without a held read transaction).
+// The closing lines compare the figures with the targets.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
+#include <map>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -115,6 +119,14 @@ void crcOver(benchmark::State &state, const std::vector<std::uint8_t> &bytes) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 
+void deflateCrcOver(benchmark::State &state, const std::vector<std::uint8_t> &bytes) {
+  for (auto _ : state) {
+    std::uint32_t crc = libdeflate_crc32(0xFADA0006u, bytes.data(), bytes.size());
+    benchmark::DoNotOptimize(crc);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+
 void verifyTable(benchmark::State &state, const char *name, const std::vector<std::uint8_t> &bytes) {
   TOrvanto_DB_Engine db;
   db.SetFileName(data().modulePath);
@@ -132,6 +144,8 @@ void verifyTable(benchmark::State &state, const char *name, const std::vector<st
 }
 
 void BM_Crc32_Narrow(benchmark::State &state) { crcOver(state, data().tableBytes); }
+void BM_Libdeflate_Narrow(benchmark::State &state) { deflateCrcOver(state, data().tableBytes); }
+void BM_Libdeflate_Signs(benchmark::State &state) { deflateCrcOver(state, data().signBytes); }
 void BM_Verify_Narrow(benchmark::State &state) { verifyTable(state, "placas", data().tableBytes); }
 void BM_Crc32_Signs(benchmark::State &state) { crcOver(state, data().signBytes); }
 void BM_Verify_Signs(benchmark::State &state) { verifyTable(state, "sinais", data().signBytes); }
@@ -161,9 +175,11 @@ void BM_FindKey(benchmark::State &state) {
   if (found != static_cast<std::size_t>(state.iterations())) state.SkipWithError("key not found");
 }
 
-void BM_SqliteLookup(benchmark::State &state) {
+void sqliteLookup(benchmark::State &state, bool heldTransaction) {
   sqlite3 *db = nullptr;
   sqlite3_open_v2(data().sqlitePath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  // Held open, one read transaction spares SQLite the lock and the schema check of every lookup.
+  if (heldTransaction) sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
   sqlite3_stmt *query = nullptr;
   sqlite3_prepare_v2(db, "SELECT codigo, numero, nome FROM placas WHERE codigo = ? COLLATE NOCASE LIMIT 1", -1, &query,
                      nullptr);
@@ -180,17 +196,78 @@ void BM_SqliteLookup(benchmark::State &state) {
     sqlite3_reset(query);
   }
   sqlite3_finalize(query);
+  if (heldTransaction) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_close(db);
   if (found != static_cast<std::size_t>(state.iterations())) state.SkipWithError("key not found");
+}
+
+void BM_SqliteLookup(benchmark::State &state) { sqliteLookup(state, false); }
+void BM_SqliteLookupInTransaction(benchmark::State &state) { sqliteLookup(state, true); }
+
+// Keeps each run's figures for the closing comparison.
+class Collector : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run> &runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run &run : runs) {
+      const auto bytes = run.counters.find("bytes_per_second");
+      figures[run.benchmark_name()] = {run.GetAdjustedCPUTime(), bytes == run.counters.end() ? 0.0 : double(bytes->second)};
+    }
+  }
+  struct Figure {
+    double cpuTime = 0;       // in the benchmark's unit
+    double bytesPerSecond = 0;
+  };
+  std::map<std::string, Figure> figures;
+};
+
+void compare(const Collector &c) {
+  const auto at = [&](const char *name) {
+    const auto it = c.figures.find(name);
+    return it == c.figures.end() ? Collector::Figure{} : it->second;
+  };
+  const auto line = [](const std::string &what, double value, const char *unit, double target, bool atLeast) {
+    const bool met = atLeast ? value >= target : value <= target;
+    std::printf("%-58s %8.2f %-4s target %s %.2f: %s\n", what.c_str(), value, unit, atLeast ? ">=" : "<=", target,
+                met ? "met" : "NOT MET");
+  };
+  const double gb = 1e9;
+  std::printf("\n");
+  std::printf("CRC-32 bulk, narrow table: zlib %.2f GB/s, libdeflate %.2f GB/s\n", at("BM_Crc32_Narrow").bytesPerSecond / gb,
+              at("BM_Libdeflate_Narrow").bytesPerSecond / gb);
+  std::printf("CRC-32 bulk, sign table:   zlib %.2f GB/s, libdeflate %.2f GB/s\n", at("BM_Crc32_Signs").bytesPerSecond / gb,
+              at("BM_Libdeflate_Signs").bytesPerSecond / gb);
+  const double narrow = at("BM_Verify_Narrow").bytesPerSecond;
+  line("Verify, narrow records (GB/s)", narrow / gb, "GB/s", 1.5, true);
+  std::printf("  = %.0f %% of zlib bulk, %.0f %% of libdeflate bulk\n", 100 * narrow / at("BM_Crc32_Narrow").bytesPerSecond,
+              100 * narrow / at("BM_Libdeflate_Narrow").bytesPerSecond);
+  const double signs = at("BM_Verify_Signs").bytesPerSecond;
+  line("Verify, sign-like records (% of libdeflate bulk)", 100 * signs / at("BM_Libdeflate_Signs").bytesPerSecond, "%", 90, true);
+  std::printf("  = %.2f GB/s, %.0f %% of zlib bulk\n", signs / gb, 100 * signs / at("BM_Crc32_Signs").bytesPerSecond);
+  const double find = at("BM_FindKey").cpuTime;
+  std::printf("FindKey %.2f us, SQLite %.2f us, SQLite in one read transaction %.2f us\n", find, at("BM_SqliteLookup").cpuTime,
+              at("BM_SqliteLookupInTransaction").cpuTime);
+  line("FindKey speed-up over SQLite in one read transaction (x)", at("BM_SqliteLookupInTransaction").cpuTime / find, "x", 1.5, true);
 }
 
 }  // namespace
 
 BENCHMARK(BM_Crc32_Narrow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Libdeflate_Narrow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Verify_Narrow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Crc32_Signs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Libdeflate_Signs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Verify_Signs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindKey)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SqliteLookup)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SqliteLookupInTransaction)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  Collector collector;
+  benchmark::RunSpecifiedBenchmarks(&collector);
+  compare(collector);
+  benchmark::Shutdown();
+  return 0;
+}

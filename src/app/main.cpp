@@ -3,17 +3,21 @@
 
 #include <memory>
 
+#include "common/qt_translations.h"
 #include "shell/form_main.h"
 #include "shell/module_factory.h"
 #include "shell/splash.h"
 #include "viewers/hot/hot_viewer_install.h"
+#include "viewers/text/metafile_pictures.h"
 #include "viewers/text/text_viewer_install.h"
 
 int main(int argc, char **argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Vialume"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Vialume"));
+  // No display name: the platform would append it to every window title.
   QApplication::setQuitOnLastWindowClosed(false);
+  vl::installQtTranslations(app);
+  vl::installMetafilePictures();
 
   auto *splash = new vl::TfrmSplash;  // deletes itself when it has faded out
   splash->Show();

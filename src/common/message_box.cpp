@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include "common/text_utils.h"
@@ -15,9 +16,28 @@ MessagePresenter &presenter() {
   return current;
 }
 
+// A splash window stays on top of everything: a box shown during start-up would open behind it.
+// Such windows step aside while the box is open and come back afterwards.
+QList<QPointer<QWidget>> hideSplashWindows() {
+  QList<QPointer<QWidget>> hidden;
+  for (QWidget *w : QApplication::topLevelWidgets()) {
+    if (w->isVisible() && w->windowType() == Qt::SplashScreen) {
+      hidden << QPointer<QWidget>(w);
+      w->hide();
+    }
+  }
+  return hidden;
+}
+
 bool showModal(const MessageRequest &request) {
-  QMessageBox *box = createMessageBox(request, QApplication::activeWindow());
+  const QList<QPointer<QWidget>> splashes = hideSplashWindows();
+  QWidget *parent = QApplication::activeWindow();
+  if (parent && parent->windowType() == Qt::SplashScreen) parent = nullptr;
+  QMessageBox *box = createMessageBox(request, parent);
   box->exec();
+  for (const QPointer<QWidget> &w : splashes) {
+    if (w) w->show();
+  }
   const bool yes = box->clickedButton() && box->buttonRole(box->clickedButton()) == QMessageBox::YesRole;
   delete box;
   return yes;

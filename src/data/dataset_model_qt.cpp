@@ -111,6 +111,10 @@ int DataSetModel::activeRow() const {
   return it == rows_.end() ? -1 : static_cast<int>(it - rows_.begin());
 }
 
+Bookmark DataSetModel::bookmarkAt(int row) const {
+  return row >= 0 && row < rowCount() ? rows_[static_cast<std::size_t>(row)] : Bookmark{};
+}
+
 void DataSetModel::setActiveRow(int row) {
   if (!ds_ || row < 0 || row >= rowCount()) return;
   ds_->gotoBookmark(rows_[static_cast<std::size_t>(row)]);

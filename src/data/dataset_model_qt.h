@@ -32,6 +32,8 @@ class DataSetModel : public QAbstractTableModel, private DataSetObserver {
   // The row of the data set's active record, -1 when it has none.
   int activeRow() const;
   void setActiveRow(int row);
+  // The bookmark of a row (empty outside the rows).
+  Bookmark bookmarkAt(int row) const;
 
  signals:
   void activeRowChanged(int row);

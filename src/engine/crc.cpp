@@ -1,22 +1,13 @@
 #include "engine/crc.h"
 
-#include <zlib.h>
-
-#include <algorithm>
-#include <limits>
+#include <libdeflate.h>
 
 namespace vl {
 
 std::uint32_t orvCrc(std::uint32_t start, const void *data, std::size_t length) {
-  auto crc = static_cast<uLong>(start);
-  auto bytes = static_cast<const Bytef *>(data);
-  while (length > 0) {
-    const auto chunk = static_cast<uInt>(std::min<std::size_t>(length, std::numeric_limits<uInt>::max()));
-    crc = crc32(crc, bytes, chunk);
-    bytes += chunk;
-    length -= chunk;
-  }
-  return static_cast<std::uint32_t>(crc);
+  // libdeflate answers a null buffer with its initial value, not with `start`.
+  if (length == 0) return start;
+  return libdeflate_crc32(start, data, length);
 }
 
 }  // namespace vl

@@ -1,5 +1,5 @@
 #pragma once
-// The engine's check value: zlib's CRC-32 continued from a block-specific start value.
+// The engine's check value: CRC-32 (zlib's convention) continued from a block-specific start value.
 #include <cstddef>
 #include <cstdint>
 

@@ -81,6 +81,10 @@ AboutWindow::AboutWindow(const QString &caption, QWidget *parent) : QDialog(pare
   layout->addLayout(top);
   layout->addWidget(okButton(this));
   setFixedWidth(420);
+  // A window does not grow for a wrapped label by itself: reserve its height at the width it gets.
+  layout->activate();
+  description->setMinimumHeight(description->heightForWidth(description->width()));
+  adjustSize();
 }
 
 CreditsWindow::CreditsWindow(const QString &caption, QWidget *parent) : QDialog(parent) {

@@ -29,7 +29,7 @@ std::vector<CommandSpec> buildTable() {
       {"actionCustomize", QStringLiteral("&Personalizar..."), "", QStringLiteral("Personaliza a aparência, os sons e a fala."), L::Main, ""},
       {"actionSoundsEnabled", QStringLiteral("&Sons habilitados"), "Ctrl+S", QStringLiteral("Habilita ou desabilita os sons e a fala."), L::Main, "", true},
       {"actionVLWeb", QStringLiteral("Vialume na &Web"), "", QStringLiteral("Visita a página de Vialume na Internet."), L::Main, ""},
-      {"actionAbout", QStringLiteral("&Sobre..."), "", QStringLiteral("Mostra a versão e os direitos do programa."), L::Main, "", true},
+      {"actionAbout", QStringLiteral("&Sobre..."), "", QStringLiteral("Mostra a versão e os direitos do programa."), L::Main, ""},
       {"actionCredits", QStringLiteral("&Créditos e Agradecimentos..."), "", QStringLiteral("Mostra os créditos e os agradecimentos."), L::Main, ""},
       {"actionNavPrior", QStringLiteral("Tópico Anterior"), "Ctrl+PgUp", QStringLiteral("Vai ao tópico anterior da árvore."), L::Main, "Nav"},
       {"actionNavNext", QStringLiteral("Tópico Seguinte"), "Ctrl+PgDown", QStringLiteral("Vai ao tópico seguinte da árvore."), L::Main, "Nav"},

@@ -203,6 +203,7 @@ void TformMain::buildToolBar() {
   m_toolButtonCopy->setAutoRaise(true);
   m_toolButtonCopy->setMenu(m_popMenuCopy);
   m_toolButtonCopy->setPopupMode(QToolButton::MenuButtonPopup);
+  m_toolButtonCopy->setStatusTip(action(QStringLiteral("actionCopySel"))->statusTip());
   connect(m_toolButtonCopy, &QToolButton::clicked, this, [this] {
     const QString command = m_rules.copyButtonCommand();
     if (command.isEmpty() || !commandAvailable(command))
@@ -227,11 +228,15 @@ void TformMain::buildToolBar() {
   // navigation buttons
   if (auto *prior = findChild<TBV_hotButton *>(QStringLiteral("bvhBtnPrior"))) {
     prior->setGlyph(commandIcon(QStringLiteral("actionNavPrior")).pixmap(16, 16));
+    prior->setDisabledGlyph(commandIcon(QStringLiteral("actionNavPrior")).pixmap(16, 16, QIcon::Disabled));
+    prior->setEnabled(false);  // until a topic with a neighbour is shown
     prior->setToolTip(action(QStringLiteral("actionNavPrior"))->toolTip());
     connect(prior, &QToolButton::clicked, this, [this] { triggerCommand(QStringLiteral("actionNavPrior")); });
   }
   if (auto *next = findChild<TBV_hotButton *>(QStringLiteral("bvhBtnNext"))) {
     next->setGlyph(commandIcon(QStringLiteral("actionNavNext")).pixmap(16, 16));
+    next->setDisabledGlyph(commandIcon(QStringLiteral("actionNavNext")).pixmap(16, 16, QIcon::Disabled));
+    next->setEnabled(false);  // until a topic with a neighbour is shown
     next->setToolTip(action(QStringLiteral("actionNavNext"))->toolTip());
     connect(next, &QToolButton::clicked, this, [this] { triggerCommand(QStringLiteral("actionNavNext")); });
   }
@@ -324,12 +329,9 @@ void TformMain::updateCopyButton() {
   const bool sel = action(QStringLiteral("actionCopySel"))->isEnabled();
   const bool all = action(QStringLiteral("actionCopyAll"))->isEnabled();
   m_toolButtonCopy->setEnabled(sel || all);
-  if (sel)
-    m_toolButtonCopy->setToolTip(action(QStringLiteral("actionCopySel"))->toolTip());
-  else if (all)
-    m_toolButtonCopy->setToolTip(action(QStringLiteral("actionCopyAll"))->toolTip());
-  else
-    m_toolButtonCopy->setToolTip(QStringLiteral("Cópia"));
+  const QAction *shown = sel ? action(QStringLiteral("actionCopySel")) : all ? action(QStringLiteral("actionCopyAll")) : nullptr;
+  m_toolButtonCopy->setToolTip(shown ? shown->toolTip() : QStringLiteral("Cópia"));
+  m_toolButtonCopy->setStatusTip(shown ? shown->statusTip() : action(QStringLiteral("actionCopySel"))->statusTip());
   m_popMenuCopy->setDefaultAction(sel ? action(QStringLiteral("actionCopySel"))
                                       : all ? action(QStringLiteral("actionCopyAll")) : nullptr);
 }
@@ -472,11 +474,14 @@ void TformMain::openWebLink(const QString &commandName, const QString &address, 
 }
 
 void TformMain::showAbout() {
+  // Checked while the window is open; checkable only then, so that the menu shows no empty box.
   QAction *about = action(QStringLiteral("actionAbout"));
+  about->setCheckable(true);
   about->setChecked(true);
   AboutWindow window(CleanCaption(about->text(), true), this);
   window.exec();
   about->setChecked(false);
+  about->setCheckable(false);
 }
 
 void TformMain::showCredits() {

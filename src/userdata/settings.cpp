@@ -1,5 +1,8 @@
 #include "userdata/settings.h"
 
+#include <QFontDatabase>
+#include <QGuiApplication>
+
 #include "common/ini_file.h"
 #include "common/program_files.h"
 #include "common/text_utils.h"
@@ -50,8 +53,13 @@ void readConfig(const IniFile &ini, Settings &s) {
   s.msSpeechEngine = readGuid(ini, c, "MSSpeechEngine");
 
   const QString f = S(kSectionFont);
-  s.fontName = ini.readString(f, "Name", d.fontName);
+  s.fontName = ini.readString(f, "Name", d.fontName).trimmed();
   s.fontSize = ini.readInteger(f, "Size", d.fontSize);
+  // A size out of range or a font this machine lacks would make every caption unreadable: the
+  // default stands instead, and is written back at the next save.
+  if (s.fontSize < kMinFontSize || s.fontSize > kMaxFontSize) s.fontSize = d.fontSize;
+  if (s.fontName.isEmpty() || (s.fontName != d.fontName && qGuiApp && !QFontDatabase::hasFamily(s.fontName)))
+    s.fontName = d.fontName;
   s.fontColor = readColor(ini, f, "Color", d.fontColor);
 }
 

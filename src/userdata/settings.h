@@ -11,6 +11,10 @@ namespace vl {
 class IniFile;
 
 // Section names of the settings file.
+// The font sizes the program accepts from the settings file, in points.
+inline constexpr int kMinFontSize = 6;
+inline constexpr int kMaxFontSize = 48;
+
 inline constexpr char16_t kSectionConfig[] = u"Config";
 inline constexpr char16_t kSectionFont[] = u"Font";
 inline constexpr char16_t kSectionMainPos[] = u"MainPos";

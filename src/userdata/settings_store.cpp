@@ -59,7 +59,7 @@ bool SettingsStore::update(const std::function<void(IniFile &)> &change, const Q
 }
 
 void applySettingsFont(QWidget *window, const Settings &settings) {
-  if (!window || settings.fontName.trimmed().isEmpty() || settings.fontSize <= 0 || settings.fontSize > 200) return;
+  if (!window || settings.fontName.trimmed().isEmpty() || settings.fontSize < kMinFontSize || settings.fontSize > kMaxFontSize) return;
   QFont font = window->font();
   font.setFamily(settings.fontName.trimmed());
   font.setPointSize(settings.fontSize);

@@ -4,6 +4,7 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 #include <memory>
 
@@ -67,4 +68,25 @@ TEST(MessageBox, BuildsTheQtBox) {
   std::unique_ptr<QMessageBox> q(createMessageBox(makeMessageRequest(MessageKind::Question, {"?"})));
   EXPECT_EQ(q->findChild<QPushButton *>("buttonYes")->text(), "&Sim");
   EXPECT_EQ(q->findChild<QPushButton *>("buttonNo")->text(), QStringLiteral("&Não"));
+}
+
+TEST(MessageBox, ASplashWindowStepsAsideWhileABoxIsOpen) {
+  vltest::application();
+  QWidget splash(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::SplashScreen);
+  splash.show();
+  bool splashHiddenDuringBox = false;
+  bool boxShown = false;
+  QTimer::singleShot(0, [&] {
+    splashHiddenDuringBox = !splash.isVisible();
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+      if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
+        boxShown = box->parentWidget() != &splash;
+        box->findChild<QPushButton *>("buttonOk")->click();
+      }
+    }
+  });
+  vl::ErrorBox({QStringLiteral("Não encontrei o módulo principal de dados:")});
+  EXPECT_TRUE(splashHiddenDuringBox);
+  EXPECT_TRUE(boxShown);
+  EXPECT_TRUE(splash.isVisible());
 }

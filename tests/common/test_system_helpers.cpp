@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "common/program_files.h"
+#include "common/qt_translations.h"
 #include "common/system_error.h"
 #include "common/trace.h"
 #include "common/version_text.h"
@@ -76,4 +77,12 @@ TEST(WindowUtils, OpacityAndMainWindows) {
   FlashTaskbar(&a, true);
   FlashTaskbar(&a, false);
   FlashTaskbar(nullptr, true);
+}
+
+TEST(QtTranslations, QtDialogsSpeakPortuguese) {
+  vltest::application();
+  ASSERT_TRUE(vl::installQtTranslations(*QCoreApplication::instance()))
+      << "Qt's pt_BR translations are missing (qt6-translations-l10n)";
+  EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "Print"), QStringLiteral("Imprimir"));
+  EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Open"), QStringLiteral("Abrir"));
 }

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
+#include <QDialog>
 #include <QToolBar>
 #include <QPushButton>
 #include <QToolButton>
@@ -273,6 +275,7 @@ TEST_F(MainWindowTest, MissingModuleShowsTheFourLineBox) {
   EXPECT_EQ(window->state(), TformMain::StateReady);
   for (const char *name : {"actionDic", "actionShowComment", "actionFileProperties", "actionCustomize"})
     EXPECT_FALSE(enabled(*window, name)) << name;
+  for (const char *name : {"bvhBtnPrior", "bvhBtnNext"}) EXPECT_FALSE(child<QWidget>(*window, name)->isEnabled()) << name;
 }
 
 TEST_F(MainWindowTest, DamagedModuleShowsTheLoaderBoxAndAnEmptyTree) {
@@ -410,6 +413,24 @@ TEST(SecondaryWindows, ModulePropertiesAboutAndCredits) {
   EXPECT_EQ(CleanCaption(window.action(QStringLiteral("actionAbout"))->text(), true), QStringLiteral("Sobre"));
   AboutWindow about(QStringLiteral("Sobre"));
   EXPECT_EQ(about.windowTitle(), QStringLiteral("Sobre"));
+  about.show();
+  auto *description = about.findChild<QLabel *>(QStringLiteral("labelDescription"));
+  EXPECT_GE(description->height(), description->heightForWidth(description->width()));  // not clipped
+  // the about command shows a check mark only while its window is open
+  QAction *aboutCommand = window.action(QStringLiteral("actionAbout"));
+  EXPECT_FALSE(aboutCommand->isCheckable());
+  bool checkedWhileOpen = false;
+  QTimer::singleShot(0, [&] {
+    checkedWhileOpen = aboutCommand->isChecked();
+    if (auto *open = qobject_cast<QDialog *>(QApplication::activeModalWidget())) open->accept();
+  });
+  aboutCommand->trigger();
+  EXPECT_TRUE(checkedWhileOpen);
+  EXPECT_FALSE(aboutCommand->isCheckable());
+  // the copy button has both parts of its hint
+  auto *copy = window.findChild<QToolButton *>(QStringLiteral("toolButtonCopy"));
+  EXPECT_FALSE(copy->statusTip().isEmpty());
+  EXPECT_FALSE(copy->toolTip().isEmpty());
   EXPECT_TRUE(about.findChild<QLabel *>(QStringLiteral("labelVersion"))->text().contains(VersionText()));
   CreditsWindow credits(CleanCaption(window.action(QStringLiteral("actionCredits"))->text(), true));
   EXPECT_EQ(credits.windowTitle(), QStringLiteral("Créditos e Agradecimentos"));

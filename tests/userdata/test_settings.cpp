@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
+
+#include "support/qt_application.h"
 #include "support/qt_printers.h"
 
 #include "common/ini_file.h"
@@ -127,6 +130,27 @@ TEST(Settings, ClampsAndBadValues) {
     EXPECT_EQ(s.textSize, c.textSize) << c.file;
     EXPECT_EQ(s.soundsEnabled, c.soundsEnabled) << c.file;
     EXPECT_EQ(s.colorBack, c.colorBack) << c.file;
+  }
+}
+
+TEST(Settings, UnusableFontsFallBackToTheDefault) {
+  vltest::application();
+  const QString existing = QFontDatabase::families().value(0);
+  ASSERT_FALSE(existing.isEmpty());
+  struct Case { QString file; QString name; int size; } cases[] = {
+      {"[Font]\nSize=999999\n", "Tahoma", 10},
+      {"[Font]\nSize=5\n", "Tahoma", 10},
+      {"[Font]\nSize=6\n", "Tahoma", 6},
+      {"[Font]\nSize=48\n", "Tahoma", 48},
+      {"[Font]\nSize=49\n", "Tahoma", 10},
+      {"[Font]\nName=Fonte Que Nao Existe 123\nSize=12\n", "Tahoma", 12},
+      {"[Font]\nName=  \n", "Tahoma", 10},
+      {"[Font]\nName=" + existing + "\nSize=14\n", existing, 14},
+  };
+  for (const Case &c : cases) {
+    const Settings s = readAll(parsed(c.file.toUtf8().constData()));
+    EXPECT_EQ(s.fontName, c.name) << c.file.toStdString();
+    EXPECT_EQ(s.fontSize, c.size) << c.file.toStdString();
   }
 }
 

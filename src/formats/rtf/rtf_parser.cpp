@@ -203,7 +203,9 @@ void Parser::controlWord(const Token &token) {
     case Word::u: {
       int value = token.param;
       if (value < 0) value += 65536;
-      if (value > 0xFFFF || value < 0) value = 0xFFFD;
+      // Out of range, and the characters QTextDocument keeps for itself (object replacement,
+      // frame marks), become the replacement character.
+      if (value > 0xFFFF || value < 0 || value == 0xFFFC || value == 0xFDD0 || value == 0xFDD1) value = 0xFFFD;
       if (value >= 0x20 || value == '\t') emitChar(char16_t(value));  // control characters are not text
       unicodeSkip_ = g.unicodeSkip;
       break;

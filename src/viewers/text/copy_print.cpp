@@ -88,7 +88,7 @@ void CopyPrint::CopySelection() {
   const QTextCursor cursor = view->textCursor();
   if (!cursor.hasSelection()) return;
   const auto range = documentRange(*view->document(), cursor.selectionStart(), cursor.selectionEnd());
-  QApplication::clipboard()->setMimeData(clipboardForms(*range).release());
+  QApplication::clipboard()->setMimeData(clipboardForms(*range, linkAddress).release());
 }
 
 void CopyPrint::CopyAll() {
@@ -113,7 +113,7 @@ void CopyPrint::CopyAll() {
 void CopyPrint::Transfer() {
   TformMain &window = m_window;
   appendCopyFooter(*m_reCopy, CopyFooter{VersionText(), window.coreVersion()});
-  QApplication::clipboard()->setMimeData(clipboardForms(*m_reCopy).release());
+  QApplication::clipboard()->setMimeData(clipboardForms(*m_reCopy, linkAddress).release());
   m_reCopy->clear();
 }
 

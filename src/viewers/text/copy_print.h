@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "viewers/text/copy_print_compose.h"
 #include "viewers/text/copy_print_mail.h"
 
 class QPrinter;
@@ -45,6 +46,8 @@ class CopyPrint : public QObject {
   std::function<void(QTextDocument &buffer)> composeTableCopy;
   std::function<void(QTextDocument &buffer)> composeListCopy;
   std::function<void()> copyTableSelection;
+  // The web address behind a link of the shown text (see exportLinks).
+  LinkAddressLookup linkAddress;
   // Searches section 1 of the hall-of-fame file for a completed game. Throws on a read error
   // (the exception's text is shown). Unset: nothing is found (no result store).
   std::function<bool(const QString &path)> findCompletedGame;

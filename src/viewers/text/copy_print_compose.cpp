@@ -4,11 +4,13 @@
 #include <QMimeData>
 #include <QPrinter>
 #include <QTextCursor>
+#include <QTextBlock>
 #include <QTextDocument>
 
 #include "formats/rtf/rtf_writer.h"
 #include "common/safe_format.h"
 #include "shell/form_main.h"
+#include "viewers/text/text_viewer_links.h"
 
 namespace vl {
 
@@ -44,11 +46,35 @@ void appendCopyFooter(QTextDocument &buffer, const CopyFooter &footer) {
   cursor.insertText(QStringLiteral(" "), plain);
 }
 
-std::unique_ptr<QMimeData> clipboardForms(const QTextDocument &document) {
+void exportLinks(QTextDocument &document, const LinkAddressLookup &address) {
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      QTextCharFormat format = fragment.charFormat();
+      const int n = linkNumber(format.anchorHref());
+      if (!format.isAnchor() || n < 0) continue;
+      const QString target = address ? address(n) : QString();
+      if (target.isEmpty()) {
+        format.setAnchor(false);
+        format.setAnchorHref(QString());
+      } else {
+        format.setAnchorHref(target);
+      }
+      QTextCursor cursor(&document);
+      cursor.setPosition(fragment.position());
+      cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+      cursor.setCharFormat(format);
+    }
+  }
+}
+
+std::unique_ptr<QMimeData> clipboardForms(const QTextDocument &document, const LinkAddressLookup &address) {
+  std::unique_ptr<QTextDocument> copy(document.clone());
+  exportLinks(*copy, address);
   auto data = std::make_unique<QMimeData>();
-  data->setData(QStringLiteral("text/rtf"), writeRtf(document));
-  data->setHtml(document.toHtml());
-  data->setText(document.toPlainText());
+  data->setData(QStringLiteral("text/rtf"), writeRtf(*copy));
+  data->setHtml(copy->toHtml());
+  data->setText(copy->toPlainText());
   return data;
 }
 

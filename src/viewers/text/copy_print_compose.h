@@ -3,6 +3,7 @@
 // clipboard forms of a document and the print job.
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QMimeData;
@@ -24,8 +25,15 @@ QString footerWebAddress();
 // line and the web address as a link, all in gray, then one plain blank.
 void appendCopyFooter(QTextDocument &buffer, const CopyFooter &footer);
 
-// The document as text/rtf (writeRtf), text/html and plain text.
-std::unique_ptr<QMimeData> clipboardForms(const QTextDocument &document);
+// The web address of the shown text's link "vl:" + n; empty for links inside the program.
+using LinkAddressLookup = std::function<QString(int n)>;
+
+// Makes the program's own link spans fit for other programs: a link to a web address carries the
+// address, every other link ("vl:" + n) becomes plain text.
+void exportLinks(QTextDocument &document, const LinkAddressLookup &address);
+
+// The document as text/rtf (writeRtf), text/html and plain text, links exported.
+std::unique_ptr<QMimeData> clipboardForms(const QTextDocument &document, const LinkAddressLookup &address = {});
 
 // "Vialume: " + title, with " Seleção" when only the selection is printed.
 QString printJobTitle(const QString &title, bool selection);

@@ -34,6 +34,11 @@ TextPage installTextPage(TformMain &window) {
   page.text = new TextViewer(window);
   page.navigation = new Navigation(window, *page.text);
   page.copyPrint = new CopyPrint(window);
+  page.copyPrint->linkAddress = [viewer = QPointer<TextViewer>(page.text)](int n) {
+    if (!viewer || n < 0 || n >= int(viewer->links().size())) return QString();
+    const TAutoLinkData &data = viewer->links()[size_t(n)].data;
+    return data.kind == LinkExternal ? data.target : QString();
+  };
   window.setViewer(KindText, std::make_shared<ViewerHandle>(page.text));
   Navigation *navigation = page.navigation;
   ShellHooks &hooks = window.hooks();

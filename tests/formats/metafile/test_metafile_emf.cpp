@@ -201,7 +201,7 @@ TEST(MetafileEmf, TrailingBytesAfterEofAreIgnored) {
   EmfFixture f = redShapes();
   f.rec(emr::Ellipse, {0, 0, 96, 96});
   const QByteArray emf = f.finish();
-  const QByteArray withBlock = emf + QByteArray("VLhotemf\0\0\0\0garbage", 21);
+  const QByteArray withBlock = emf + QByteArray("VLhotemf\0\0\0\0garbage", 19);
   EXPECT_EQ(render(withBlock), render(emf));
   EXPECT_EQ(render(emf).pixel(48, 48), Red);
 }

@@ -5,6 +5,7 @@
 #include "formats/rtf/rtf_writer.h"
 #include "test_rtf_helpers.h"
 
+#include <QFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -322,6 +323,28 @@ TEST_F(RoundTrip, WritingWhatWasReadIsStable) {
   vl::readRtf(once, &copy);
   EXPECT_EQ(vl::writeRtf(copy).toStdString(), once.toStdString());
   EXPECT_EQ(blockTexts(copy), u"Título\nTexto link Ω fim.");
+}
+
+
+// Inputs found by fuzzing: a \u naming a character QTextDocument reserves for itself used to be
+// read as that character and dropped by the writer, so the text read again was one character short.
+class RoundTripRegression : public RoundTrip, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(RoundTripRegression, TextSurvivesReadWriteRead) {
+  QFile file(qEnvironmentVariable("VL_SOURCE_DIR") + "/tests/formats/rtf/regressions/" + GetParam());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << GetParam();
+  vl::readRtf(file.readAll(), &source);
+  EXPECT_FALSE(source.toPlainText().contains(QChar::ObjectReplacementCharacter));
+  roundTrip();
+  EXPECT_EQ(blockTexts(copy), blockTexts(source));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RoundTripRegression,
+                         ::testing::Values("rtf-negative-unicode.rtf", "rtf-fffc-between-letters.rtf"));
+
+TEST_F(RoundTrip, ReservedCharactersBecomeReplacementCharacters) {
+  vl::readRtf("{\\rtf1 a\\u-4?b\\u-560?c\\u-559?d}", &source);
+  EXPECT_EQ(blockTexts(source), u"a\uFFFDb\uFFFDc\uFFFDd");
 }
 
 }  // namespace

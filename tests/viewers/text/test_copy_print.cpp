@@ -99,6 +99,15 @@ TEST_F(TextWindowTest, CopyAllPutsTheTextAndTheFooterOnTheClipboard) {
   show(Legislation);
   window->action(QStringLiteral("actionCopyAll"))->trigger();
   EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("Veja Velocidade e ver regras.\n")));
+  // other programs get no internal link numbers; a web link keeps its address
+  clip = QApplication::clipboard()->mimeData();
+  const QByteArray rtf = clip->data(QStringLiteral("text/rtf"));
+  EXPECT_FALSE(rtf.contains("vl:")) << rtf.left(2000).toStdString();
+  EXPECT_TRUE(rtf.contains("HYPERLINK \"https://www.gov.br/\""));
+  EXPECT_EQ(rtf.count("HYPERLINK"), 2);  // the web link and the footer's address
+  EXPECT_FALSE(clip->html().contains(QStringLiteral("vl:")));
+  EXPECT_TRUE(clip->html().contains(QStringLiteral("href=\"https://www.gov.br/\"")));
+  EXPECT_TRUE(info->document()->toHtml().contains(QStringLiteral("vl:")));  // the view keeps its links
 }
 
 TEST_F(TextWindowTest, CopySelectionCopiesRichAndPlainText) {
