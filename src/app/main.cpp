@@ -6,6 +6,7 @@
 #include "common/qt_translations.h"
 #include "shell/form_main.h"
 #include "shell/module_factory.h"
+#include "reference/dictionary_install.h"
 #include "shell/splash.h"
 #include "viewers/hot/hot_viewer_install.h"
 #include "viewers/text/metafile_pictures.h"
@@ -28,6 +29,7 @@ int main(int argc, char **argv) {
   auto window = std::make_unique<vl::TformMain>(options, splash);
   const vl::TextPage textPage = vl::installTextPage(*window);
   vl::installHotPage(*window, textPage);
+  vl::installDictionary(*window, *textPage.text);
   QObject::connect(window.get(), &vl::TformMain::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
   window->show();
   splash->raise();  // above the main window also where no window manager keeps it on top

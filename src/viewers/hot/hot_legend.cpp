@@ -17,7 +17,8 @@ QString spotCodeList(const THotSpots &spots) {
 }
 
 bool codeOccurs(const QString &codeList, const QString &code) {
-  return codeList.contains(code.trimmed().toUpper() + QLatin1Char(';'));
+  // whole codes only: "HFP" does not occur in "SHFP;"
+  return (QLatin1Char(';') + codeList).contains(QLatin1Char(';') + code.trimmed().toUpper() + QLatin1Char(';'));
 }
 
 int legendRecordNumber(const QTreeWidgetItem *item) { return item ? item->data(0, LegendRecordRole).toInt() : -1; }

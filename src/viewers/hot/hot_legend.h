@@ -1,6 +1,7 @@
 #pragma once
 // The rules of the hot image viewer that need no window: spot code lists of the examples, the
 // legend tree of one picture with its spot tags, the prefix match of blinking and the zoom steps.
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -16,7 +17,7 @@ class TSpot;
 
 // The codes of every spot, each trimmed, upper-cased and followed by ";".
 QString spotCodeList(const THotSpots &spots);
-// Whether upper(trim(code)) + ";" occurs in a code list.
+// Whether upper(trim(code)) is one of the codes of a code list.
 bool codeOccurs(const QString &codeList, const QString &code);
 
 // One record of the legend table.
