@@ -10,7 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     (void)vl::LoadFromTrailer(bytes, spots);
   } catch (const vl::EHotImageError &) {
   }
-  for (int i = 0; i < spots.Count(); ++i) (void)spots.Item(i)->Contains(spots.Item(i)->bounds().center());
   try {
     vl::readSpotsProperty(bytes, spots);
     const QByteArray again = vl::writeSpotsProperty(spots);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QMouseEvent>
 #include <QTest>
 #include <QtEndian>
@@ -401,4 +403,32 @@ TEST(SpotProperties, MaskItemSizesNegativeAndOutOfRangeIndexes) {
   EXPECT_EQ(spots.Item(0)->maskItem()->offsets[1], QPoint(0, 0));
   b.chop(1);
   EXPECT_THROW(readMaskItemsProperty(b, spots), EHotImageError);
+}
+
+// Kept fuzz inputs: every reader either reads them or raises its own error.
+TEST(SpotBlock, KeptInputsReadOrFailCleanly) {
+  const QDir dir(qEnvironmentVariable("VL_SOURCE_DIR") + QStringLiteral("/tests/controls/spot_block"));
+  const QStringList files = dir.entryList(QDir::Files);
+  ASSERT_FALSE(files.isEmpty()) << dir.path().toStdString();
+  int read = 0;
+  for (const QString &name : files) {
+    QFile f(dir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    THotSpots spots;
+    try {
+      LoadFromTrailer(bytes, spots);
+      ++read;
+    } catch (const EHotImageError &) {
+    }
+    try {
+      readSpotsProperty(bytes, spots);
+    } catch (const EHotImageError &) {
+    }
+    try {
+      readMaskItemsProperty(bytes, spots);
+    } catch (const EHotImageError &) {
+    }
+  }
+  EXPECT_GT(read, 0);
 }
