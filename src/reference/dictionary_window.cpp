@@ -38,7 +38,8 @@ TOrvantoTable &component(ModuleTable &table) {
   return *c;
 }
 
-void setHint(QWidget *w, const QString &hint) {
+template <class W>
+void setHint(W *w, const QString &hint) {
   w->setToolTip(hintTooltip(hint));
   w->setStatusTip(hintStatusPart(hint));
 }
@@ -259,7 +260,7 @@ void TfrmDic::actionCopyAllExecute() {
   QApplication::clipboard()->setMimeData(clipboardForms(buffer).release());
 }
 
-bool TfrmDic::formKey(QKeyEvent *event) {
+bool TfrmDic::formKey(QObject *target, QKeyEvent *event) {
   if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) return false;
   switch (event->key()) {
     case Qt::Key_Escape:
@@ -271,7 +272,7 @@ bool TfrmDic::formKey(QKeyEvent *event) {
     default:
       break;
   }
-  if (!editSearch->hasFocus()) return false;
+  if (target != editSearch) return false;
   switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -292,7 +293,7 @@ bool TfrmDic::eventFilter(QObject *watched, QEvent *event) {
   if (watched == panelEdit && event->type() == QEvent::Resize) panelEditResize();
   if (event->type() == QEvent::KeyPress) {
     auto *key = static_cast<QKeyEvent *>(event);
-    if (formKey(key)) return true;
+    if (formKey(watched, key)) return true;
     if (watched == orvGrid) {
       if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
         orvGridCellClick();

@@ -55,7 +55,8 @@ class TfrmDic : public QWidget, private DataSetObserver {
   void dataSetEvent(DataSet &dataSet, DataEvent event) override;
   void showDefinition();
   void panelEditResize();
-  bool formKey(QKeyEvent *event);
+  // Keys seen before the controls; `target` is the control that has the focus.
+  bool formKey(QObject *target, QKeyEvent *event);
 
   std::unique_ptr<ModuleTable> m_refsTable;
   std::unique_ptr<ModuleTable> m_dicTable;

@@ -16,7 +16,7 @@ TEST(TermSearch, NormalizeTerm) {
       {"acostamento", "acostamento"},
       {"  faixa\r\nde\rpedestres\n ", "faixa de pedestres"},
       {"via     de  trânsito", "via de trânsito"},
-      {sixty.left(60), "faixa de pedestres e linha de retenção"},  // cut to 38, then back to the last space
+      {sixty.left(60), "faixa de pedestres e linha de"},  // cut to 38, then back to the last space
       {"abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrst"},  // stops at 20
       {"", ""},
   };

@@ -1,5 +1,6 @@
 // The hot image viewer on the core module's crossing scenes: examples, legend, hover hints, zoom,
 // legend links that blink their spots, clicks in the legend and the kept state.
+#include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QStackedWidget>
