@@ -60,14 +60,22 @@ TfrmDic::TfrmDic(ModuleDatabase &core, const Settings &settings) : QWidget(nullp
     m_refs->setIndexName("Fonte");
     m_refs->open();
     m_dic->setIndexName("Entrada");
-    m_dic->addLookupField("FonteDesc", 200, LookupSpec{m_refs, "Fonte", "Fonte", "Desc"});
+    // the source's description, found through the references' case-insensitive index
+    m_dic->addCalculatedField("FonteDesc", FieldType::String, 200);
+    m_dic->setOnCalcFields([refs = m_refs](DataSet &dic) {
+      Field &desc = dic.fieldByName("FonteDesc");
+      const std::string source = dic.fieldByName("Fonte").asString();
+      std::string text;
+      if (!source.empty() && refs->locate("Fonte", Value(source), loCaseInsensitive))
+        text = refs->fieldByName("Desc").asString();
+      desc.setValue(Value(text));
+    });
     // "|" stands for a paragraph break
     m_dic->setGetTextHandler("Definição", [](const Field &field, bool display) {
-      std::string text = field.asString();
-      if (!display) return text;
-      std::string out;
-      for (char c : text) out += c == '|' ? std::string("\r\n\r\n") : std::string(1, c);
-      return out;
+      const Value value = field.value();  // the stored text, not through this handler
+      QString text = value.holds<std::string>() ? QString::fromStdString(value.get<std::string>()) : QString();
+      if (display) text.replace(QLatin1Char('|'), QStringLiteral("\r\n\r\n"));
+      return text.toStdString();
     });
     m_dic->open();
   } catch (const std::exception &error) {

@@ -27,7 +27,8 @@ class DictionaryTest : public vltest::CoreWindowTest {
     commands = installDictionary(*window, *page.text);
     window->action(QStringLiteral("actionDic"))->trigger();
     dic = dictionaryWindow(commands);
-    ASSERT_NE(dic, nullptr);
+    ASSERT_NE(dic, nullptr) << (boxes.requests().isEmpty() ? std::string("no message") : boxes.requests().last().text.toStdString())
+                            << " enabled=" << window->action(QStringLiteral("actionDic"))->isEnabled();
   }
   void search(const QString &text) { dic->search()->setText(text); }
 

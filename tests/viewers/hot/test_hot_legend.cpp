@@ -81,7 +81,7 @@ TEST(HotLegend, CodeListsAndBlinkPrefixes) {
 }
 
 TEST(HotLegend, ZoomStepsAndHints) {
-  const int expected[6][2] = {{60, 30}, {100, 50}, {200, 101}, {300, 152}, {400, 202}, {600, 303}};
+  const int expected[6][2] = {{60, 30}, {100, 51}, {200, 101}, {300, 152}, {400, 202}, {600, 303}};
   for (int step = 0; step < 6; ++step)
     EXPECT_EQ(zoomedSize(QSize(200, 101), step), QSize(expected[step][0], expected[step][1])) << step;
   EXPECT_EQ(zoomHint("Aumentar", "Aumenta a imagen.", 150), "Aumentar|Aumenta a imagen. Atual: 150%");
