@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -111,6 +112,7 @@ TfrmDic::TfrmDic(ModuleDatabase &core, const Settings &settings) : QWidget(nullp
   orvGrid->setShowCommentFields(true);
   orvGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
   orvGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+  orvGrid->horizontalHeader()->setStretchLastSection(true);
   leftLayout->addWidget(orvGrid, 1);
   m_splitter->addWidget(left);
 
