@@ -9,6 +9,8 @@
 #include "reference/dictionary_install.h"
 #include "shell/splash.h"
 #include "viewers/hot/hot_viewer_install.h"
+#include "viewers/signset/sign_set_install.h"
+#include "viewers/table/table_viewer_install.h"
 #include "viewers/text/metafile_pictures.h"
 #include "viewers/text/text_viewer_install.h"
 
@@ -28,6 +30,7 @@ int main(int argc, char **argv) {
   options.databaseFactory = vl::moduleDatabaseFactory();
   auto window = std::make_unique<vl::TformMain>(options, splash);
   const vl::TextPage textPage = vl::installTextPage(*window);
+  vl::installSignSet(*window, *vl::installTablePage(*window, textPage));
   vl::installHotPage(*window, textPage);
   vl::installDictionary(*window, *textPage.text);
   QObject::connect(window.get(), &vl::TformMain::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);

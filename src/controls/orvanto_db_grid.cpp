@@ -103,9 +103,15 @@ Field *TOrvantoDBgrid::columnField(int column) const {
 }
 
 void TOrvantoDBgrid::setColumnFields(const QStringList &fieldNames) {
+  m_columnFields = fieldNames;
+  applyColumnFields();
+}
+
+void TOrvantoDBgrid::applyColumnFields() {
   QHeaderView *header = horizontalHeader();
   DataSet *ds = dataSource();
-  if (!ds || !ds->active()) return;
+  if (!ds || !ds->active() || m_columnFields.isEmpty()) return;
+  const QStringList &fieldNames = m_columnFields;
   const int count = m_model->columnCount();
   for (int c = 0; c < count; ++c) header->setSectionHidden(c, true);
   int visual = 0;
@@ -148,6 +154,7 @@ bool TOrvantoDBgrid::removeColumn(int column) {
     return false;
   horizontalHeader()->setSectionHidden(column, true);
   if (m_boldColumn == column) m_boldColumn = -1;
+  if (const Field *f = columnField(column)) m_columnFields.removeAll(QString::fromStdString(f->fieldName()));
   return true;
 }
 
@@ -254,6 +261,7 @@ void TOrvantoDBgrid::currentChanged(const QModelIndex &current, const QModelInde
 }
 
 void TOrvantoDBgrid::modelReset() {
+  applyColumnFields();
   updateIndicatorWidth();
   const int row = m_model->activeRow();
   if (row >= 0) followActiveRow(row);

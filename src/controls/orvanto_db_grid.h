@@ -127,6 +127,8 @@ class TOrvantoDBgrid : public QTableView {
   QPoint m_lastTipPlace;
   TOrvanto_Comment *m_comment = nullptr;
   int m_dragSection = -1;
+  QStringList m_columnFields;  // the chosen columns, applied again after a reset
+  void applyColumnFields();
 };
 
 }  // namespace vl

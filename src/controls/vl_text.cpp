@@ -118,6 +118,11 @@ QRect TVLText::measure(bool wrap) const {
   return QRect(content.left(), content.top(), widest, lines.lineHeight * static_cast<int>(lines.lines.size()));
 }
 
+QSize TVLText::sizeHint() const {
+  const int lines = QFontMetrics(font()).height() + 2 * (borderWidth() + bevelInset());
+  return QSize(100, std::max(lines, m_startHeight));
+}
+
 QRect TVLText::TextRect() const { return measure(m_wordWrap); }
 
 void TVLText::AdjustHeight() {

@@ -47,6 +47,8 @@ class TVLText : public TVLPanel {
   void AdjustHeight();
   // The text drawn by the last paint (after the ellipsis) and whether it was cut.
   const QString &drawnText() const { return m_drawn; }
+  // One line of the font (or the start height) inside the borders.
+  QSize sizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent *event) override;

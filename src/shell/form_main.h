@@ -102,6 +102,8 @@ class TformMain : public QMainWindow, public LoaderHost {
   void syncCommands();
   // Installs the behaviour of a command that a later subsystem provides.
   void setCommandHandler(const QString &name, std::function<void()> handler);
+  // The behaviour installed for a command (empty when none), so a later subsystem can chain it.
+  std::function<void()> commandHandler(const QString &name) const { return m_handlers.value(name); }
   bool commandAvailable(const QString &name) const;
 
   // Viewers: the page widgets of pgCtrlViewers and the viewer of each topic kind.

@@ -124,8 +124,8 @@ TEST_F(CoreModule, TocHoldsEveryTopicKindWithItsText)
     }
     EXPECT_GE(kinds.value(QString()), 12);  // headings and text topics
     EXPECT_EQ(kinds.value(QStringLiteral("T")), 2);
-    EXPECT_EQ(kinds.value(QStringLiteral("X")), 1);
-    EXPECT_EQ(kinds.value(QStringLiteral("H")), 1);
+    EXPECT_GE(kinds.value(QStringLiteral("X")), 6);  // one exam per subject
+    EXPECT_GE(kinds.value(QStringLiteral("H")), 7);  // the crossings and six more scenes
     EXPECT_EQ(kinds.value(QStringLiteral("A")), 4);
 
     // A text topic's FILE is RTF that reads back with its link markup kept as text.
@@ -178,7 +178,7 @@ TEST_F(CoreModule, HotPicturesEndWithTheirSpotBlock)
 {
     auto t = open("Exemplos de Cruzamentos");
     const auto examples = records(*t);
-    ASSERT_EQ(examples.size(), 2);
+    ASSERT_EQ(examples.size(), 3);
     for (const auto &e : examples) {
         const QByteArray file = e.value(QStringLiteral("FILE"));
         const quint32 block = qFromLittleEndian<quint32>(file.constData() + file.size() - 4);
