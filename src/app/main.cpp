@@ -13,7 +13,9 @@
 #include "shell/form_main.h"
 #include "shell/module_factory.h"
 #include "shell/speech_calls.h"
+#include "reference/dictionary_install.h"
 #include "shell/splash.h"
+#include "viewers/hot/hot_viewer_install.h"
 #include "viewers/signset/sign_set_install.h"
 #include "viewers/table/table_viewer.h"
 #include "viewers/table/table_viewer_install.h"
@@ -50,6 +52,8 @@ int main(int argc, char **argv) {
     if (text) text->setPendingAnchor(anchor);
   });
   vl::installGames(*window, *learning.launcher);
+  vl::installHotPage(*window, textPage);
+  vl::installDictionary(*window, *textPage.text);
   QObject::connect(window.get(), &vl::TformMain::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
   window->show();
   splash->raise();  // above the main window also where no window manager keeps it on top

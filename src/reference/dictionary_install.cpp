@@ -1,0 +1,67 @@
+#include "reference/dictionary_install.h"
+
+#include <QObject>
+
+#include <memory>
+
+#include "common/message_box.h"
+#include "common/text_utils.h"
+#include "common/version_text.h"
+#include "reference/dictionary_window.h"
+#include "shell/form_main.h"
+#include "userdata/window_placement.h"
+#include "viewers/text/text_viewer.h"
+
+namespace vl {
+
+class DictionaryCommands : public QObject {
+ public:
+  DictionaryCommands(TformMain &window, TextViewer &text) : QObject(&window), m_window(window), m_text(text) {
+    window.setCommandHandler(QStringLiteral("actionDic"), [this] { open(); });
+    text.lookUpPendingTerm = [this] { lookUpPending(); };
+  }
+
+  void open() {
+    if (!m_dic) {
+      if (m_window.modules().empty() || !m_window.modules().front().database) {
+        m_window.rules().setEnabled(QStringLiteral("actionDic"), false);
+        m_window.syncCommands();
+        return;
+      }
+      try {
+        m_dic = std::make_unique<TfrmDic>(*m_window.modules().front().database, m_window.settings());
+      } catch (const std::exception &error) {
+        ErrorBox({QStringLiteral("O dicionário não pode ser aberto."), QString(), QString::fromUtf8(error.what())});
+        return;
+      }
+      m_dic->setVersions(VersionText(), m_window.coreVersion());
+      const QRect client = m_window.geometry();
+      m_dic->move((client.width() - m_dic->width()) / 2 + client.left(), (client.height() - m_dic->height()) / 2 + client.top());
+    }
+    m_dic->showNormal();
+    m_dic->raise();
+    m_dic->activateWindow();
+    m_dic->editSearchChange();
+    KeepOnScreen(m_dic.get(), false);
+  }
+
+  void lookUpPending() {
+    if (!m_dic || IsBlank(m_text.PendingTerm)) return;
+    KeepOnScreen(m_dic.get(), false);
+    m_dic->LookUpTerm(m_text.PendingTerm);
+    m_text.PendingTerm.clear();
+  }
+
+  TfrmDic *window() const { return m_dic.get(); }
+
+ private:
+  TformMain &m_window;
+  TextViewer &m_text;
+  std::unique_ptr<TfrmDic> m_dic;  // a top-level window of its own, freed with the main window
+};
+
+DictionaryCommands *installDictionary(TformMain &window, TextViewer &text) { return new DictionaryCommands(window, text); }
+
+TfrmDic *dictionaryWindow(const DictionaryCommands *commands) { return commands ? commands->window() : nullptr; }
+
+}  // namespace vl

@@ -1,0 +1,44 @@
+#include "viewers/hot/hot_viewer_install.h"
+
+#include <QPointer>
+
+#include <memory>
+
+#include "shell/form_main.h"
+#include "shell/navigation.h"
+#include "shell/node_data.h"
+#include "viewers/hot/hot_viewer.h"
+#include "viewers/text/text_viewer.h"
+#include "viewers/text/text_viewer_install.h"
+
+namespace vl {
+
+namespace {
+
+// The window owns the viewer through its viewer table; the QObject parent must not delete it too.
+struct HotViewerHandle : TopicViewer {
+  explicit HotViewerHandle(THotViewer *viewer) : viewer(viewer) {}
+  void showTopic(TformMain &window, const QModelIndex &node, TNodeData &topic) override {
+    if (viewer) viewer->showTopic(window, node, topic);
+  }
+  void clear(TformMain &window) override {
+    if (viewer) viewer->clear(window);
+  }
+  QPointer<THotViewer> viewer;
+};
+
+}  // namespace
+
+THotViewer *installHotPage(TformMain &window, const TextPage &text) {
+  auto *viewer = new THotViewer(window, *text.text);
+  window.setViewer(KindHotImage, std::make_shared<HotViewerHandle>(viewer));
+  QPointer<THotViewer> guarded(viewer);
+  text.text->showLegendEntry = [guarded](const QString &code) { return guarded && guarded->ShowLegendCode(code); };
+  if (text.navigation)
+    text.navigation->keepHotImageView = [guarded](TNodeData &topic) {
+      if (guarded) guarded->keepViewState(topic);
+    };
+  return viewer;
+}
+
+}  // namespace vl
