@@ -7,6 +7,7 @@
 #include "common/message_box.h"
 #include "common/program_files.h"
 #include "learning/exam_launcher.h"
+#include "learning/exam_window.h"
 #include "learning/game_memoria.h"
 #include "learning/game_placas.h"
 #include "shell/event_sound.h"
