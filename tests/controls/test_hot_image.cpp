@@ -90,8 +90,9 @@ void clickAt(QWidget &w, QPoint at) {
 
 class HotImageTest : public ::testing::Test {
  protected:
+  // The widget member is built with the fixture, so the application must exist before it.
+  static void SetUpTestSuite() { vltest::application(); }
   void SetUp() override {
-    vltest::application();
     image.resize(200, 150);
     image.LoadPicture(scene(), true);
   }
