@@ -13,7 +13,7 @@ using vl::test::formatAt;
 
 class ReaderFormats : public ::testing::Test {
  protected:
-  void SetUp() override { vl::test::ensureApplication(); }
+  static void SetUpTestSuite() { vl::test::ensureApplication(); }
   QTextDocument document;
 };
 

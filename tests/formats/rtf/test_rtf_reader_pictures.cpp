@@ -14,7 +14,7 @@ using vl::test::hexOf;
 
 class ReaderPictures : public ::testing::Test {
  protected:
-  void SetUp() override { vl::test::ensureApplication(); }
+  static void SetUpTestSuite() { vl::test::ensureApplication(); }
 
   // The image format of the picture at `position`.
   QTextImageFormat pictureAt(int position) const { return formatAt(document, position).toImageFormat(); }

@@ -47,7 +47,8 @@ QString grid(QTextTable *table) {
 
 class Tables : public ::testing::Test {
  protected:
-  void SetUp() override { vl::test::ensureApplication(); }
+  // The document member takes its default font from the application, so that exists first.
+  static void SetUpTestSuite() { vl::test::ensureApplication(); }
   QTextTable *read(const QByteArray &rtf) {
     vl::readRtf(rtf, &document);
     const QList<QTextTable *> tables = tablesIn(document.rootFrame());
