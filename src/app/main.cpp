@@ -54,7 +54,9 @@ int main(int argc, char **argv) {
   vl::installGames(*window, *learning.launcher);
   vl::installHotPage(*window, textPage);
   vl::installDictionary(*window, *textPage.text);
-  QObject::connect(window.get(), &vl::TformMain::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+  // exit(), not quit(): quit() asks every top-level window to close again and gives up if one
+  // refuses; once the main window has closed nothing may keep the program running.
+  QObject::connect(window.get(), &vl::TformMain::closed, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
   window->show();
   splash->raise();  // above the main window also where no window manager keeps it on top
   const int code = app.exec();
