@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QImage>
 #include <QPixmap>
 
 #include <cmath>
@@ -14,13 +15,31 @@ namespace {
 const QColor kInk(40, 60, 90);
 const QColor kAccent(128, 0, 0);
 
+// Dark glyphs stay dark when the style greys them, so a disabled command would look usable:
+// the disabled form is the glyph in grey at a third of its strength.
+QPixmap disabledForm(const QPixmap &pixmap) {
+  QImage grey = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < grey.height(); ++y) {
+    auto *line = reinterpret_cast<QRgb *>(grey.scanLine(y));
+    for (int x = 0; x < grey.width(); ++x) {
+      const int g = qGray(line[x]);
+      line[x] = qRgba(g, g, g, qAlpha(line[x]) / 3);
+    }
+  }
+  return QPixmap::fromImage(grey);
+}
+
 QIcon paint(const std::function<void(QPainter &)> &draw) {
   QPixmap pixmap(18, 18);
   pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  draw(painter);
-  return QIcon(pixmap);
+  {
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    draw(painter);
+  }
+  QIcon icon(pixmap);
+  icon.addPixmap(disabledForm(pixmap), QIcon::Disabled);
+  return icon;
 }
 
 QPolygonF arrow(bool left) {
