@@ -48,9 +48,14 @@ PlacementDecision decidePlacement(const IniFile &ini, const QString &section, QS
   d.use = true;
   const int top = ini.readInteger(section, "Win.Top", current.top());
   const int left = ini.readInteger(section, "Win.Left", current.left());
-  const int width = ini.readInteger(section, "Win.Width", current.width());
-  const int height = ini.readInteger(section, "Win.Height", current.height());
-  d.bounds = QRect(left, top, qMax(1, width), qMax(1, height));
+  // A damaged file may hold any number: a size that is not positive keeps the current one, and no
+  // window is made larger than the screen (it would be moved off the top edge to stay on screen).
+  const auto side = [](int saved, int currentSide, int screenSide) {
+    return saved <= 0 ? currentSide : qMin(saved, screenSide);
+  };
+  const int width = side(ini.readInteger(section, "Win.Width", current.width()), current.width(), screen.width());
+  const int height = side(ini.readInteger(section, "Win.Height", current.height()), current.height(), screen.height());
+  d.bounds = QRect(left, top, width, height);
   const int state = ini.readInteger(section, "Win.State", currentState);
   d.state = state == 2 ? 2 : 0;  // a minimised window comes back normal
   return d;

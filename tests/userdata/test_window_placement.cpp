@@ -36,6 +36,9 @@ TEST(WindowPlacement, ScreenSizeRule) {
       {"[ExamPos]\nWin.State=1\n", true, current, 0},                 // minimised comes back normal
       {"[ExamPos]\nWin.State=2\nWin.Width=640\n", true, QRect(10, 20, 640, 200), 2},
       {"[ExamPos]\n", true, current, 0},
+      // damaged sizes: not positive keeps the current side, larger than the screen is cut to it
+      {"[ExamPos]\nWin.Width=-5\nWin.Height=0\n", true, current, 0},
+      {"[ExamPos]\nWin.Width=5000\nWin.Height=999999\n", true, QRect(10, 20, 1024, 768), 0},
   };
   for (const Case &c : cases) {
     const PlacementDecision d = decidePlacement(parsed(c.file), "ExamPos", screen, current, 0);
