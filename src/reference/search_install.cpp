@@ -9,7 +9,7 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTextEdit>
-#include <QTimer>
+#include <QStyle>
 
 #include "common/cp1252_qt.h"
 #include "controls/link_label.h"
@@ -181,7 +181,8 @@ void TextSearchCommands::search(const QString &text) {
     emit searchFinished(0);
     return;
   }
-  const QIcon termIcon = m_window.action(QStringLiteral("actionDic")) ? m_window.action(QStringLiteral("actionDic"))->icon() : QIcon();
+  QIcon termIcon = m_window.action(QStringLiteral("actionDic")) ? m_window.action(QStringLiteral("actionDic"))->icon() : QIcon();
+  if (termIcon.isNull()) termIcon = m_page->style()->standardIcon(QStyle::SP_FileDialogContentsView);
   for (const SearchResult &r : m_results) {
     SearchResultView v;
     v.caption = fromBytes(r.fields.empty() ? std::string() : r.fields.front());

@@ -75,6 +75,8 @@ TSearchPage::TSearchPage(QWidget *parent) : QWidget(parent) {
   comboSearch->lineEdit()->setPlaceholderText(QStringLiteral("Palavras a pesquisar"));
   comboSearch->setToolTip(QStringLiteral(
       "Várias palavras: tópicos com todas elas; \"entre aspas\": a expressão exata; palavra*: o início da palavra."));
+  // The combo box has the focus and hands keys to its line edit itself: both are watched.
+  comboSearch->installEventFilter(this);
   comboSearch->lineEdit()->installEventFilter(this);
   layout->addWidget(comboSearch);
   labelSearchStatus = new QLabel(this);
@@ -97,7 +99,7 @@ TSearchPage::TSearchPage(QWidget *parent) : QWidget(parent) {
 }
 
 bool TSearchPage::eventFilter(QObject *watched, QEvent *event) {
-  if (watched == comboSearch->lineEdit() && event->type() == QEvent::KeyPress) {
+  if ((watched == comboSearch || watched == comboSearch->lineEdit()) && event->type() == QEvent::KeyPress) {
     const auto *key = static_cast<QKeyEvent *>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
       emit searchRequested(searchText());

@@ -42,10 +42,10 @@ class TextSearchTest : public vltest::CoreWindowTest {
   }
   // Types the text into the search box and presses Enter, as a user does.
   void type(const QString &text) {
-    QLineEdit *edit = search->page()->searchBox()->lineEdit();
-    edit->clear();
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
+    QComboBox *box = search->page()->searchBox();
+    box->lineEdit()->clear();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
   }
   int firstOfKind(DocumentKind kind) const {
     for (size_t i = 0; i < search->results().size(); ++i)

@@ -33,6 +33,10 @@ void addChunk(Query &query, std::string_view chunk, bool star) {
 
 Query parseQuery(std::string_view text) {
   Query query;
+  // The bare words in typed order, for the "together" clause.
+  bool allBare = true;
+  std::uint32_t position = 0;
+  std::uint32_t first = 0;
   std::size_t i = 0;
   while (i < text.size()) {
     if (isSpace(text[i])) {
@@ -46,6 +50,7 @@ Query parseQuery(std::string_view text) {
       if (end == std::string_view::npos) end = text.size();
       chunk = text.substr(i + 1, end - i - 1);
       if (end < text.size()) ++end;  // past the closing quote
+      allBare = false;
     } else {
       end = i;
       while (end < text.size() && !isSpace(text[end]) && text[end] != '"') ++end;
@@ -54,9 +59,20 @@ Query parseQuery(std::string_view text) {
     std::size_t last = chunk.size();
     while (last > 0 && isSpace(chunk[last - 1])) --last;
     const bool star = last > 0 && chunk[last - 1] == '*';
+    std::uint32_t words = 0;
+    forEachWord(chunk, [&](const WordToken &) { ++words; });
+    const std::size_t before = query.clauses.size();
     addChunk(query, chunk, star);
+    if (query.clauses.size() > before) {
+      const QueryClause &added = query.clauses.back();
+      if (words != 1 || added.terms.front().prefix) allBare = false;
+      if (query.together.terms.empty()) first = position;
+      query.together.terms.push_back({added.terms.front().folded, false, position - first});
+    }
+    position += words;
     i = end;
   }
+  if (!allBare || query.together.terms.size() < 2) query.together.terms.clear();
   return query;
 }
 

@@ -20,6 +20,9 @@ struct QueryClause {
 
 struct Query {
   std::vector<QueryClause> clauses;
+  // Several single words typed without quotes, as the phrase they form (stop words keep their
+  // places): documents where they stand together rank higher. Empty otherwise.
+  QueryClause together;
   bool empty() const { return clauses.empty(); }
 };
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <unordered_map>
 
 namespace vl::fulltext {
 
@@ -83,6 +82,16 @@ std::vector<SearchHit> runSearch(WordIndex &index, const Query &query, const Ran
     matches.push_back(matchClause(index, clause, options));
     if (matches.back().starts.empty()) return hits;
   }
+  // Documents where the typed words stand together, and the weight of that.
+  ClauseMatch together;
+  double togetherWeight = 0;
+  if (!query.together.terms.empty()) {
+    together = matchClause(index, query.together, options);
+    for (const ClauseMatch &m : matches) {
+      const double df = static_cast<double>(m.starts.size());
+      togetherWeight += options.togetherWeight * std::log(1.0 + (total - df + 0.5) / (df + 0.5));
+    }
+  }
   // The rarest clause drives the intersection.
   const auto rarest = std::min_element(matches.begin(), matches.end(), [](const ClauseMatch &a, const ClauseMatch &b) {
     return a.starts.size() < b.starts.size();
@@ -109,6 +118,10 @@ std::vector<SearchHit> runSearch(WordIndex &index, const Query &query, const Ran
       hit.positions.insert(hit.positions.end(), words.begin(), words.end());
     }
     if (!all) continue;
+    if (const auto near = together.starts.find(doc); near != together.starts.end()) {
+      const double tf = static_cast<double>(near->second.size());
+      hit.score += togetherWeight * tf * (options.k1 + 1) / (tf + options.k1 * (1 - options.b + options.b * length / average));
+    }
     std::sort(hit.positions.begin(), hit.positions.end());
     hit.positions.erase(std::unique(hit.positions.begin(), hit.positions.end()), hit.positions.end());
     hits.push_back(std::move(hit));

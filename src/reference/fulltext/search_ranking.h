@@ -1,6 +1,7 @@
 #pragma once
 // Runs a query against a word index: every clause must match; documents are ranked by BM25 with
-// the words of the caption field counted twice.
+// the words of the caption field counted twice, and a bonus where the typed words stand together
+// (as BM25 of that phrase, its weight half the words' summed weight).
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -20,6 +21,7 @@ struct RankingOptions {
   double k1 = 1.2;
   double b = 0.75;
   double captionWeight = 2.0;
+  double togetherWeight = 0.5;
   std::size_t maxPrefixWords = 200;  // words a prefix term expands to
   std::size_t limit = 200;           // hits returned
 };

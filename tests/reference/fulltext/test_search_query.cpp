@@ -47,6 +47,26 @@ TEST(SearchQuery, ClausesOfTheSearchText) {
   for (const Case &c : cases) EXPECT_EQ(describe(parseQuery(cp(c.text))), cp(c.clauses)) << c.text;
 }
 
+TEST(SearchQuery, TypedWordsTogether) {
+  struct Case {
+    const char *text;
+    const char *together;
+  } cases[] = {
+      {"faixa de pedestres", "FAIXA@0 PEDESTRES@2"},
+      {"sinal vermelho", "SINAL@0 VERMELHO@1"},
+      {"faixa", ""},                          // one word
+      {"faixa \"de pedestres\"", ""},         // quotes say it already
+      {"faixa pedestr*", ""},
+      {"R-1 placa", ""},
+  };
+  for (const Case &c : cases) {
+    Query together;
+    together.clauses.push_back(parseQuery(cp(c.text)).together);
+    if (together.clauses.back().terms.empty()) together.clauses.clear();
+    EXPECT_EQ(describe(together), cp(c.together)) << c.text;
+  }
+}
+
 TEST(SearchQuery, TermMatching) {
   EXPECT_TRUE(termMatches({"PEDESTRE", true, 0}, "PEDESTRES"));
   EXPECT_TRUE(termMatches({"PEDESTRE", true, 0}, "PEDESTRE"));

@@ -65,6 +65,17 @@ TEST(SearchRanking, RareWordsWeighMoreAndTheCaptionCountsTwice) {
   EXPECT_EQ(records(index, "placa"), (std::vector<std::uint32_t>{4, 5}));
 }
 
+TEST(SearchRanking, TypedWordsStandingTogetherRankHigher) {
+  MemoryWordIndex index(vltest::buildIndex({
+      vltest::topicText(1, "Um", "pedestres x faixa x x pedestres x faixa x x"),
+      vltest::topicText(2, "Dois", "a faixa de pedestres x x x x x x x"),
+      vltest::topicText(3, "Tres", "x x x x x x x x x x x"),
+  }));
+  EXPECT_EQ(records(index, "faixa de pedestres"), (std::vector<std::uint32_t>{2, 1}));
+  // without the stop word the typed words are not together in either
+  EXPECT_EQ(records(index, "faixa pedestres"), (std::vector<std::uint32_t>{1, 2}));
+}
+
 TEST(SearchRanking, PhrasesAndPrefixes) {
   MemoryWordIndex index(vltest::buildIndex({
       vltest::topicText(1, "Travessia", "O pedestre atravessa na faixa de pedestres."),
