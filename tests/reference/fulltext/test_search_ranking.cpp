@@ -147,3 +147,48 @@ TEST(SearchRanking, StoredIndexRanksAsTheMemoryIndex) {
                                                           {2, "Faixa de pedestres"}}));
   EXPECT_EQ(stored.search(parseQuery("acostamento")).front().fields.at(0), "Acostamento");
 }
+
+TEST(SearchRanking, DamagedStoredIndexIsReported) {
+  vltest::application();
+  QTemporaryDir dir;
+  vltest::SearchModule module;
+  module.topics = {{"TEXT0001", "Travessia", "O pedestre atravessa na faixa de pedestres."},
+                   {"TEXT0002", "Acostamento", "O acostamento não é faixa de rolamento."}};
+  const std::string plain = dir.filePath(QStringLiteral("plain.cdb")).toStdString();
+  module.write(plain);
+  WordIndexBuilder builder;
+  {
+    vl::TOrvantoDB database;
+    database.setFileName(plain);
+    database.setConnected(true);
+    ModuleDocuments documents(database, richTextVisible);
+    documents.collect([&](DocumentText &&d) { builder.add(d); });
+  }
+  const vl::OrvantoTableSpec good = wordIndexTableSpec(builder.finish());
+  ASSERT_EQ(std::get<std::string>(good.records[0][0]), "#");
+
+  // a damaged document list: the module cannot be searched through its index
+  vl::OrvantoTableSpec badList = good;
+  badList.records[0][1] = std::string("VLW1\x05", 5);
+  const std::string path1 = dir.filePath(QStringLiteral("list.cdb")).toStdString();
+  module.write(path1, {badList});
+  EXPECT_THROW(SearchSession(path1, richTextVisible), IndexFormatError);
+  SearchSession ignoring(path1, richTextVisible, false);  // searched as a module without the index
+  EXPECT_FALSE(ignoring.ready());
+
+  // damaged postings of one word: a search for it fails with the error, others work
+  vl::OrvantoTableSpec badWord = good;
+  bool damaged = false;
+  for (auto &record : badWord.records)
+    if (std::get<std::string>(record[0]) == "FAIXA") {
+      std::string &blob = std::get<std::string>(record[1]);
+      blob.resize(blob.size() - 1);
+      damaged = true;
+    }
+  ASSERT_TRUE(damaged);
+  const std::string path2 = dir.filePath(QStringLiteral("word.cdb")).toStdString();
+  module.write(path2, {badWord});
+  SearchSession session(path2, richTextVisible);
+  EXPECT_THROW(session.search(parseQuery("faixa")), IndexFormatError);
+  EXPECT_EQ(session.search(parseQuery("acostamento")).size(), 1u);
+}
