@@ -16,6 +16,8 @@ namespace vl {
 
 namespace {
 
+constexpr const char *kParentsColor = "#606060";
+
 // Draws a result's rich text (caption, parents line, snippet) beside its icon.
 class ResultDelegate : public QStyledItemDelegate {
  public:
@@ -30,6 +32,12 @@ class ResultDelegate : public QStyledItemDelegate {
     const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget);
     QTextDocument doc;
     prepare(doc, opt, index, textRect.width());
+    if (opt.state & QStyle::State_Selected) {
+      // the parents line's grey is unreadable on the selection
+      QString html = index.data(TSearchPage::HtmlRole).toString();
+      html.replace(QLatin1String(kParentsColor), opt.palette.color(QPalette::HighlightedText).name());
+      doc.setHtml(html);
+    }
     painter->save();
     painter->translate(textRect.topLeft());
     QAbstractTextDocumentLayout::PaintContext context;
@@ -136,7 +144,8 @@ void TSearchPage::setResults(const QList<SearchResultView> &results) {
   for (const SearchResultView &r : results) {
     auto *item = new QListWidgetItem(r.icon, r.caption, listSearchResults);
     QString html = QStringLiteral("<b>%1</b>").arg(r.caption.toHtmlEscaped());
-    if (!r.parents.isEmpty()) html += QStringLiteral("<br><span style=\"color:#606060\">%1</span>").arg(r.parents.toHtmlEscaped());
+    if (!r.parents.isEmpty())
+      html += QStringLiteral("<br><span style=\"color:%1\">%2</span>").arg(QLatin1String(kParentsColor), r.parents.toHtmlEscaped());
     if (!r.snippetHtml.isEmpty()) html += QStringLiteral("<br>") + r.snippetHtml;
     item->setData(HtmlRole, html);
     item->setToolTip(r.parents.isEmpty() ? r.caption : r.parents + QStringLiteral(" > ") + r.caption);
