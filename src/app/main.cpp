@@ -14,6 +14,7 @@
 #include "shell/module_factory.h"
 #include "shell/speech_calls.h"
 #include "reference/dictionary_install.h"
+#include "reference/search_install.h"
 #include "shell/splash.h"
 #include "viewers/hot/hot_viewer_install.h"
 #include "viewers/signset/sign_set_install.h"
@@ -53,7 +54,8 @@ int main(int argc, char **argv) {
   });
   vl::installGames(*window, *learning.launcher);
   vl::installHotPage(*window, textPage);
-  vl::installDictionary(*window, *textPage.text);
+  vl::DictionaryCommands *dictionary = vl::installDictionary(*window, *textPage.text);
+  vl::installTextSearch(*window, *textPage.text, tableViewer, dictionary);
   // exit(), not quit(): quit() asks every top-level window to close again and gives up if one
   // refuses; once the main window has closed nothing may keep the program running.
   QObject::connect(window.get(), &vl::TformMain::closed, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);

@@ -2,6 +2,7 @@
 
 #include "build_error.h"
 #include "common/cp1252_qt.h"
+#include "engine/cp1252.h"
 #include "engine/writer/orvanto_writer.h"
 
 #include <stdexcept>
@@ -68,6 +69,11 @@ OrvantoTableSpec toWriterSpec(const TableModel &table)
 
 void writeModuleFile(const ModuleModel &module, const QString &path)
 {
+    writeModuleFile(module, path, {});
+}
+
+void writeModuleFile(const ModuleModel &module, const QString &path, const std::vector<OrvantoTableSpec> &extraTables)
+{
     OrvantoModuleWriter writer;
     std::array<std::uint8_t, orv::kGuidSize> guid{};
     const QByteArray rfc = module.guid.toRfc4122();
@@ -91,6 +97,16 @@ void writeModuleFile(const ModuleModel &module, const QString &path)
             throw BuildError({t.name, 0}, QStringLiteral("a tabela não pôde ser gravada: %1").arg(QString::fromUtf8(e.what())));
         }
         writer.addTable(cp1252(t.name), section);
+    }
+    for (const OrvantoTableSpec &spec : extraTables) {
+        auto section = std::make_shared<OrvantoTableSection>(spec);
+        try {
+            section->produce(0);
+        } catch (const std::exception &e) {
+            throw BuildError({QString::fromStdString(cp1252ToUtf8(spec.name)), 0},
+                             QStringLiteral("a tabela não pôde ser gravada: %1").arg(QString::fromUtf8(e.what())));
+        }
+        writer.addTable(spec.name, section);
     }
     try {
         writer.writeFile(path.toStdString());

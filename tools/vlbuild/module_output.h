@@ -12,5 +12,7 @@ OrvantoTableSpec toWriterSpec(const TableModel &table);
 // The whole file, written through a temporary file and a rename.
 // Throws BuildError naming the table when a table cannot be stored.
 void writeModuleFile(const ModuleModel &module, const QString &path);
+// The same with tables already in the writer's terms after the module's own (the word index).
+void writeModuleFile(const ModuleModel &module, const QString &path, const std::vector<OrvantoTableSpec> &extraTables);
 
 }  // namespace vl::build

@@ -1,0 +1,67 @@
+#pragma once
+// The searchable documents of a module, read through the components: the text and hot-image
+// topics of "toc" (caption or title, and the visible text), the records of the tables shown by
+// table topics (the topic's fields) and the terms of "Dicionário" (entry and definition). The
+// builder indexes exactly these, and a module without a word index is scanned the same way.
+#include <atomic>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "reference/fulltext/word_index.h"
+
+namespace vl {
+class TOrvantoDB;
+}
+
+namespace vl::fulltext {
+
+inline constexpr const char *kTocTable = "toc";
+inline constexpr const char *kDictionaryTable = "Dicionário";  // UTF-8
+
+// The visible text of a topic's rich text (cp1252 in, cp1252 out).
+using RichTextReader = std::function<std::string(std::string_view rtf)>;
+
+// Topic captions and titles by identifier, for the display text of topic links.
+struct TopicNames {
+  struct Names {
+    std::string caption, title;  // cp1252
+  };
+  std::map<std::string, Names> byKey;  // upper-cased identifier, title and caption
+  const Names *find(std::string_view identifier) const;
+};
+
+// Replaces the link markup of a topic text by what the viewer shows: a link's own caption, or
+// the target topic's title (digit 1), caption (2) or caption in lower case (3); anchor marks and
+// child list markers leave nothing.
+std::string resolveLinkMarkup(std::string_view text, const TopicNames &names);
+
+class ModuleDocuments {
+ public:
+  // Reads the topic list; throws the engine's errors.
+  ModuleDocuments(TOrvantoDB &database, RichTextReader richText);
+
+  // Every document in order. Stops early (returning false) when `cancel` becomes true.
+  bool collect(const std::function<void(DocumentText &&)> &sink, const std::atomic<bool> *cancel = nullptr);
+  // The fields of one indexed document, as collect() gave them.
+  DocumentText read(const DocumentTable &table, const IndexedDocument &document);
+
+ private:
+  struct Topic {
+    std::uint32_t record;
+    std::string kind;  // TOPIC_TYPE
+    std::string caption, title, table, fields;
+  };
+  DocumentText topicDocument(std::uint32_t record);
+  std::vector<std::string> tableColumns(const std::string &table) const;
+
+  TOrvantoDB &database_;
+  RichTextReader richText_;
+  std::vector<Topic> topics_;
+  TopicNames names_;
+  std::map<std::string, std::vector<std::string>> tableFields_;  // cp1252 table -> UTF-8 columns
+};
+
+}  // namespace vl::fulltext
