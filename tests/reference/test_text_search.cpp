@@ -101,12 +101,12 @@ TEST_F(TextSearchTest, FaixaDePedestresListsTopicsSignsAndTermsBestFirst) {
     EXPECT_TRUE(html.contains(QStringLiteral("<b>"))) << html.toStdString();
     EXPECT_FALSE(list->item(i)->text().isEmpty());
   }
-  // every result holds both words
+  // every result holds both words, in the singular or the plural
   for (const auto &r : results) {
     QString all;
     for (const auto &f : r.fields) all += fromCp1252(QByteArray::fromStdString(f)) + u' ';
-    EXPECT_GT(countWords(all, {QStringLiteral("faixa")}), 0) << all.toStdString();
-    EXPECT_GT(countWords(all, {QStringLiteral("pedestres")}), 0) << all.toStdString();
+    EXPECT_GT(countWords(all, {QStringLiteral("faixa"), QStringLiteral("faixas")}), 0) << all.toStdString();
+    EXPECT_GT(countWords(all, {QStringLiteral("pedestre"), QStringLiteral("pedestres")}), 0) << all.toStdString();
   }
   EXPECT_TRUE(search->page()->statusLabel()->text().contains(QStringLiteral("resultados")));
 }
@@ -123,12 +123,12 @@ TEST_F(TextSearchTest, OpeningATopicHighlightsEveryHitAndF3MovesOn) {
   EXPECT_EQ(window->viewerKind(), KindText);
   QTextBrowser *info = window->textView();
   EXPECT_EQ(search->hitView(), info);
-  const int expected = countWords(info->toPlainText(), {QStringLiteral("acostamento")});
+  const QStringList forms = {QStringLiteral("acostamento"), QStringLiteral("acostamentos")};
+  const int expected = countWords(info->toPlainText(), forms);
   ASSERT_GT(expected, 0);
   EXPECT_EQ(info->extraSelections().size(), expected);
   EXPECT_EQ(search->hits().size(), expected);
-  for (const auto &s : info->extraSelections())
-    EXPECT_EQ(s.cursor.selectedText().toLower(), QStringLiteral("acostamento"));
+  for (const auto &s : info->extraSelections()) EXPECT_TRUE(forms.contains(s.cursor.selectedText().toLower()));
 
   QAction *next = window->action(QStringLiteral("actionSearchNext"));
   ASSERT_TRUE(next->isEnabled());
@@ -139,7 +139,8 @@ TEST_F(TextSearchTest, OpeningATopicHighlightsEveryHitAndF3MovesOn) {
     EXPECT_EQ(info->textCursor().selectionStart(), search->hits()[1].selectionStart());
   }
   for (int i = 0; i < expected; ++i) next->trigger();  // from the last hit back to the first
-  EXPECT_EQ(info->textCursor().selectedText().toLower(), QStringLiteral("acostamento"));
+  EXPECT_EQ(info->textCursor().selectionStart(), search->hits()[expected > 1 ? 1 : 0].selectionStart());
+  EXPECT_TRUE(forms.contains(info->textCursor().selectedText().toLower()));
 
   // another topic drops the highlight
   window->selectNode(nodeWithId(QStringLiteral("CIRC0001")), true);

@@ -1,5 +1,7 @@
 #include "reference/fulltext/search_query.h"
 
+#include <algorithm>
+
 #include "reference/fulltext/word_tokens.h"
 
 namespace vl::fulltext {
@@ -76,8 +78,26 @@ Query parseQuery(std::string_view text) {
   return query;
 }
 
+std::vector<std::string> wordForms(std::string_view folded) {
+  std::vector<std::string> forms{std::string(folded)};
+  const auto add = [&](std::string form) {
+    if (form.size() > kMaxWordLength) form.resize(kMaxWordLength);  // as the index stores it
+    if (form.size() >= 3 && std::find(forms.begin(), forms.end(), form) == forms.end()) forms.push_back(std::move(form));
+  };
+  // Short words (and numbers, codes) keep their one form: "R" must not find "RS".
+  if (folded.size() < 3 || (folded.back() >= '0' && folded.back() <= '9')) return forms;
+  add(std::string(folded) + 'S');
+  add(std::string(folded) + "ES");
+  if (folded.ends_with('S')) add(std::string(folded.substr(0, folded.size() - 1)));
+  if (folded.ends_with("ES")) add(std::string(folded.substr(0, folded.size() - 2)));
+  return forms;
+}
+
 bool termMatches(const QueryTerm &term, std::string_view folded) {
-  return term.prefix ? folded.starts_with(term.folded) : folded == term.folded;
+  if (term.prefix) return folded.starts_with(term.folded);
+  for (const std::string &form : wordForms(term.folded))
+    if (folded == form) return true;
+  return false;
 }
 
 }  // namespace vl::fulltext

@@ -29,6 +29,10 @@ struct Query {
 // `text` in code page 1252. Stop words are left out (inside a phrase they keep their place).
 Query parseQuery(std::string_view text);
 
+// The folded words a plain (not prefix) term stands for: the word itself and its regular
+// singular and plural, so "placa" also finds "placas" and "pedestres" finds "pedestre".
+std::vector<std::string> wordForms(std::string_view folded);
+
 // Whether a folded word of a text matches a query term.
 bool termMatches(const QueryTerm &term, std::string_view folded);
 

@@ -10,14 +10,16 @@ namespace {
 
 using DocPositions = std::map<std::uint32_t, std::vector<std::uint32_t>>;
 
-// Every document a term occurs in, with its positions (a prefix merges its words).
+// Every document a term occurs in, with its positions (a prefix, or a word's singular and
+// plural, merge their words).
 DocPositions termPositions(WordIndex &index, const QueryTerm &term, const RankingOptions &options) {
   DocPositions out;
   std::vector<std::string> blobs;
   if (term.prefix) {
     blobs = index.prefixPostings(term.folded, options.maxPrefixWords);
-  } else if (auto blob = index.postings(term.folded)) {
-    blobs.push_back(std::move(*blob));
+  } else {
+    for (const std::string &form : wordForms(term.folded))
+      if (auto blob = index.postings(form)) blobs.push_back(std::move(*blob));
   }
   for (const std::string &blob : blobs)
     for (Posting &p : decodePostings(blob, index.documents())) {

@@ -83,12 +83,14 @@ TEST(TextHits, HitsOfWordsPhrasesAndPrefixes) {
     for (const TextRange &r : findHits(text, parseQuery(cp(query)))) out.push_back(text.substr(r.begin, r.end - r.begin));
     return out;
   };
-  EXPECT_EQ(ranges("faixa"), (std::vector<std::string>{"faixa", "FAIXA", "faixa"}));
+  EXPECT_EQ(ranges("faixa"), (std::vector<std::string>{"faixa", "Faixas", "FAIXA", "faixa"}));
   EXPECT_EQ(ranges("\"faixa de pedestres\""), (std::vector<std::string>{"faixa de pedestres", cp("faixa — de pedestres")}));
   EXPECT_EQ(ranges("faix*"), (std::vector<std::string>{"faixa", "Faixas", "FAIXA", "faixa"}));
-  EXPECT_EQ(ranges("pedestre"), (std::vector<std::string>{"Pedestre"}));
+  EXPECT_EQ(ranges("pedestre"), (std::vector<std::string>{"pedestres", "Pedestre", "pedestres"}));
+  EXPECT_EQ(ranges("faixas"), (std::vector<std::string>{"faixa", "Faixas", "FAIXA", "faixa"}));
   // a word of a phrase that also matches alone joins the phrase's range
-  EXPECT_EQ(ranges("\"faixa de pedestres\" faixa"), (std::vector<std::string>{"faixa de pedestres", "FAIXA", cp("faixa — de pedestres")}));
+  EXPECT_EQ(ranges("\"faixa de pedestres\" faixa"),
+            (std::vector<std::string>{"faixa de pedestres", "Faixas", "FAIXA", cp("faixa — de pedestres")}));
   EXPECT_TRUE(ranges("de").empty());
 }
 

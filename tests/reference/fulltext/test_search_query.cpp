@@ -68,8 +68,26 @@ TEST(SearchQuery, TypedWordsTogether) {
 }
 
 TEST(SearchQuery, TermMatching) {
-  EXPECT_TRUE(termMatches({"PEDESTRE", true, 0}, "PEDESTRES"));
-  EXPECT_TRUE(termMatches({"PEDESTRE", true, 0}, "PEDESTRE"));
-  EXPECT_FALSE(termMatches({"PEDESTRE", false, 0}, "PEDESTRES"));
-  EXPECT_FALSE(termMatches({"PEDESTRES", true, 0}, "PEDESTRE"));
+  struct Case { const char *term; bool prefix; const char *word; bool matches; } cases[] = {
+      {"PEDESTRE", true, "PEDESTRES", true},
+      {"PEDESTRE", true, "PEDESTRE", true},
+      {"PEDESTRES", true, "PEDESTRE", false},
+      {"PEDESTRE", true, "PEDESTRIANISMO", false},
+      // a plain word stands for its regular singular and plural, nothing longer
+      {"PEDESTRE", false, "PEDESTRE", true},
+      {"PEDESTRE", false, "PEDESTRES", true},
+      {"PEDESTRES", false, "PEDESTRE", true},
+      {"PEDESTRE", false, "PEDESTREX", false},
+      {"PEDESTRE", false, "PEDESTRIANISMO", false},
+      {"LUZ", false, "LUZES", true},
+      {"LUZES", false, "LUZ", true},
+      {"PLACA", false, "PLACAS", true},
+      {"PLACA", false, "PLAC", false},
+      // short words and codes keep their one form
+      {"R", false, "RS", false},
+      {"AS", false, "A", false},
+      {"140", false, "140S", false},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(termMatches({c.term, c.prefix, 0}, c.word), c.matches) << c.term << (c.prefix ? "*" : "") << " ~ " << c.word;
 }

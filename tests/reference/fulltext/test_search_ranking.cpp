@@ -83,11 +83,13 @@ TEST(SearchRanking, PhrasesAndPrefixes) {
       vltest::topicText(3, "Pedestrianismo", "Nada aqui."),
       vltest::topicText(4, "Outra", "Faixa de pedestres elevada; faixa de pedestres comum."),
   }));
-  EXPECT_EQ(records(index, "faixa pedestres"), (std::vector<std::uint32_t>{4, 1, 2}));
+  // "Faixas" in the caption of 2 counts twice
+  EXPECT_EQ(records(index, "faixa pedestres"), (std::vector<std::uint32_t>{4, 2, 1}));
   EXPECT_EQ(records(index, "\"faixa de pedestres\""), (std::vector<std::uint32_t>{4, 1}));
   EXPECT_EQ(records(index, "\"pedestres faixa\""), (std::vector<std::uint32_t>{}));
-  // "Pedestre" finds "pedestres" and "pedestrianismo" only as a prefix
-  EXPECT_EQ(records(index, "pedestre"), (std::vector<std::uint32_t>{1}));
+  // "pedestre" finds its plural too; "pedestrianismo" only as a prefix
+  const auto plain = records(index, "pedestre");
+  EXPECT_EQ(std::set<std::uint32_t>(plain.begin(), plain.end()), (std::set<std::uint32_t>{1, 2, 4}));
   const auto prefix = records(index, "Pedestr*");
   EXPECT_EQ(std::set<std::uint32_t>(prefix.begin(), prefix.end()), (std::set<std::uint32_t>{1, 2, 3, 4}));
   EXPECT_TRUE(records(index, "xyzzy").empty());
