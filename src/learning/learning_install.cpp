@@ -10,6 +10,7 @@
 #include "learning/list_page.h"
 #include "shell/form_main.h"
 #include "shell/node_data.h"
+#include "shell/speech_calls.h"
 
 namespace vl {
 
@@ -50,6 +51,14 @@ LearningPage installLearning(TformMain &window, std::function<void(const QString
   window.setCommandHandler(QStringLiteral("actionExam"), [launcher] { launcher->startExam(); });
   window.setCommandHandler(QStringLiteral("actionGame"), [launcher] { launcher->startGame(); });
   window.hooks().closeExamWindow = [launcher](const QString &question) { return launcher->closeExam(question); };
+  ListPage *list = page.list;
+  window.setCommandHandler(QStringLiteral("actionInstructions"), [list] { list->showInstructions(); });
+  // actionSpeech on the list page reads the winner's announcement.
+  const auto announce = [list](TformMain &) {
+    if (!list->announcement().trimmed().isEmpty()) SpeakText(list->announcement());
+  };
+  window.hooks().readAloud[KindGame] = announce;
+  window.hooks().readAloud[KindExam] = announce;
   return page;
 }
 

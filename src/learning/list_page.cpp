@@ -6,40 +6,58 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "common/cp1252_qt.h"
 #include "common/program_files.h"
 #include "controls/hot_button.h"
 #include "controls/link_label.h"
+#include "learning/instructions_window.h"
 #include "learning/ranking.h"
 #include "shell/form_main.h"
+#include "shell/module_database.h"
 #include "shell/node_data.h"
+#include "shell/vl_tables.h"
 
 namespace vl {
 
 namespace {
 
+// 96 x 37: an outlined card with a check mark (exams) or the die face of the game number, and a
+// word. Line art, so that the hot button's dark silhouette of it still reads.
 QPixmap startPicture(ResultKind kind, int number) {
-  // 96 x 37: a flag for exams, a die face with the game number for games.
   QPixmap pixmap(96, 37);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
-  const QColor colour = kind == ResultKind::Exam ? QColor(40, 100, 180) : QColor(40, 150, 70);
-  p.setBrush(colour);
-  p.setPen(colour.darker(150));
-  p.drawRoundedRect(QRectF(2, 2, 33, 33), 6, 6);
+  const QColor colour = kind == ResultKind::Exam ? QColor(30, 90, 170) : QColor(30, 130, 60);
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(colour, 2.5));
+  const QRectF card(3, 3, 31, 31);
+  p.drawRoundedRect(card, 6, 6);
+  if (kind == ResultKind::Exam) {
+    p.setPen(QPen(colour, 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygonF({QPointF(10, 19), QPointF(16, 26), QPointF(27, 11)}));
+  } else {
+    // Pips of a die face for 1..6 on a 3 x 3 grid.
+    static const char *const faces[] = {"....x....", "x.......x", "x...x...x", "x.x...x.x", "x.x.x.x.x", "x.xx.xx.x"};
+    const char *face = faces[std::clamp(number, 1, 6) - 1];
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    for (int i = 0; i < 9; ++i) {
+      if (face[i] == 'x') p.drawEllipse(QPointF(card.left() + 8 + (i % 3) * 7.5, card.top() + 8 + (i / 3) * 7.5), 2.8, 2.8);
+    }
+  }
   QFont font = p.font();
-  font.setPixelSize(20);
+  font.setPixelSize(15);
   font.setBold(true);
   p.setFont(font);
-  p.setPen(Qt::white);
-  p.drawText(QRect(2, 2, 33, 33), Qt::AlignCenter, kind == ResultKind::Exam ? QStringLiteral("✓") : QString::number(number));
-  font.setPixelSize(15);
-  p.setFont(font);
-  p.setPen(colour.darker(130));
-  p.drawText(QRect(38, 0, 58, 37), Qt::AlignVCenter | Qt::AlignLeft,
+  p.setPen(colour);
+  p.drawText(QRect(39, 0, 57, 37), Qt::AlignVCenter | Qt::AlignLeft,
              kind == ResultKind::Exam ? QStringLiteral("Iniciar") : QStringLiteral("Jogar"));
   return pixmap;
 }
@@ -121,6 +139,7 @@ void ListPage::showTopic(TNodeData &topic) {
   const bool game = m_kind == ResultKind::Game;
   m_instructions->setVisible(game);
   m_hallLink->setVisible(game);
+  if (game) prepareInstructions(topic);
   m_heading->setText(game ? QStringLiteral("Hall da Fama") : QStringLiteral("Placar"));
   m_start->setGlyph(startPicture(m_kind, topic.TopicNumber));
   m_start->setToolTip(game ? QStringLiteral("Começa uma partida do jogo.") : QStringLiteral("Começa uma prova."));
@@ -137,6 +156,67 @@ void ListPage::showTopic(TNodeData &topic) {
   rules.setTextSizeMenuEnabled(true);
   m_window.syncCommands();
   m_window.showViewerPage(m_page);
+}
+
+void ListPage::prepareInstructions(const TNodeData &topic) {
+  if (!m_instructionsWindow) {
+    m_instructionsWindow = new TfrmInstructions(&m_window);
+    m_instructionsWindow->setWindowFlag(Qt::Window);
+  }
+  if (m_instructionsWindow->section() == topic.TopicNumber) return;
+  m_instructionsWindow->setNoteFile(resultFile(ResultKind::Game));
+  m_instructionsWindow->setSection(topic.TopicNumber);
+  QByteArray rtf;
+  if (TVLTable *entry = m_window.tables().Item(topic.TableIndex)) {
+    try {
+      ModuleTable *table = entry->openedTable();
+      table->setRecNo(topic.RecordNumber);
+      rtf = toCp1252(table->asText(QStringLiteral("FILE")));
+    } catch (const ModuleError &error) {
+      rtf = toCp1252(error.message());
+    }
+  }
+  m_instructionsWindow->loadInstructions(rtf, topic.Title);
+  m_instructionsWindow->setTextSize(m_window.textSize());
+  const Settings &s = m_window.settings();
+  m_instructionsWindow->applyLook(s.flat, s.colorPanelValue(), s.colorWinValue());
+}
+
+bool ListPage::showInstructions() {
+  if (!m_instructionsWindow) return false;
+  const Settings &s = m_window.settings();
+  m_instructionsWindow->applyLook(s.flat, s.colorPanelValue(), s.colorWinValue());
+  m_instructionsWindow->showNormal();
+  m_instructionsWindow->raise();
+  m_instructionsWindow->activateWindow();
+  return true;
+}
+
+void ListPage::composeCopy(QTextDocument &buffer) const {
+  QTextCursor cursor(&buffer);
+  QTextBlockFormat centred;
+  centred.setAlignment(Qt::AlignHCenter);
+  QTextCharFormat bold, italic, plain;
+  bold.setFontWeight(QFont::Bold);
+  italic.setFontItalic(true);
+  cursor.setBlockFormat(centred);
+  cursor.insertText(m_title, bold);
+  cursor.insertBlock(centred);
+  cursor.insertText(m_heading->text(), italic);
+  QTextBlockFormat left;
+  left.setAlignment(Qt::AlignLeft);
+  cursor.insertBlock(left);
+  cursor.insertBlock(left);
+  QStringList header;
+  for (int c = 0; c < m_list->columnCount(); ++c) header << m_list->headerItem()->text(c);
+  cursor.insertText(header.join(u'\t'), plain);
+  for (int r = 0; r < m_list->topLevelItemCount(); ++r) {
+    const QTreeWidgetItem *item = m_list->topLevelItem(r);
+    QStringList cells;
+    for (int c = 0; c < m_list->columnCount(); ++c) cells << item->text(c);
+    cursor.insertBlock(left);
+    cursor.insertText(cells.join(u'\t'), plain);
+  }
 }
 
 void ListPage::clear() {

@@ -7,12 +7,14 @@
 #include "learning/result_table.h"
 
 class QLabel;
+class QTextDocument;
 class QTreeWidget;
 
 namespace vl {
 
 class TBV_hotButton;
 class TBV_LinkLabel;
+class TfrmInstructions;
 class TformMain;
 struct TNodeData;
 
@@ -29,12 +31,19 @@ class ListPage : public QObject {
   QTreeWidget *list() const { return m_list; }
   // The result file of a kind: the program's file with ".exm" or ".gme".
   QString resultFile(ResultKind kind) const;
+  // The copy of the list: title, heading, the captions and rows separated by tabs.
+  void composeCopy(QTextDocument &buffer) const;
+  // The instructions window of the game topics (null before the first game topic).
+  TfrmInstructions *instructions() const { return m_instructionsWindow; }
+  // actionInstructions: shows the instructions window; false when there is none.
+  bool showInstructions();
 
  protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
 
  private:
   void fill(const QString &path, int section, const QString &title);
+  void prepareInstructions(const TNodeData &topic);
   void layOutColumns();
 
   TformMain &m_window;
@@ -50,6 +59,7 @@ class ListPage : public QObject {
   TBV_LinkLabel *m_hallLink = nullptr;
   QLabel *m_heading = nullptr;
   QTreeWidget *m_list = nullptr;
+  TfrmInstructions *m_instructionsWindow = nullptr;
 };
 
 }  // namespace vl

@@ -1,6 +1,6 @@
 #include "learning/result_table.h"
 
-#include <QLocale>
+#include "learning/user_locale.h"
 
 #include "common/safe_format.h"
 #include "learning/format_elapsed.h"
@@ -21,7 +21,7 @@ ResultTable buildResultTable(ResultKind kind, const TVLRanking &ranking, const Q
   table.captions = resultCaptions(kind);
   for (int c = 0; c < 6; ++c)
     table.alignments << (c < 2 ? Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter) : Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
-  const QLocale locale = QLocale::system();
+  const QLocale locale = userLocale();
   for (int k = 0; k < ranking.count(); ++k) {
     const ScoreRecord &r = ranking.record(k);
     const QDateTime finish = fromDayCount(r.finish);
