@@ -62,6 +62,29 @@ QPixmap startPicture(ResultKind kind, int number) {
   return pixmap;
 }
 
+// The instructions button: an outlined "i" and the word, line art as the start picture.
+QPixmap instructionsPicture() {
+  QPixmap pixmap(104, 37);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QColor colour(150, 90, 20);
+  p.setPen(QPen(colour, 2.5));
+  p.setBrush(Qt::NoBrush);
+  p.drawEllipse(QRectF(3, 5, 27, 27));
+  p.setPen(Qt::NoPen);
+  p.setBrush(colour);
+  p.drawEllipse(QPointF(16.5, 11.5), 2.2, 2.2);
+  p.drawRoundedRect(QRectF(14.7, 15.5, 3.6, 11), 1.2, 1.2);
+  QFont font = p.font();
+  font.setPixelSize(13);
+  font.setBold(true);
+  p.setFont(font);
+  p.setPen(colour);
+  p.drawText(QRect(33, 0, 71, 37), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Instruções"));
+  return pixmap;
+}
+
 }  // namespace
 
 ListPage::ListPage(TformMain &window) : QObject(&window), m_window(window) {
@@ -80,6 +103,9 @@ ListPage::ListPage(TformMain &window) : QObject(&window), m_window(window) {
   m_instructions->setObjectName(QStringLiteral("bvhBtnListInstructions"));
   m_instructions->setFixedSize(110, 44);
   m_instructions->setText(QStringLiteral("Instruções"));
+  m_instructions->setGlyph(instructionsPicture());
+  m_instructions->setHotStyle(true);
+  m_instructions->setCursor(Qt::PointingHandCursor);
   m_instructions->setToolTip(QStringLiteral("Mostra as instruções do jogo."));
   m_hallLink = new TBV_LinkLabel(QStringLiteral("Visitar Hall Fama Nacional"), buttons);
   m_hallLink->setObjectName(QStringLiteral("bvhShowNacHallDaFama"));
@@ -116,6 +142,7 @@ ListPage::ListPage(TformMain &window) : QObject(&window), m_window(window) {
   m_list->header()->setSectionsClickable(false);
   m_list->header()->setSectionsMovable(false);
   m_list->header()->setStretchLastSection(false);
+  m_list->header()->setMinimumSectionSize(1);  // the widths below share the client width exactly
   m_list->setStyleSheet(QStringLiteral("QTreeWidget::item{border-right:1px solid #d0d0d0;border-bottom:1px solid #d0d0d0}"));
   m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_list->viewport()->installEventFilter(this);
@@ -192,37 +219,13 @@ bool ListPage::showInstructions() {
   return true;
 }
 
-void ListPage::composeCopy(QTextDocument &buffer) const {
-  QTextCursor cursor(&buffer);
-  QTextBlockFormat centred;
-  centred.setAlignment(Qt::AlignHCenter);
-  QTextCharFormat bold, italic, plain;
-  bold.setFontWeight(QFont::Bold);
-  italic.setFontItalic(true);
-  cursor.setBlockFormat(centred);
-  cursor.insertText(m_title, bold);
-  cursor.insertBlock(centred);
-  cursor.insertText(m_heading->text(), italic);
-  QTextBlockFormat left;
-  left.setAlignment(Qt::AlignLeft);
-  cursor.insertBlock(left);
-  cursor.insertBlock(left);
-  QStringList header;
-  for (int c = 0; c < m_list->columnCount(); ++c) header << m_list->headerItem()->text(c);
-  cursor.insertText(header.join(u'\t'), plain);
-  for (int r = 0; r < m_list->topLevelItemCount(); ++r) {
-    const QTreeWidgetItem *item = m_list->topLevelItem(r);
-    QStringList cells;
-    for (int c = 0; c < m_list->columnCount(); ++c) cells << item->text(c);
-    cursor.insertBlock(left);
-    cursor.insertText(cells.join(u'\t'), plain);
-  }
-}
+void ListPage::composeCopy(QTextDocument &buffer) const { composeResultCopy(buffer, m_title, m_heading->text(), m_table); }
 
 void ListPage::clear() {
   m_shown = false;
   m_announcement.clear();
   m_list->clear();
+  m_table = {};
 }
 
 void ListPage::refresh() {
@@ -241,10 +244,10 @@ void ListPage::fill(const QString &path, int section, const QString &title) {
   m_list->setColumnCount(int(table.captions.size()));
   m_list->setHeaderLabels(table.captions);
   const QFontMetrics metrics(m_list->font());
-  const QFontMetrics headerMetrics(m_list->header()->font());
   m_widest.clear();
   for (int c = 0; c < table.captions.size(); ++c) {
-    m_widest << headerMetrics.horizontalAdvance(table.captions[c]);
+    // The caption's width as the header draws it (text and the style's padding).
+    m_widest << (table.captions[c].isEmpty() ? 0 : m_list->header()->sectionSizeHint(c) - 8);
     if (c < table.alignments.size()) m_list->headerItem()->setTextAlignment(c, table.alignments[c]);
   }
   for (const QStringList &row : table.rows) {
@@ -255,6 +258,7 @@ void ListPage::fill(const QString &path, int section, const QString &title) {
     }
   }
   m_announcement = table.announcement;
+  m_table = table;
   m_window.rules().setEnabled(QStringLiteral("actionCopySel"), false);
   m_window.rules().setEnabled(QStringLiteral("actionCopyAll"), !table.rows.isEmpty());
   m_window.rules().setEnabled(QStringLiteral("actionSpeech"), !m_announcement.trimmed().isEmpty());

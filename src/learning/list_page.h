@@ -53,6 +53,7 @@ class ListPage : public QObject {
   bool m_shown = false;
   QString m_announcement;
   QList<int> m_widest;
+  ResultTable m_table;  // what the list shows
   QWidget *m_page = nullptr;
   TBV_hotButton *m_start = nullptr;
   TBV_hotButton *m_instructions = nullptr;

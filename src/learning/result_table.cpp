@@ -1,5 +1,8 @@
 #include "learning/result_table.h"
 
+#include <QTextCursor>
+#include <QTextDocument>
+
 #include "learning/user_locale.h"
 
 #include "common/safe_format.h"
@@ -35,6 +38,27 @@ ResultTable buildResultTable(ResultKind kind, const TVLRanking &ranking, const Q
     table.announcement = SafeFormat(format, {topicTitle, ranking.record(0).name});
   }
   return table;
+}
+
+void composeResultCopy(QTextDocument &buffer, const QString &topicTitle, const QString &heading, const ResultTable &table) {
+  QTextCursor cursor(&buffer);
+  QTextBlockFormat centred, left;
+  centred.setAlignment(Qt::AlignHCenter);
+  left.setAlignment(Qt::AlignLeft);
+  QTextCharFormat bold, italic;
+  bold.setFontWeight(QFont::Bold);
+  italic.setFontItalic(true);
+  cursor.setBlockFormat(centred);
+  cursor.insertText(topicTitle, bold);
+  cursor.insertBlock(centred);
+  cursor.insertText(heading, italic);
+  cursor.insertBlock(left, QTextCharFormat());
+  cursor.insertBlock(left, QTextCharFormat());
+  cursor.insertText(table.captions.join(u'\t'));
+  for (const QStringList &row : table.rows) {
+    cursor.insertBlock(left);
+    cursor.insertText(row.join(u'\t'));
+  }
 }
 
 QList<int> resultColumnWidths(const QList<int> &widest, int clientWidth) {

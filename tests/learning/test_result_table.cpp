@@ -3,6 +3,9 @@
 #include "support/qt_printers.h"
 
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include "learning/ranking.h"
 #include "learning/result_table.h"
@@ -51,6 +54,21 @@ TEST(ResultTable, ColumnWidthsShareTheClientWidth) {
   EXPECT_EQ(sum, 500) << "the name column takes what remains";
   EXPECT_EQ(widths[0], 20 * 500 / 364);
   EXPECT_EQ(widths[5], 108 * 500 / 364);
+}
+
+TEST(ResultTable, CopyHoldsTitleHeadingCaptionsAndRowsSeparatedByTabs) {
+  ResultTable table;
+  table.captions = resultCaptions(ResultKind::Exam);
+  table.rows = {{"1", "Ana", "38", "150", "00:05.5", "13/12/2026 05:11"}, {"2", "Bruno", "3", "150", "00:02.2", "13/12/2026 05:12"}};
+  QTextDocument copy;
+  composeResultCopy(copy, "Prova de legislação", "Placar", table);
+  EXPECT_EQ(copy.toPlainText(), "Prova de legislação\nPlacar\n\n\tEstudante\tRespostas Corretas\tTotal Perguntas\tTempo\tObtido em\n"
+                                "1\tAna\t38\t150\t00:05.5\t13/12/2026 05:11\n2\tBruno\t3\t150\t00:02.2\t13/12/2026 05:12");
+  const QTextBlock title = copy.firstBlock();
+  EXPECT_EQ(title.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+  EXPECT_EQ(title.begin().fragment().charFormat().fontWeight(), QFont::Bold);
+  EXPECT_TRUE(title.next().begin().fragment().charFormat().fontItalic());
+  EXPECT_EQ(title.next().next().next().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
 }
 
 TEST(UserLocale, TheCLocaleGivesWayToBrazilianPortuguese) {
