@@ -100,7 +100,7 @@ TfrmVLGame::TfrmVLGame(GameSetup setup, QWidget *parent)
   m_clock = new TLiquidIndicator(m_info, 5);
   m_clock->setObjectName(QStringLiteral("LiquidIndicator"));
   m_clock->setStyle(TLiquidIndicator::Style::DotMatrix);
-  const int clockHeight = fontMetrics().height() + 12;
+  const int clockHeight = 2 * fontMetrics().height();
   m_clock->setFixedSize(4 * clockHeight, clockHeight);
   m_clock->setToolTip(QStringLiteral("Tempo transcorrido"));
   m_clock->setStatusTip(QStringLiteral("Mostra o tempo gasto no jogo."));
