@@ -39,6 +39,7 @@ TfrmVLGamePlacas::TfrmVLGamePlacas(GameSetup setup, bool namesRole, QWidget *par
   qLayout->setContentsMargins(0, 0, 0, 0);
   m_questionBand = new QLabel(m_names ? QStringLiteral("Selecione o nome cuja placa é") : QStringLiteral("Selecione a placa cujo nome é"), question);
   m_questionBand->setAlignment(Qt::AlignCenter);
+  m_questionBand->setWordWrap(true);
   qLayout->addWidget(m_questionBand);
   if (m_names) {
     m_questionPicture = newSignCard(question, -1);
@@ -125,12 +126,14 @@ void TfrmVLGamePlacas::FirstShow() {
   m_back = randomCardBack(session().pool().random());
   hideBoard();
   layoutBoard();
-  if (m_savedQuestionSize > 0) {
-    const int whole = m_splitter->orientation() == Qt::Vertical ? m_splitter->height() : m_splitter->width();
-    const int minimumBoard = m_names ? m_boardPanel->minimumWidth() : m_boardPanel->minimumHeight();
-    const int question = std::min(m_savedQuestionSize, std::max(0, whole - m_splitter->handleWidth() - minimumBoard));
-    m_splitter->setSizes({question, std::max(0, whole - m_splitter->handleWidth() - question)});
-  }
+  // The saved question area, else a fifth of the height (signs) or a quarter of the width (names).
+  const int whole = m_splitter->orientation() == Qt::Vertical ? m_splitter->height() : m_splitter->width();
+  const int room = whole - m_splitter->handleWidth();
+  const int minimumBoard = m_names ? m_boardPanel->minimumWidth() : m_boardPanel->minimumHeight();
+  const int minimumQuestion = m_names ? m_splitter->widget(0)->minimumWidth() : m_splitter->widget(0)->minimumHeight();
+  int question = m_savedQuestionSize > 0 ? m_savedQuestionSize : (m_names ? room / 4 : room / 5);
+  question = std::max(minimumQuestion, std::min(question, room - minimumBoard));
+  if (room > 0) m_splitter->setSizes({question, std::max(0, room - question)});
 }
 
 bool TfrmVLGamePlacas::eventFilter(QObject *watched, QEvent *event) {
@@ -360,6 +363,7 @@ void TfrmVLGamePlacas::GamePaused() {
 }
 
 void TfrmVLGamePlacas::GameStopped() {
+  if (m_wrongWindow->isVisible() && m_wrongWindow->isDone()) m_wrongWindow->hide();
   hideBoard();
   offerResult(m_hintedQuestions);
   m_hintedQuestions = 0;

@@ -64,7 +64,7 @@ QPixmap startPicture(ResultKind kind, int number) {
 
 // The instructions button: an outlined "i" and the word, line art as the start picture.
 QPixmap instructionsPicture() {
-  QPixmap pixmap(104, 37);
+  QPixmap pixmap(106, 37);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
@@ -77,11 +77,11 @@ QPixmap instructionsPicture() {
   p.drawEllipse(QPointF(16.5, 11.5), 2.2, 2.2);
   p.drawRoundedRect(QRectF(14.7, 15.5, 3.6, 11), 1.2, 1.2);
   QFont font = p.font();
-  font.setPixelSize(13);
+  font.setPixelSize(12);
   font.setBold(true);
   p.setFont(font);
   p.setPen(colour);
-  p.drawText(QRect(33, 0, 71, 37), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Instruções"));
+  p.drawText(QRect(33, 0, 73, 37), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Instruções"));
   return pixmap;
 }
 
