@@ -121,6 +121,14 @@ void installGames(TformMain &window, ExamLauncher &launcher, ListPage &list) {
   launcher.setGameStarter(
       [&window, &list](TNodeData &topic, const QString &player) { return openGame(window, list, topic, player); });
   window.hooks().closeGameWindow = [](const QString &question) { return !g_game || g_game->requestClose(question); };
+  // The look command reaches the open game and instructions windows too.
+  QObject::connect(window.action(QStringLiteral("actionShow3d")), &QAction::toggled, &list, [&window, &list](bool threeD) {
+    if (g_game) g_game->applyLook(!threeD);
+    if (TfrmInstructions *instructions = list.instructions()) {
+      const Settings &s = window.settings();
+      instructions->applyLook(!threeD, s.colorPanelValue(), s.colorWinValue());
+    }
+  });
 }
 
 }  // namespace vl

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QSplitter>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTest>
 
 #include "learning/ask_dialog.h"
@@ -387,4 +388,27 @@ TEST(GameWindow, InstructionsShownByTheGameAreHiddenWhenItCloses) {
   EXPECT_EQ(shown, 1);
   game->close();
   EXPECT_EQ(hidden, 1);
+}
+
+TEST(SpokenSignGame, EachQuestionIsSpokenFromItsRecordAndCanBeReadAgain) {
+  DialogRecorder dialogs;
+  QTemporaryDir dir;
+  GameSetup setup = setupFor(4, 8, dir.filePath(QStringLiteral("VL.gme")));
+  QStringList spoken;
+  setup.speakSign = [&spoken](const GameSign &sign) { spoken << sign.name; };
+  TfrmVLGamePlacas game(std::move(setup));
+  game.show();
+  ASSERT_EQ(game.cardCount(), 8) << "a 4 x 2 board";
+  auto *readAgain = game.findChild<QToolButton *>(QStringLiteral("btnReadAgain"));
+  ASSERT_NE(readAgain, nullptr);
+  EXPECT_FALSE(readAgain->isEnabled()) << "no question yet";
+  game.startCommand();
+  const QString first = QStringLiteral("Placa %1").arg(game.signOnCard(game.answerSlot()));
+  EXPECT_EQ(spoken, QStringList{first});
+  EXPECT_EQ(game.findChild<QLabel *>(QStringLiteral("lblQuestion"))->text(), first.toUpper());
+  readAgain->click();
+  EXPECT_EQ(spoken, (QStringList{first, first}));
+  game.clickCard(game.answerSlot());
+  EXPECT_EQ(spoken.size(), 3);
+  EXPECT_EQ(spoken.last(), QStringLiteral("Placa %1").arg(game.signOnCard(game.answerSlot())));
 }
