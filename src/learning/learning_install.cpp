@@ -7,6 +7,7 @@
 #include "learning/dialog_look.h"
 #include "learning/exam_launcher.h"
 #include "learning/exam_window.h"
+#include "learning/instructions_window.h"
 #include "learning/list_page.h"
 #include "shell/form_main.h"
 #include "shell/node_data.h"
@@ -59,6 +60,11 @@ LearningPage installLearning(TformMain &window, std::function<void(const QString
   };
   window.hooks().readAloud[KindGame] = announce;
   window.hooks().readAloud[KindExam] = announce;
+  // A new text size reaches the instructions window too.
+  window.hooks().textSizeChanged = [previous = window.hooks().textSizeChanged, list](int level) {
+    if (previous) previous(level);
+    if (TfrmInstructions *instructions = list->instructions()) instructions->setTextSize(level);
+  };
   return page;
 }
 

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTreeWidget>
 
@@ -123,6 +124,10 @@ TEST_F(ListPageTest, InstructionsOfTheGameTopicOpenFromTheButtonAndTheCommand) {
   shown->hide();
   instructions->trigger();
   EXPECT_TRUE(shown->isVisible());
+  const qreal before = shown->textView()->document()->firstBlock().begin().fragment().charFormat().fontPointSize();
+  window->hooks().textSizeChanged(0);  // the largest size
+  const qreal after = shown->textView()->document()->firstBlock().begin().fragment().charFormat().fontPointSize();
+  EXPECT_GT(after, before) << "the instructions follow the text size";
 
   show(2);  // an exam topic: no instructions
   EXPECT_FALSE(instructions->isEnabled());
