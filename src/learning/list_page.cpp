@@ -154,6 +154,8 @@ ListPage::ListPage(TformMain &window) : QObject(&window), m_window(window) {
   m_page->layout()->addWidget(frame);
 }
 
+ListPage::~ListPage() { delete m_instructionsWindow; }
+
 QString ListPage::resultFile(ResultKind kind) const {
   return ChangeFileExtension(m_window.settingsPath(), kind == ResultKind::Game ? QStringLiteral(".gme") : QStringLiteral(".exm"));
 }
@@ -186,10 +188,8 @@ void ListPage::showTopic(TNodeData &topic) {
 }
 
 void ListPage::prepareInstructions(const TNodeData &topic) {
-  if (!m_instructionsWindow) {
-    m_instructionsWindow = new TfrmInstructions(&m_window);
-    m_instructionsWindow->setWindowFlag(Qt::Window);
-  }
+  // A window of its own (its own task-bar entry), freed with the page.
+  if (!m_instructionsWindow) m_instructionsWindow = new TfrmInstructions;
   if (m_instructionsWindow->section() == topic.TopicNumber) return;
   m_instructionsWindow->setNoteFile(resultFile(ResultKind::Game));
   m_instructionsWindow->setSection(topic.TopicNumber);

@@ -22,6 +22,7 @@ class ListPage : public QObject {
   Q_OBJECT
  public:
   explicit ListPage(TformMain &window);
+  ~ListPage() override;
 
   void showTopic(TNodeData &topic);
   void clear();
