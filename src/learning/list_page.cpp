@@ -145,7 +145,9 @@ ListPage::ListPage(TformMain &window) : QObject(&window), m_window(window) {
   m_list->header()->setMinimumSectionSize(1);  // the widths below share the client width exactly
   m_list->setStyleSheet(QStringLiteral("QTreeWidget::item{border-right:1px solid #d0d0d0;border-bottom:1px solid #d0d0d0}"));
   m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  m_list->viewport()->installEventFilter(this);
+  m_viewport = m_list->viewport();
+  m_viewport->installEventFilter(this);
+  connect(m_list, &QObject::destroyed, this, [this] { m_viewport = nullptr; });
   column->addWidget(m_heading);
   column->addWidget(line);
   column->addWidget(m_list, 1);
@@ -272,7 +274,8 @@ void ListPage::layOutColumns() {
 }
 
 bool ListPage::eventFilter(QObject *watched, QEvent *event) {
-  if (watched == m_list->viewport() && event->type() == QEvent::Resize && !m_widest.isEmpty()) layOutColumns();
+  // The viewport kept at construction: the list itself may already be half destroyed here.
+  if (watched == m_viewport && event->type() == QEvent::Resize && !m_widest.isEmpty()) layOutColumns();
   return QObject::eventFilter(watched, event);
 }
 

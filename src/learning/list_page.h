@@ -61,6 +61,7 @@ class ListPage : public QObject {
   TBV_LinkLabel *m_hallLink = nullptr;
   QLabel *m_heading = nullptr;
   QTreeWidget *m_list = nullptr;
+  QObject *m_viewport = nullptr;  // the list's viewport, watched for resizes
   TfrmInstructions *m_instructionsWindow = nullptr;
 };
 
