@@ -10,6 +10,8 @@
 #include "dialogs/customize_install.h"
 #include "learning/learning_install.h"
 #include "learning/game_install.h"
+#include "learning/list_page.h"
+#include "viewers/text/copy_print.h"
 #include "shell/form_main.h"
 #include "shell/module_factory.h"
 #include "shell/speech_calls.h"
@@ -52,7 +54,10 @@ int main(int argc, char **argv) {
   const vl::LearningPage learning = vl::installLearning(*window, [text = QPointer<vl::TextViewer>(textPage.text)](const QString &anchor) {
     if (text) text->setPendingAnchor(anchor);
   });
-  vl::installGames(*window, *learning.launcher);
+  vl::installGames(*window, *learning.launcher, *learning.list);
+  textPage.copyPrint->composeListCopy = [list = QPointer<vl::ListPage>(learning.list)](QTextDocument &buffer) {
+    if (list) list->composeCopy(buffer);
+  };
   vl::installHotPage(*window, textPage);
   vl::DictionaryCommands *dictionary = vl::installDictionary(*window, *textPage.text);
   vl::installTextSearch(*window, *textPage.text, tableViewer, dictionary);

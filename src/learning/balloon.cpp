@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -43,6 +45,22 @@ class BalloonTip : public QWidget {
   void paintEvent(QPaintEvent *) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(90, 90, 90), 1));
+    p.setBrush(QColor(255, 255, 225));
+    p.drawPath(outline());
+  }
+  // Without a compositing window manager the translucent corners would show black: the window
+  // is cut to its outline.
+  void resizeEvent(QResizeEvent *event) override {
+    QWidget::resizeEvent(event);
+    QPainterPathStroker edge;
+    edge.setWidth(2);
+    const QPainterPath shape = outline().united(edge.createStroke(outline()));
+    setMask(QRegion(shape.toFillPolygon().toPolygon()));
+  }
+
+ private:
+  QPainterPath outline() const {
     const QRectF box = QRectF(rect()).adjusted(0.5, m_pointer ? kTip + 0.5 : 0.5, -0.5, -0.5);
     QPainterPath path;
     path.addRoundedRect(box, 8, 8);
@@ -54,12 +72,9 @@ class BalloonTip : public QWidget {
       tip.closeSubpath();
       path = path.united(tip);
     }
-    p.setPen(QPen(QColor(90, 90, 90), 1));
-    p.setBrush(QColor(255, 255, 225));
-    p.drawPath(path);
+    return path;
   }
 
- private:
   QLabel *m_label;
   bool m_pointer;
 };

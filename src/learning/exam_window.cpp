@@ -8,7 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QLocale>
+#include "learning/user_locale.h"
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
@@ -172,7 +172,7 @@ void TfrmVLExam::buildLayout() {
   auto *page = new QVBoxLayout(questionPage);
   auto *header = new QHBoxLayout;
   auto *headerTexts = new QVBoxLayout;
-  m_labelDate = new QLabel(SafeFormat(QStringLiteral("Data: %s"), {QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat)}));
+  m_labelDate = new QLabel(SafeFormat(QStringLiteral("Data: %s"), {userLocale().toString(QDate::currentDate(), QLocale::LongFormat)}));
   m_labelDate->setObjectName(QStringLiteral("labelDate"));
   m_labelStudent = new QLabel(SafeFormat(QStringLiteral("Aluno: %s"), {m_in.student}));
   m_labelStudent->setObjectName(QStringLiteral("labelStudent"));
@@ -384,7 +384,7 @@ void TfrmVLExam::fillQuestion() {
   const QString reference = ReferenceText(m_in.reference, q);
   m_link->setText(reference);
   m_link->setEnabled(!IsBlank(reference) && !IsBlank(q.jump) && bool(m_in.jump));
-  m_labelDate->setText(SafeFormat(QStringLiteral("Data: %s"), {QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat)}));
+  m_labelDate->setText(SafeFormat(QStringLiteral("Data: %s"), {userLocale().toString(QDate::currentDate(), QLocale::LongFormat)}));
   m_labelNumber->setText(SafeFormat(QStringLiteral("Questão Nº %d"), {k + 1}) + QStringLiteral("  ▾"));
   m_labelQuestion->setText(q.question);
 }

@@ -1,13 +1,13 @@
 #include "learning/format_elapsed.h"
 
-#include <QLocale>
+#include "learning/user_locale.h"
 
 #include "common/safe_format.h"
 
 namespace vl {
 
 QString TimeSeparator() {
-  const QString format = QLocale::system().timeFormat(QLocale::ShortFormat);
+  const QString format = userLocale().timeFormat(QLocale::ShortFormat);
   for (const QChar c : format) {
     if (!c.isLetter() && !c.isSpace()) return QString(c);
   }

@@ -6,15 +6,19 @@
 
 #include "common/message_box.h"
 #include "common/program_files.h"
+#include "data/orvanto_table.h"
 #include "learning/exam_launcher.h"
 #include "learning/exam_window.h"
+#include "learning/instructions_window.h"
 #include "learning/game_memoria.h"
 #include "learning/game_placas.h"
+#include "learning/list_page.h"
 #include "shell/event_sound.h"
 #include "shell/form_main.h"
 #include "shell/node_data.h"
 #include "shell/speech_calls.h"
 #include "shell/vl_tables.h"
+#include "userdata/settings_store.h"
 
 namespace vl {
 
@@ -42,7 +46,22 @@ std::vector<GameSign> poolOf(TformMain &window, bool spoken) {
   return pool;
 }
 
-bool openGame(TformMain &window, const TNodeData &topic, const QString &player) {
+// Runs `use` with the table of `sign` standing on its record; the cursor goes back afterwards.
+template <typename Use>
+void atSignRecord(TformMain &window, const GameSign &sign, Use use) {
+  TVLTable *entry = window.tables().Item(sign.tableIndex);
+  if (!entry) return;
+  try {
+    ModuleTable *table = entry->openedTable();
+    const int saved = table->recNo();
+    table->setRecNo(sign.recordNumber);
+    use(*table);
+    table->setRecNo(saved);
+  } catch (const ModuleError &) {
+  }
+}
+
+bool openGame(TformMain &window, ListPage &list, const TNodeData &topic, const QString &player) {
   if (g_game && !g_game->requestClose(QStringLiteral("O jogo está ativo, deseja finalizá-lo?"))) return false;
   const int number = topic.TopicNumber;
   if (number < 1 || number > 4) return false;
@@ -55,27 +74,42 @@ bool openGame(TformMain &window, const TNodeData &topic, const QString &player) 
   setup.settings = window.settings();
   setup.signs = poolOf(window, number == 4);
   TformMain *main = &window;
-  setup.picture = [main](const GameSign &sign) -> QByteArray {
-    TVLTable *entry = main->tables().Item(sign.tableIndex);
-    if (!entry) return {};
-    ModuleTable *table = entry->openedTable();
-    try {
-      const int saved = table->recNo();
-      table->setRecNo(sign.recordNumber);
-      const QByteArray bytes = table->asBytes(QStringLiteral("FILE"));
-      table->setRecNo(saved);
-      return bytes;
-    } catch (const ModuleError &) {
-      return {};
-    }
+  setup.picture = [main](const GameSign &sign) {
+    QByteArray bytes;
+    atSignRecord(*main, sign, [&bytes](ModuleTable &table) { bytes = table.asBytes(QStringLiteral("FILE")); });
+    return bytes;
   };
-  setup.speakSign = [](const GameSign &sign) { SpeakText(sign.name); };
+  // The spoken game plays the record's recording when it has one.
+  setup.speakSign = [main](const GameSign &sign) {
+    bool spoken = false;
+    atSignRecord(*main, sign, [&](ModuleTable &table) {
+      if (TOrvantoTable *component = table.component()) {
+        SpeakOrPlayRecording(*component, sign.name, true);
+        spoken = true;
+      }
+    });
+    if (!spoken) SpeakText(sign.name);
+  };
   setup.refresh = [main] { main->action(QStringLiteral("actionRefresh"))->trigger(); };
+  setup.store = &main->settingsStore();
+  setup.keepCorrectWindowHide = [main](int mode) { main->settings().correctWindowHide = mode; };
+  QPointer<ListPage> page = &list;
+  setup.showInstructions = [page] { return page && page->showInstructions(); };
+  setup.hideInstructions = [page] {
+    if (page && page->instructions()) page->instructions()->hide();
+  };
+  setup.closed = [] { g_game = nullptr; };
+  QApplication::setOverrideCursor(Qt::WaitCursor);
   TfrmVLGame *game = number == 1   ? static_cast<TfrmVLGame *>(new TfrmVLGameMemoria(std::move(setup)))
                      : number == 2 ? static_cast<TfrmVLGame *>(new TfrmVLGameNomes(std::move(setup)))
                                    : new TfrmVLGamePlacas(std::move(setup));
   g_game = game;
+  game->restorePlacement();
+  QApplication::restoreOverrideCursor();
+  PlayEventSound(QStringLiteral("WIN_OPEN"));
   game->show();
+  game->raise();
+  game->activateWindow();
   return true;
 }
 
@@ -83,9 +117,18 @@ bool openGame(TformMain &window, const TNodeData &topic, const QString &player) 
 
 TfrmVLGame *openGameWindow() { return g_game; }
 
-void installGames(TformMain &window, ExamLauncher &launcher) {
-  launcher.setGameStarter([&window](TNodeData &topic, const QString &player) { return openGame(window, topic, player); });
+void installGames(TformMain &window, ExamLauncher &launcher, ListPage &list) {
+  launcher.setGameStarter(
+      [&window, &list](TNodeData &topic, const QString &player) { return openGame(window, list, topic, player); });
   window.hooks().closeGameWindow = [](const QString &question) { return !g_game || g_game->requestClose(question); };
+  // The look command reaches the open game and instructions windows too.
+  QObject::connect(window.action(QStringLiteral("actionShow3d")), &QAction::toggled, &list, [&window, &list](bool threeD) {
+    if (g_game) g_game->applyLook(!threeD);
+    if (TfrmInstructions *instructions = list.instructions()) {
+      const Settings &s = window.settings();
+      instructions->applyLook(!threeD, s.colorPanelValue(), s.colorWinValue());
+    }
+  });
 }
 
 }  // namespace vl

@@ -3,12 +3,13 @@
 namespace vl {
 
 class ExamLauncher;
+class ListPage;
 class TformMain;
 class TfrmVLGame;
 
 // Opens the game of a game topic when the launcher has the player's name, and answers the main
 // window's close request of a game.
-void installGames(TformMain &window, ExamLauncher &launcher);
+void installGames(TformMain &window, ExamLauncher &launcher, ListPage &list);
 // The open game window, null when none.
 TfrmVLGame *openGameWindow();
 

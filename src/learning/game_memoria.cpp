@@ -21,17 +21,11 @@ TfrmVLGameMemoria::TfrmVLGameMemoria(GameSetup setup, QWidget *parent) : TfrmVLG
   QWidget *area = boardArea();
   m_signBand = new QLabel(QStringLiteral("Placas"), area);
   m_nameBand = new QLabel(QStringLiteral("Nomes"), area);
-  for (QLabel *band : {m_signBand, m_nameBand}) {
-    band->setAlignment(Qt::AlignCenter);
-    band->setAutoFillBackground(true);
-    band->setStyleSheet(QStringLiteral("background: palette(dark); color: palette(bright-text); font-weight: bold;"));
-  }
+  for (QLabel *band : {m_signBand, m_nameBand}) band->setAlignment(Qt::AlignCenter);
   QFont nameFont = font();
   nameFont.setPointSizeF(std::max(7.0, nameFont.pointSizeF() * 0.75));
-  const QColor back = this->setup().settings.flat ? colorFromStored(this->setup().settings.colorPanel) : palette().color(QPalette::Button);
   for (int i = 0; i < kCards; ++i) {
     m_signWidgets[size_t(i)] = newSignCard(area, i);
-    m_signWidgets[size_t(i)]->setBackgroundColor(back);
     m_signWidgets[size_t(i)]->installEventFilter(this);
     m_nameWidgets[size_t(i)] = newNameCard(area, i);
     m_nameWidgets[size_t(i)]->setFont(nameFont);
@@ -44,6 +38,21 @@ TfrmVLGameMemoria::TfrmVLGameMemoria(GameSetup setup, QWidget *parent) : TfrmVLG
   connect(m_hideTimer, &QTimer::timeout, this, &TfrmVLGameMemoria::hideOpenCards);
   const int minimumCard = 32 + 4;
   setMinimumSize(std::max(minimumWidth(), 5 * minimumCard + 40), std::max(minimumHeight(), 6 * minimumCard + 200));
+  applyLook(this->setup().settings.flat);
+}
+
+QString TfrmVLGameMemoria::firstHint() const { return kSelectHint; }
+
+void TfrmVLGameMemoria::lookChanged() {
+  styleBand(m_signBand);
+  styleBand(m_nameBand);
+  const QColor back = flatLook() ? setup().settings.colorPanelValue() : QApplication::palette().color(QPalette::Button);
+  for (int i = 0; i < kCards; ++i) {
+    m_signWidgets[size_t(i)]->setBackgroundColor(back);
+    m_nameWidgets[size_t(i)]->setBorderStyle(flatLook() ? TVLPanel::Border::Single : TVLPanel::Border::None);
+    if (!m_nameCards[size_t(i)].matched)
+      m_nameWidgets[size_t(i)]->setBevelOuter(flatLook() ? TVLPanel::Bevel::None : TVLPanel::Bevel::Lowered);
+  }
 }
 
 bool TfrmVLGameMemoria::eventFilter(QObject *watched, QEvent *event) {
@@ -79,7 +88,6 @@ void TfrmVLGameMemoria::FirstShow() {
   m_back = randomCardBack(session().pool().random());
   applyBack();
   m_phase = 0;
-  showBalloon(QStringLiteral("Pressione aqui para iniciar o jogo.|Logo, ") + kSelectHint.toLower(), startButton(), false);
   layoutBoard();
 }
 
@@ -282,7 +290,7 @@ void TfrmVLGameMemoria::ClearBoard() {
     TVLText *name = m_nameWidgets[size_t(i)];
     name->setCaption(QString());
     name->setSelected(false);
-    name->setBevelOuter(TVLPanel::Bevel::None);
+    name->setBevelOuter(flatLook() ? TVLPanel::Bevel::None : TVLPanel::Bevel::Lowered);
   }
   m_signCards.fill(Card{});
   m_nameCards.fill(Card{});

@@ -30,6 +30,8 @@ class TfrmVLGameMemoria : public TfrmVLGame {
 
  protected:
   void FirstShow() override;
+  QString firstHint() const override;
+  void lookChanged() override;
   void HintCommand() override;
   bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFrame>
 #include <QLabel>
 #include <QSplitter>
 #include <QTimer>
@@ -12,6 +11,7 @@
 #include "controls/vl_image.h"
 #include "controls/vl_text.h"
 #include "learning/game_cards.h"
+#include "learning/show_correct.h"
 #include "shell/event_sound.h"
 #include "shell/speech_calls.h"
 
@@ -39,7 +39,7 @@ TfrmVLGamePlacas::TfrmVLGamePlacas(GameSetup setup, bool namesRole, QWidget *par
   qLayout->setContentsMargins(0, 0, 0, 0);
   m_questionBand = new QLabel(m_names ? QStringLiteral("Selecione o nome cuja placa é") : QStringLiteral("Selecione a placa cujo nome é"), question);
   m_questionBand->setAlignment(Qt::AlignCenter);
-  m_questionBand->setStyleSheet(QStringLiteral("background: palette(dark); color: palette(bright-text); font-weight: bold; padding: 3px;"));
+  m_questionBand->setWordWrap(true);
   qLayout->addWidget(m_questionBand);
   if (m_names) {
     m_questionPicture = newSignCard(question, -1);
@@ -84,21 +84,35 @@ TfrmVLGamePlacas::TfrmVLGamePlacas(GameSetup setup, bool namesRole, QWidget *par
   m_splitter->setStretchFactor(m_names ? 1 : 1, 1);
   m_splitter->setSizes(m_names ? QList<int>{200, 600} : QList<int>{100, 500});
 
-  m_wrongWindow = new QFrame(this, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-  m_wrongWindow->setObjectName(QStringLiteral("frmShowCorrect"));
-  m_wrongWindow->setFrameShape(QFrame::Box);
-  m_wrongWindow->setStyleSheet(QStringLiteral("QFrame#frmShowCorrect { background: #fff8d0; }"));
-  auto *wLayout = new QVBoxLayout(m_wrongWindow);
-  m_wrongText = new QLabel(m_wrongWindow);
-  m_wrongText->setObjectName(QStringLiteral("lblCorrect"));
-  m_wrongText->setWordWrap(true);
-  wLayout->addWidget(m_wrongText);
-  if (m_names) {
-    m_wrongPicture = newSignCard(m_wrongWindow, -1);
-    m_wrongPicture->setMinimumSize(120, 120);
-    wLayout->addWidget(m_wrongPicture, 1);
+  m_wrongWindow = new TfrmShowCorrect(this);
+  m_wrongWindow->setContent(m_names ? TfrmShowCorrect::Content::Picture : TfrmShowCorrect::Content::Text);
+  m_wrongWindow->setHideMode(this->setup().settings.correctWindowHide);
+  m_wrongWindow->resize(m_names ? QSize(200, 180) : QSize(240, 110));
+  applyLook(this->setup().settings.flat);
+}
+
+int TfrmVLGamePlacas::questionSize() const {
+  const QList<int> sizes = m_splitter->sizes();
+  return sizes.isEmpty() ? 0 : sizes.front();
+}
+
+QList<ExtraValue> TfrmVLGamePlacas::placementExtras() const {
+  return {{m_names ? QStringLiteral("QuestionWidth") : QStringLiteral("QuestionHeight"), questionSize()}};
+}
+
+void TfrmVLGamePlacas::placementExtrasLoaded(const QList<ExtraValue> &extras) {
+  for (const ExtraValue &extra : extras) {
+    if (const int *size = std::get_if<int>(&extra.value)) m_savedQuestionSize = *size;
   }
-  m_wrongWindow->resize(240, m_names ? 180 : 90);
+}
+
+void TfrmVLGamePlacas::lookChanged() {
+  styleBand(m_questionBand);
+  for (TVLPanel *card : m_cards) {
+    card->setBorderStyle(flatLook() ? TVLPanel::Border::Single : TVLPanel::Border::None);
+    card->setBevelOuter(flatLook() ? TVLPanel::Bevel::None : TVLPanel::Bevel::Lowered);
+  }
+  if (m_questionPicture) m_questionPicture->setBevelOuter(flatLook() ? TVLPanel::Bevel::None : TVLPanel::Bevel::Lowered);
 }
 
 QString TfrmVLGamePlacas::firstHint() const {
@@ -112,7 +126,14 @@ void TfrmVLGamePlacas::FirstShow() {
   m_back = randomCardBack(session().pool().random());
   hideBoard();
   layoutBoard();
-  showBalloon(QStringLiteral("Pressione aqui para iniciar o jogo.|Logo, ") + firstHint().toLower(), startButton(), false);
+  // The saved question area, else a fifth of the height (signs) or a quarter of the width (names).
+  const int whole = m_splitter->orientation() == Qt::Vertical ? m_splitter->height() : m_splitter->width();
+  const int room = whole - m_splitter->handleWidth();
+  const int minimumBoard = m_names ? m_boardPanel->minimumWidth() : m_boardPanel->minimumHeight();
+  const int minimumQuestion = m_names ? m_splitter->widget(0)->minimumWidth() : m_splitter->widget(0)->minimumHeight();
+  int question = m_savedQuestionSize > 0 ? m_savedQuestionSize : (m_names ? room / 4 : room / 5);
+  question = std::max(minimumQuestion, std::min(question, room - minimumBoard));
+  if (room > 0) m_splitter->setSizes({question, std::max(0, room - question)});
 }
 
 bool TfrmVLGamePlacas::eventFilter(QObject *watched, QEvent *event) {
@@ -276,21 +297,27 @@ void TfrmVLGamePlacas::clickCard(int slot) {
 
 void TfrmVLGamePlacas::wrongChoice(int slot) {
   const int waitMs = wrongChoiceWait(m_wrongStreak);
-  const GameSign &sign = session().pool().sign(m_signs[size_t(slot)]);
+  const int signIndex = m_signs[size_t(slot)];
+  const GameSign &sign = session().pool().sign(signIndex);
   if (m_names) {
-    m_wrongText->setText(QStringLiteral(" Não, esse nome é de"));
-    loadPicture(*m_wrongPicture, m_signs[size_t(slot)]);
+    m_wrongWindow->setExplanation(QStringLiteral(" Não, esse nome é de"));
+    loadPicture(*m_wrongWindow->imageView(), signIndex);
   } else {
-    const QString text = QStringLiteral(" Não, essa placa é\n") + sign.name;
-    m_wrongText->setText(spoken() ? text.toUpper() : text);
+    m_wrongWindow->setExplanation(spoken() ? QStringLiteral(" NÃO, ESSA PLACA É") : QStringLiteral(" Não, essa placa é"));
+    m_wrongWindow->textView()->setCaption(spoken() ? sign.name.toUpper() : sign.name);
     if (spoken()) SpeakText(QStringLiteral("Não. %1. Essa placa é, %2").arg(setup().player, sign.name));
   }
   if (!m_wrongPlaced) {
     m_wrongPlaced = true;
-    const QWidget *anchor = m_names ? static_cast<QWidget *>(this) : m_splitter->widget(0);
-    const QPoint corner = m_names ? anchor->mapToGlobal(QPoint(anchor->width() - m_wrongWindow->width() - 16, 60))
-                                  : anchor->mapToGlobal(QPoint(anchor->width() - m_wrongWindow->width() - 8,
-                                                               anchor->height() - m_wrongWindow->height() - 8));
+    QPoint corner;
+    if (m_names) {
+      const int top = menuWidget() ? menuWidget()->height() : 0;
+      corner = mapToGlobal(QPoint(width() - m_wrongWindow->width() - 16, top + (startButton() ? startButton()->height() : 0) + 8));
+    } else {
+      const QWidget *question = m_splitter->widget(0);
+      corner = question->mapToGlobal(QPoint(question->width() - m_wrongWindow->width() - 8,
+                                            question->height() - m_wrongWindow->height() - 8));
+    }
     m_wrongWindow->move(corner);
   }
   suspendCommands();
@@ -298,10 +325,9 @@ void TfrmVLGamePlacas::wrongChoice(int slot) {
   if (m_lastWrong >= 0) m_cards[size_t(m_lastWrong)]->setSelected(false);
   m_lastWrong = slot;
   m_cards[size_t(slot)]->setSelected(true);
-  m_wrongWindow->show();
+  m_wrongWindow->showAndWait(waitMs);
   m_blinkAbort = false;
-  wait(waitMs, true);
-  m_wrongWindow->hide();
+  waitFor([this] { return m_wrongWindow->isDone(); }, waitMs);
   QApplication::restoreOverrideCursor();
   restoreCommands();
   activateWindow();
@@ -316,6 +342,7 @@ void TfrmVLGamePlacas::closeEvent(QCloseEvent *event) {
     return;
   }
   TfrmVLGame::closeEvent(event);
+  if (event->isAccepted() && setup().keepCorrectWindowHide) setup().keepCorrectWindowHide(m_wrongWindow->hideMode());
 }
 
 void TfrmVLGamePlacas::HintCommand() {
@@ -336,6 +363,7 @@ void TfrmVLGamePlacas::GamePaused() {
 }
 
 void TfrmVLGamePlacas::GameStopped() {
+  if (m_wrongWindow->isVisible() && m_wrongWindow->isDone()) m_wrongWindow->hide();
   hideBoard();
   offerResult(m_hintedQuestions);
   m_hintedQuestions = 0;

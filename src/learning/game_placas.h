@@ -5,13 +5,13 @@
 
 #include "learning/game_window.h"
 
-class QFrame;
 class QLabel;
 class QSplitter;
 class QToolButton;
 
 namespace vl {
 
+class TfrmShowCorrect;
 class TVLImage;
 class TVLPanel;
 class TVLText;
@@ -31,13 +31,20 @@ class TfrmVLGamePlacas : public TfrmVLGame {
   // How long the wrong-choice window holds the game after `streak` wrong answers in a row.
   static int wrongChoiceWait(int streak);
   bool showsBoard() const { return m_boardShown; }
+  TfrmShowCorrect *wrongChoiceWindow() const { return m_wrongWindow; }
+  // The question area's height (sign game) or width (names game).
+  int questionSize() const;
 
  protected:
   TfrmVLGamePlacas(GameSetup setup, bool namesRole, QWidget *parent);
   void FirstShow() override;
+  QString firstHint() const override;
   void HintCommand() override;
   bool eventFilter(QObject *watched, QEvent *event) override;
   void closeEvent(QCloseEvent *event) override;
+  QList<ExtraValue> placementExtras() const override;
+  void placementExtrasLoaded(const QList<ExtraValue> &extras) override;
+  void lookChanged() override;
 
   void PlayStarted(bool resumed) override;
   void GameStopped() override;
@@ -47,7 +54,6 @@ class TfrmVLGamePlacas : public TfrmVLGame {
   bool DealRound() override;
 
  private:
-  QString firstHint() const;
   void layoutBoard();
   void ask(int question);
   void showBoard();
@@ -72,10 +78,9 @@ class TfrmVLGamePlacas : public TfrmVLGame {
   QLabel *m_questionName = nullptr;   // sign game
   TVLImage *m_questionPicture = nullptr;  // names game
   QToolButton *m_readAgain = nullptr;
-  QFrame *m_wrongWindow = nullptr;
-  QLabel *m_wrongText = nullptr;
-  TVLImage *m_wrongPicture = nullptr;
+  TfrmShowCorrect *m_wrongWindow = nullptr;
   bool m_wrongPlaced = false;
+  int m_savedQuestionSize = 0;  // from the placement, applied at the first showing
 };
 
 class TfrmVLGameNomes : public TfrmVLGamePlacas {

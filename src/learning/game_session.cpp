@@ -33,6 +33,7 @@ void GameSession::begin() {
 
 bool GameSession::enter(GameState state) {
   const GameState previous = m_state;
+  if (stateEntering) stateEntering(state);
   switch (state) {
     case GameState::Setup: m_state = state; break;
     case GameState::Ready:

@@ -73,6 +73,8 @@ class GameSession {
   void prepareRound() { m_pool.prepareRound(m_boardSize); }
   std::function<void()> drawFailed;
   // Called on every state entry, after its effects.
+  // Runs before a state's work starts (the window stops its balloon timer).
+  std::function<void(GameState)> stateEntering;
   std::function<void(GameState)> stateEntered;
 
   // The record of the finished game; `hinted`: signs found after a hint.

@@ -4,33 +4,34 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QFrame>
 #include <QHBoxLayout>
-#include <QInputDialog>
-#include <QLCDNumber>
 #include <QLabel>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "common/message_box.h"
 #include "controls/vl_image.h"
+#include "display/liquid_indicator.h"
+#include "learning/ask_dialog.h"
+#include "learning/balloon.h"
+#include "learning/dialog_look.h"
 #include "learning/format_elapsed.h"
 #include "learning/game_result.h"
 #include "learning/game_score_bar.h"
 #include "shell/event_sound.h"
 #include "shell/speech_calls.h"
+#include "userdata/settings_store.h"
 
 namespace vl {
 
 namespace {
 
 bool g_instantWaits = false;
-
-QStringList linesOf(const QString &text) { return text.split(QLatin1Char('|')); }
 
 struct CommandSpec {
   const char *name;
@@ -41,19 +42,7 @@ struct CommandSpec {
 
 }  // namespace
 
-GameDialogs &gameDialogs() {
-  static GameDialogs dialogs{
-      [](int, const QString &text, const QString &caption) { return AskYesNo(linesOf(text), caption, true); },
-      [](int, const QString &text, const QString &caption) { InfoBox(linesOf(text), caption); },
-      [](const QString &text, QWidget *target, int delayMs) {
-        QPointer<QWidget> where = target;
-        const QString shown = QString(text).replace(QLatin1Char('|'), QLatin1Char('\n'));
-        QTimer::singleShot(delayMs, [where, shown] {
-          if (where && where->isVisible()) QToolTip::showText(where->mapToGlobal(where->rect().center()), shown, where);
-        });
-      }};
-  return dialogs;
-}
+QString gamePlacementSection(const QString &topicId) { return QStringLiteral("GamePos") + topicId; }
 
 void TfrmVLGame::setInstantWaits(bool on) { g_instantWaits = on; }
 
@@ -66,6 +55,7 @@ TfrmVLGame::TfrmVLGame(GameSetup setup, QWidget *parent)
   m_session = std::make_unique<GameSession>(GamePool(m_setup.signs, seed), *this);
   m_session->drawFailed = [] { ErrorBox({QStringLiteral("Erro na geração aleatória de placa.")}); };
   m_session->stateEntered = [this](GameState s) { stateEntered(s); };
+  m_session->stateEntering = [this](GameState) { m_timerBalloon->stop(); };
 
   m_toolBar = addToolBar(QStringLiteral("Jogo"));
   m_toolBar->setObjectName(QStringLiteral("ToolBar"));
@@ -97,32 +87,52 @@ TfrmVLGame::TfrmVLGame(GameSetup setup, QWidget *parent)
   connect(gameAction(QStringLiteral("actionStop")), &QAction::triggered, this, &TfrmVLGame::stopCommand);
   connect(gameAction(QStringLiteral("actionEnd")), &QAction::triggered, this, &TfrmVLGame::endCommand);
   connect(gameAction(QStringLiteral("actionHint")), &QAction::triggered, this, [this] { HintCommand(); });
+  connect(gameAction(QStringLiteral("actionInstructions")), &QAction::triggered, this, &TfrmVLGame::instructionsCommand);
+  gameAction(QStringLiteral("actionInstructions"))->setEnabled(bool(m_setup.showInstructions));
 
   auto *central = new QWidget(this);
   auto *column = new QVBoxLayout(central);
   column->setContentsMargins(4, 4, 4, 4);
-  auto *info = new QHBoxLayout;
-  m_clock = new QLCDNumber(5, central);
+  m_info = new QFrame(central);
+  m_info->setObjectName(QStringLiteral("panelInfo"));
+  auto *info = new QHBoxLayout(m_info);
+  info->setContentsMargins(3, 3, 3, 3);
+  m_clock = new TLiquidIndicator(m_info, 5);
   m_clock->setObjectName(QStringLiteral("LiquidIndicator"));
-  m_clock->setSegmentStyle(QLCDNumber::Flat);
-  m_clock->setFixedSize(100, 25);
+  m_clock->setStyle(TLiquidIndicator::Style::DotMatrix);
+  const int clockHeight = 2 * fontMetrics().height();
+  m_clock->setFixedSize(4 * clockHeight, clockHeight);
   m_clock->setToolTip(QStringLiteral("Tempo transcorrido"));
   m_clock->setStatusTip(QStringLiteral("Mostra o tempo gasto no jogo."));
-  m_score = new GameScoreBar(central);
-  m_score->setPanelColor(m_setup.settings.flat ? colorFromStored(m_setup.settings.colorPanel) : palette().color(QPalette::Button));
-  m_player = new QLabel(m_setup.player, central);
+  m_score = new GameScoreBar(m_info);
+  m_score->setFixedHeight(clockHeight);
+  m_player = new QLabel(m_setup.player, m_info);
   m_player->setObjectName(QStringLiteral("lblPlayer"));
   m_player->setToolTip(QStringLiteral("Jogador"));
   m_player->setStatusTip(QStringLiteral("Jogador: %1").arg(m_setup.player));
+  QFont bold = m_player->font();
+  bold.setBold(true);
+  m_player->setFont(bold);
   info->addWidget(m_clock);
   info->addWidget(m_score, 1);
   info->addWidget(m_player);
-  column->addLayout(info);
+  column->addWidget(m_info);
   m_board = new QWidget(central);
   m_board->setObjectName(QStringLiteral("pnlBoard"));
   column->addWidget(m_board, 1);
   setCentralWidget(central);
   statusBar();
+
+  m_balloon = new TVLBalloon(this);
+  m_timerBalloon = new QTimer(this);
+  m_timerBalloon->setObjectName(QStringLiteral("timerBalloon"));
+  m_timerBalloon->setSingleShot(true);
+  connect(m_timerBalloon, &QTimer::timeout, this, [this] {
+    if (!isVisible()) return;
+    m_balloon->setText(m_balloonText);
+    m_balloon->setTarget(m_balloonTarget);
+    m_balloon->show();
+  });
 
   m_timer = new QTimer(this);
   m_timer->setInterval(int(GameSession::kTick));
@@ -134,10 +144,11 @@ TfrmVLGame::TfrmVLGame(GameSetup setup, QWidget *parent)
     move(area.center() - rect().center());
   }
   setMinimumSize(250, 200);
+  applyLook(m_setup.settings.flat);
   PlayEventSound(QStringLiteral("GAME_START"));
 }
 
-TfrmVLGame::~TfrmVLGame() = default;
+TfrmVLGame::~TfrmVLGame() { m_balloon->hide(); }
 
 QAction *TfrmVLGame::gameAction(const QString &name) const { return findChild<QAction *>(name); }
 
@@ -150,6 +161,7 @@ void TfrmVLGame::showEvent(QShowEvent *event) {
   FirstShow();
   m_session->begin();
   updateInfo();
+  showBalloon(QStringLiteral("Pressione aqui para iniciar o jogo.|Logo, ") + firstHint().toLower(), startButton(), false);
 }
 
 void TfrmVLGame::stateEntered(GameState state) {
@@ -179,7 +191,7 @@ void TfrmVLGame::tick() {
 }
 
 void TfrmVLGame::updateInfo() {
-  m_clock->display(ClockText(m_session->elapsed()));
+  m_clock->setText(ClockText(m_session->elapsed()));
   m_score->setScore(m_session->found(), m_session->total());
 }
 
@@ -191,7 +203,7 @@ void TfrmVLGame::pauseCommand() {
 
 void TfrmVLGame::newCommand() {
   m_session->enter(GameState::Paused);
-  if (gameDialogs().ask(4, QStringLiteral("Deseja finalizar este jogo e iniciar outro?"), m_setup.title)) {
+  if (ask(4, QStringLiteral("Deseja finalizar este jogo e iniciar outro?"))) {
     m_session->enter(GameState::Stopped);
   }
   m_session->enter(GameState::Playing);
@@ -200,7 +212,7 @@ void TfrmVLGame::newCommand() {
 bool TfrmVLGame::stopWith(const QString &question, bool closing) {
   const GameState before = m_session->state();
   if (before == GameState::Playing) m_session->enter(GameState::Paused);
-  if (gameDialogs().ask(2, question, m_setup.title)) {
+  if (ask(2, question)) {
     m_session->enter(GameState::Stopped);
     if (closing) {
       m_closing = true;
@@ -229,14 +241,19 @@ bool TfrmVLGame::requestClose(const QString &question) {
   activateWindow();
   const GameState s = m_session->state();
   if (s == GameState::Playing || s == GameState::Paused) return stopWith(question, true);
-  if (!gameDialogs().ask(2, QStringLiteral("Deseja terminar o jogo e fechar a janela?"), m_setup.title)) return false;
+  if (!ask(2, QStringLiteral("Deseja terminar o jogo e fechar a janela?"))) return false;
   m_closing = true;
   close();
   return true;
 }
 
+bool TfrmVLGame::ask(int picture, const QString &question) {
+  return AskQuestion(this, m_setup.title, question, picture, PictureSet::Game);
+}
+
 void TfrmVLGame::closeEvent(QCloseEvent *event) {
-  QToolTip::hideText();
+  m_balloon->hide();
+  m_timerBalloon->stop();
   const GameState s = m_session->state();
   if (!m_closing && (s == GameState::Playing || s == GameState::Paused)) {
     raise();
@@ -247,9 +264,72 @@ void TfrmVLGame::closeEvent(QCloseEvent *event) {
     }
   }
   m_timer->stop();
+  savePlacement();
   PlayEventSound(QStringLiteral("GAME_END"));
   if (m_setup.closed) m_setup.closed();
+  if (m_instructionsShown && m_setup.hideInstructions) m_setup.hideInstructions();
+  m_instructionsShown = false;
   event->accept();
+}
+
+void TfrmVLGame::instructionsCommand() {
+  if (m_setup.showInstructions && m_setup.showInstructions()) m_instructionsShown = true;
+}
+
+void TfrmVLGame::restorePlacement() {
+  if (!m_setup.store) return;
+  QList<ExtraValue> extras = placementExtras();
+  m_setup.store->LoadPlacement(this, gamePlacementSection(m_setup.topicId), extras, true);
+  placementExtrasLoaded(extras);
+}
+
+void TfrmVLGame::savePlacement() {
+  if (m_setup.store && m_setup.settings.reUseWin)
+    m_setup.store->SavePlacement(this, gamePlacementSection(m_setup.topicId), placementExtras(), true);
+}
+
+void TfrmVLGame::applyLook(bool flat) {
+  m_flat = flat;
+  const Settings &s = m_setup.settings;
+  const QPalette system = QApplication::palette();
+  const QColor panel = flat ? s.colorPanelValue() : system.color(QPalette::Button);
+  const QColor text = flat ? s.fontColorValue() : system.color(QPalette::ButtonText);
+  m_clock->setBackgroundColor(panel);
+  m_clock->setDigitColor(text);
+  // Unlit dots: a faint mix of the digit colour into the background.
+  m_clock->setDigitBackgroundColor(QColor((panel.red() * 5 + text.red()) / 6, (panel.green() * 5 + text.green()) / 6,
+                                          (panel.blue() * 5 + text.blue()) / 6));
+  m_score->setPanelColor(panel);
+  m_info->setFrameShape(flat ? QFrame::Box : QFrame::Panel);
+  m_info->setFrameShadow(flat ? QFrame::Plain : QFrame::Raised);
+  QPalette back = m_board->palette();
+  back.setColor(QPalette::Window, flat ? s.colorBackValue() : system.color(QPalette::Button));
+  for (QWidget *area : {static_cast<QWidget *>(m_board), static_cast<QWidget *>(m_info)}) {
+    area->setAutoFillBackground(true);
+    area->setPalette(back);
+  }
+  QPalette info = m_info->palette();
+  info.setColor(QPalette::Window, panel);
+  info.setColor(QPalette::WindowText, text);
+  m_info->setPalette(info);
+  m_toolBar->setStyleSheet(flat ? QStringLiteral("QToolBar { border: none; }") : QString());
+  for (QAction *a : m_toolBar->actions()) {
+    if (QWidget *button = m_toolBar->widgetForAction(a)) button->setCursor(flat ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  }
+  lookChanged();
+}
+
+void TfrmVLGame::styleBand(QLabel *band) const {
+  const Settings &s = m_setup.settings;
+  const QPalette system = QApplication::palette();
+  const QColor from = m_flat ? s.colorInitialPanelValue() : system.color(QPalette::Dark);
+  const QColor to = m_flat ? s.colorPanelValue() : system.color(QPalette::Button);
+  const QColor text = m_flat ? s.fontColorValue() : system.color(QPalette::ButtonText);
+  band->setStyleSheet(QStringLiteral("QLabel { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %1, stop:1 %2);"
+                                     " color: %3; font-weight: bold; padding: 3px; border: %4; }")
+                          .arg(from.name(), to.name(), text.name(),
+                               m_flat ? QStringLiteral("1px solid ") + s.colorBackValue().darker(140).name()
+                                      : QStringLiteral("2px outset ") + system.color(QPalette::Button).name()));
 }
 
 void TfrmVLGame::wait(int ms, bool abortable) {
@@ -260,6 +340,18 @@ void TfrmVLGame::wait(int ms, bool abortable) {
   QElapsedTimer clock;
   clock.start();
   while (clock.elapsed() < ms && !(abortable && m_blinkAbort)) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+  }
+}
+
+void TfrmVLGame::waitFor(const std::function<bool()> &done, int limitMs) {
+  if (g_instantWaits) {
+    QCoreApplication::processEvents();
+    return;
+  }
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && !m_blinkAbort && clock.elapsed() < limitMs + 1000) {
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
   }
 }
@@ -304,8 +396,9 @@ void TfrmVLGame::loadPicture(TVLImage &image, int signIndex) {
 
 void TfrmVLGame::showBalloon(const QString &text, QWidget *target, bool immediate) {
   if (!m_setup.settings.giveInstructions) return;
-  const QString shown = spoken() ? text.toUpper() : text;
-  gameDialogs().balloon(shown, target ? target : this, !target && immediate ? 600 : 5000);
+  m_balloonText = displayBreaks(spoken() ? text.toUpper() : text);
+  m_balloonTarget = target;
+  m_timerBalloon->start(!target && immediate ? 600 : 5000);
 }
 
 void TfrmVLGame::speakExclamation() {
@@ -320,8 +413,8 @@ void TfrmVLGame::offerResult(int hinted) {
   if (message.show) {
     if (message.entered && m_setup.refresh) m_setup.refresh();
     PlayEventSound(message.sound);
-    if (m_setup.settings.informResults || spoken()) SpeakText(QString(message.text).replace(QLatin1Char('|'), QLatin1Char(' ')));
-    gameDialogs().inform(message.picture, message.text, m_setup.title);
+    ShowInformation(this, m_setup.title, message.text, m_setup.settings.informResults || spoken(), message.picture,
+                    PictureSet::Game);
   }
   m_session->clearScore();
   updateInfo();

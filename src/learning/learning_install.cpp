@@ -7,9 +7,11 @@
 #include "learning/dialog_look.h"
 #include "learning/exam_launcher.h"
 #include "learning/exam_window.h"
+#include "learning/instructions_window.h"
 #include "learning/list_page.h"
 #include "shell/form_main.h"
 #include "shell/node_data.h"
+#include "shell/speech_calls.h"
 
 namespace vl {
 
@@ -50,6 +52,19 @@ LearningPage installLearning(TformMain &window, std::function<void(const QString
   window.setCommandHandler(QStringLiteral("actionExam"), [launcher] { launcher->startExam(); });
   window.setCommandHandler(QStringLiteral("actionGame"), [launcher] { launcher->startGame(); });
   window.hooks().closeExamWindow = [launcher](const QString &question) { return launcher->closeExam(question); };
+  ListPage *list = page.list;
+  window.setCommandHandler(QStringLiteral("actionInstructions"), [list] { list->showInstructions(); });
+  // actionSpeech on the list page reads the winner's announcement.
+  const auto announce = [list](TformMain &) {
+    if (!list->announcement().trimmed().isEmpty()) SpeakText(list->announcement());
+  };
+  window.hooks().readAloud[KindGame] = announce;
+  window.hooks().readAloud[KindExam] = announce;
+  // A new text size reaches the instructions window too.
+  window.hooks().textSizeChanged = [previous = window.hooks().textSizeChanged, list](int level) {
+    if (previous) previous(level);
+    if (TfrmInstructions *instructions = list->instructions()) instructions->setTextSize(level);
+  };
   return page;
 }
 

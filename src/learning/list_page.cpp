@@ -6,41 +6,82 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "common/cp1252_qt.h"
 #include "common/program_files.h"
 #include "controls/hot_button.h"
 #include "controls/link_label.h"
+#include "learning/instructions_window.h"
 #include "learning/ranking.h"
 #include "shell/form_main.h"
+#include "shell/module_database.h"
 #include "shell/node_data.h"
+#include "shell/vl_tables.h"
 
 namespace vl {
 
 namespace {
 
+// 96 x 37: an outlined card with a check mark (exams) or the die face of the game number, and a
+// word. Line art, so that the hot button's dark silhouette of it still reads.
 QPixmap startPicture(ResultKind kind, int number) {
-  // 96 x 37: a flag for exams, a die face with the game number for games.
   QPixmap pixmap(96, 37);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
-  const QColor colour = kind == ResultKind::Exam ? QColor(40, 100, 180) : QColor(40, 150, 70);
-  p.setBrush(colour);
-  p.setPen(colour.darker(150));
-  p.drawRoundedRect(QRectF(2, 2, 33, 33), 6, 6);
+  const QColor colour = kind == ResultKind::Exam ? QColor(30, 90, 170) : QColor(30, 130, 60);
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(colour, 2.5));
+  const QRectF card(3, 3, 31, 31);
+  p.drawRoundedRect(card, 6, 6);
+  if (kind == ResultKind::Exam) {
+    p.setPen(QPen(colour, 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygonF({QPointF(10, 19), QPointF(16, 26), QPointF(27, 11)}));
+  } else {
+    // Pips of a die face for 1..6 on a 3 x 3 grid.
+    static const char *const faces[] = {"....x....", "x.......x", "x...x...x", "x.x...x.x", "x.x.x.x.x", "x.xx.xx.x"};
+    const char *face = faces[std::clamp(number, 1, 6) - 1];
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    for (int i = 0; i < 9; ++i) {
+      if (face[i] == 'x') p.drawEllipse(QPointF(card.left() + 8 + (i % 3) * 7.5, card.top() + 8 + (i / 3) * 7.5), 2.8, 2.8);
+    }
+  }
   QFont font = p.font();
-  font.setPixelSize(20);
+  font.setPixelSize(15);
   font.setBold(true);
   p.setFont(font);
-  p.setPen(Qt::white);
-  p.drawText(QRect(2, 2, 33, 33), Qt::AlignCenter, kind == ResultKind::Exam ? QStringLiteral("✓") : QString::number(number));
-  font.setPixelSize(15);
-  p.setFont(font);
-  p.setPen(colour.darker(130));
-  p.drawText(QRect(38, 0, 58, 37), Qt::AlignVCenter | Qt::AlignLeft,
+  p.setPen(colour);
+  p.drawText(QRect(39, 0, 57, 37), Qt::AlignVCenter | Qt::AlignLeft,
              kind == ResultKind::Exam ? QStringLiteral("Iniciar") : QStringLiteral("Jogar"));
+  return pixmap;
+}
+
+// The instructions button: an outlined "i" and the word, line art as the start picture.
+QPixmap instructionsPicture() {
+  QPixmap pixmap(106, 37);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QColor colour(150, 90, 20);
+  p.setPen(QPen(colour, 2.5));
+  p.setBrush(Qt::NoBrush);
+  p.drawEllipse(QRectF(3, 5, 27, 27));
+  p.setPen(Qt::NoPen);
+  p.setBrush(colour);
+  p.drawEllipse(QPointF(16.5, 11.5), 2.2, 2.2);
+  p.drawRoundedRect(QRectF(14.7, 15.5, 3.6, 11), 1.2, 1.2);
+  QFont font = p.font();
+  font.setPixelSize(12);
+  font.setBold(true);
+  p.setFont(font);
+  p.setPen(colour);
+  p.drawText(QRect(33, 0, 73, 37), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Instruções"));
   return pixmap;
 }
 
@@ -62,6 +103,9 @@ ListPage::ListPage(TformMain &window) : QObject(&window), m_window(window) {
   m_instructions->setObjectName(QStringLiteral("bvhBtnListInstructions"));
   m_instructions->setFixedSize(110, 44);
   m_instructions->setText(QStringLiteral("Instruções"));
+  m_instructions->setGlyph(instructionsPicture());
+  m_instructions->setHotStyle(true);
+  m_instructions->setCursor(Qt::PointingHandCursor);
   m_instructions->setToolTip(QStringLiteral("Mostra as instruções do jogo."));
   m_hallLink = new TBV_LinkLabel(QStringLiteral("Visitar Hall Fama Nacional"), buttons);
   m_hallLink->setObjectName(QStringLiteral("bvhShowNacHallDaFama"));
@@ -98,9 +142,12 @@ ListPage::ListPage(TformMain &window) : QObject(&window), m_window(window) {
   m_list->header()->setSectionsClickable(false);
   m_list->header()->setSectionsMovable(false);
   m_list->header()->setStretchLastSection(false);
+  m_list->header()->setMinimumSectionSize(1);  // the widths below share the client width exactly
   m_list->setStyleSheet(QStringLiteral("QTreeWidget::item{border-right:1px solid #d0d0d0;border-bottom:1px solid #d0d0d0}"));
   m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  m_list->viewport()->installEventFilter(this);
+  m_viewport = m_list->viewport();
+  m_viewport->installEventFilter(this);
+  connect(m_list, &QObject::destroyed, this, [this] { m_viewport = nullptr; });
   column->addWidget(m_heading);
   column->addWidget(line);
   column->addWidget(m_list, 1);
@@ -108,6 +155,8 @@ ListPage::ListPage(TformMain &window) : QObject(&window), m_window(window) {
   m_page->layout()->addWidget(buttons);
   m_page->layout()->addWidget(frame);
 }
+
+ListPage::~ListPage() { delete m_instructionsWindow; }
 
 QString ListPage::resultFile(ResultKind kind) const {
   return ChangeFileExtension(m_window.settingsPath(), kind == ResultKind::Game ? QStringLiteral(".gme") : QStringLiteral(".exm"));
@@ -121,6 +170,7 @@ void ListPage::showTopic(TNodeData &topic) {
   const bool game = m_kind == ResultKind::Game;
   m_instructions->setVisible(game);
   m_hallLink->setVisible(game);
+  if (game) prepareInstructions(topic);
   m_heading->setText(game ? QStringLiteral("Hall da Fama") : QStringLiteral("Placar"));
   m_start->setGlyph(startPicture(m_kind, topic.TopicNumber));
   m_start->setToolTip(game ? QStringLiteral("Começa uma partida do jogo.") : QStringLiteral("Começa uma prova."));
@@ -139,10 +189,45 @@ void ListPage::showTopic(TNodeData &topic) {
   m_window.showViewerPage(m_page);
 }
 
+void ListPage::prepareInstructions(const TNodeData &topic) {
+  // A window of its own (its own task-bar entry), freed with the page.
+  if (!m_instructionsWindow) m_instructionsWindow = new TfrmInstructions;
+  if (m_instructionsWindow->section() == topic.TopicNumber) return;
+  m_instructionsWindow->setNoteFile(resultFile(ResultKind::Game));
+  m_instructionsWindow->setSection(topic.TopicNumber);
+  QByteArray rtf;
+  if (TVLTable *entry = m_window.tables().Item(topic.TableIndex)) {
+    try {
+      ModuleTable *table = entry->openedTable();
+      table->setRecNo(topic.RecordNumber);
+      rtf = toCp1252(table->asText(QStringLiteral("FILE")));
+    } catch (const ModuleError &error) {
+      rtf = toCp1252(error.message());
+    }
+  }
+  m_instructionsWindow->loadInstructions(rtf, topic.Title);
+  m_instructionsWindow->setTextSize(m_window.textSize());
+  const Settings &s = m_window.settings();
+  m_instructionsWindow->applyLook(s.flat, s.colorPanelValue(), s.colorWinValue());
+}
+
+bool ListPage::showInstructions() {
+  if (!m_instructionsWindow) return false;
+  const Settings &s = m_window.settings();
+  m_instructionsWindow->applyLook(s.flat, s.colorPanelValue(), s.colorWinValue());
+  m_instructionsWindow->showNormal();
+  m_instructionsWindow->raise();
+  m_instructionsWindow->activateWindow();
+  return true;
+}
+
+void ListPage::composeCopy(QTextDocument &buffer) const { composeResultCopy(buffer, m_title, m_heading->text(), m_table); }
+
 void ListPage::clear() {
   m_shown = false;
   m_announcement.clear();
   m_list->clear();
+  m_table = {};
 }
 
 void ListPage::refresh() {
@@ -161,10 +246,10 @@ void ListPage::fill(const QString &path, int section, const QString &title) {
   m_list->setColumnCount(int(table.captions.size()));
   m_list->setHeaderLabels(table.captions);
   const QFontMetrics metrics(m_list->font());
-  const QFontMetrics headerMetrics(m_list->header()->font());
   m_widest.clear();
   for (int c = 0; c < table.captions.size(); ++c) {
-    m_widest << headerMetrics.horizontalAdvance(table.captions[c]);
+    // The caption's width as the header draws it (text and the style's padding).
+    m_widest << (table.captions[c].isEmpty() ? 0 : m_list->header()->sectionSizeHint(c) - 8);
     if (c < table.alignments.size()) m_list->headerItem()->setTextAlignment(c, table.alignments[c]);
   }
   for (const QStringList &row : table.rows) {
@@ -175,6 +260,7 @@ void ListPage::fill(const QString &path, int section, const QString &title) {
     }
   }
   m_announcement = table.announcement;
+  m_table = table;
   m_window.rules().setEnabled(QStringLiteral("actionCopySel"), false);
   m_window.rules().setEnabled(QStringLiteral("actionCopyAll"), !table.rows.isEmpty());
   m_window.rules().setEnabled(QStringLiteral("actionSpeech"), !m_announcement.trimmed().isEmpty());
@@ -188,7 +274,8 @@ void ListPage::layOutColumns() {
 }
 
 bool ListPage::eventFilter(QObject *watched, QEvent *event) {
-  if (watched == m_list->viewport() && event->type() == QEvent::Resize && !m_widest.isEmpty()) layOutColumns();
+  // The viewport kept at construction: the list itself may already be half destroyed here.
+  if (watched == m_viewport && event->type() == QEvent::Resize && !m_widest.isEmpty()) layOutColumns();
   return QObject::eventFilter(watched, event);
 }
 

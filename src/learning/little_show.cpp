@@ -169,16 +169,16 @@ void TfrmLittleShow::mouseReleaseEvent(QMouseEvent *event) {
 
 bool TfrmLittleShow::eventFilter(QObject *watched, QEvent *event) {
   if (watched->isWidgetType()) {
-    auto *mouse = static_cast<QMouseEvent *>(event);
+    // Only mouse events are cast: the filter also sees child, paint and other events.
     switch (event->type()) {
       case QEvent::MouseButtonPress:
-        if (dragPress(mouse)) return true;
+        if (dragPress(static_cast<QMouseEvent *>(event))) return true;
         break;
       case QEvent::MouseMove:
-        if (dragMove(mouse)) return true;
+        if (dragMove(static_cast<QMouseEvent *>(event))) return true;
         break;
       case QEvent::MouseButtonRelease:
-        if (dragRelease(mouse)) return true;
+        if (dragRelease(static_cast<QMouseEvent *>(event))) return true;
         break;
       default:
         break;

@@ -1,6 +1,9 @@
 #include "learning/result_table.h"
 
-#include <QLocale>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "learning/user_locale.h"
 
 #include "common/safe_format.h"
 #include "learning/format_elapsed.h"
@@ -21,7 +24,7 @@ ResultTable buildResultTable(ResultKind kind, const TVLRanking &ranking, const Q
   table.captions = resultCaptions(kind);
   for (int c = 0; c < 6; ++c)
     table.alignments << (c < 2 ? Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter) : Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
-  const QLocale locale = QLocale::system();
+  const QLocale locale = userLocale();
   for (int k = 0; k < ranking.count(); ++k) {
     const ScoreRecord &r = ranking.record(k);
     const QDateTime finish = fromDayCount(r.finish);
@@ -35,6 +38,27 @@ ResultTable buildResultTable(ResultKind kind, const TVLRanking &ranking, const Q
     table.announcement = SafeFormat(format, {topicTitle, ranking.record(0).name});
   }
   return table;
+}
+
+void composeResultCopy(QTextDocument &buffer, const QString &topicTitle, const QString &heading, const ResultTable &table) {
+  QTextCursor cursor(&buffer);
+  QTextBlockFormat centred, left;
+  centred.setAlignment(Qt::AlignHCenter);
+  left.setAlignment(Qt::AlignLeft);
+  QTextCharFormat bold, italic;
+  bold.setFontWeight(QFont::Bold);
+  italic.setFontItalic(true);
+  cursor.setBlockFormat(centred);
+  cursor.insertText(topicTitle, bold);
+  cursor.insertBlock(centred);
+  cursor.insertText(heading, italic);
+  cursor.insertBlock(left, QTextCharFormat());
+  cursor.insertBlock(left, QTextCharFormat());
+  cursor.insertText(table.captions.join(u'\t'));
+  for (const QStringList &row : table.rows) {
+    cursor.insertBlock(left);
+    cursor.insertText(row.join(u'\t'));
+  }
 }
 
 QList<int> resultColumnWidths(const QList<int> &widest, int clientWidth) {

@@ -1,11 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QSplitter>
 #include <QTemporaryDir>
+#include <QToolButton>
+#include <QTest>
 
+#include "learning/ask_dialog.h"
 #include "learning/game_memoria.h"
 #include "learning/game_placas.h"
+#include "common/ini_file.h"
+#include "controls/vl_text.h"
+#include "display/liquid_indicator.h"
+#include "learning/format_elapsed.h"
 #include "learning/ranking.h"
+#include "learning/show_correct.h"
+#include "userdata/settings_store.h"
 #include "support/qt_application.h"
 #include "support/qt_printers.h"
 
@@ -13,23 +26,24 @@ using namespace vl;
 
 namespace {
 
-// Records the games' questions and messages; answers every question with `answer`.
+// Answers the ask dialog in place of the user: records what the games ask and tell through it,
+// answering every question with `answer`.
 struct DialogRecorder {
-  GameDialogs saved = gameDialogs();
+  AskPresenter saved;
+  QList<AskRequest> requests;
   QStringList asked, informed;
   bool answer = true;
   DialogRecorder() {
     vltest::application();
     TfrmVLGame::setInstantWaits(true);
-    gameDialogs().ask = [this](int, const QString &text, const QString &) {
-      asked << text;
-      return answer;
-    };
-    gameDialogs().inform = [this](int, const QString &text, const QString &) { informed << text; };
-    gameDialogs().balloon = [](const QString &, QWidget *, int) {};
+    saved = setAskPresenter([this](const AskRequest &request) {
+      requests << request;
+      (request.mode == AskMode::Information ? informed : asked) << QString(request.text).replace(u'\n', u'|');
+      return AskAnswer{request.mode == AskMode::Information || answer, {}};
+    });
   }
   ~DialogRecorder() {
-    gameDialogs() = saved;
+    setAskPresenter(saved);
     TfrmVLGame::setInstantWaits(false);
   }
 };
@@ -203,4 +217,198 @@ TEST(NamesGame, BoardsFollowOneAnotherUntilTheGameIsComplete) {
   game.gameAction(QStringLiteral("actionHint"))->trigger();
   while (game.session().state() == GameState::Playing) game.clickCard(game.answerSlot());
   EXPECT_EQ(hallHits(hall, 2), 47);
+}
+
+TEST(GameDialogs, QuestionsAndResultsGoThroughTheAskDialogWithTheGamePictures) {
+  DialogRecorder dialogs;
+  QTemporaryDir dir;
+  TfrmVLGamePlacas game(setupFor(3, 24, dir.filePath(QStringLiteral("VL.gme"))));
+  game.show();
+  game.startCommand();
+  dialogs.answer = false;
+  game.newCommand();  // kept: the game goes on
+  EXPECT_EQ(game.session().state(), GameState::Playing);
+  game.clickCard(game.answerSlot());
+  dialogs.answer = true;
+  game.stopCommand();
+  ASSERT_EQ(dialogs.requests.size(), 3);
+  struct Expected { AskMode mode; int picture; QString text; };
+  const Expected expected[] = {{AskMode::Question, 4, QStringLiteral("Deseja finalizar este jogo e iniciar outro?")},
+                               {AskMode::Question, 2, QStringLiteral("Deseja finalizar o jogo?")},
+                               {AskMode::Information, 1, QStringLiteral("Parabéns! Ana!\nVocê entrou para o Hall da Fama no 1º lugar!")}};
+  for (int i = 0; i < 3; ++i) {
+    const AskRequest &r = dialogs.requests[i];
+    EXPECT_EQ(r.mode, expected[i].mode) << i;
+    EXPECT_EQ(r.set, PictureSet::Game) << i;
+    EXPECT_EQ(r.pictureIndex, expected[i].picture) << i;
+    EXPECT_EQ(r.text, expected[i].text) << i;
+    EXPECT_EQ(r.caption, QStringLiteral("Jogo")) << i;
+  }
+  EXPECT_FALSE(dialogs.requests[2].speak) << "InformResults is off in these games";
+}
+
+TEST(GameWindow, ClockIsTheLiquidIndicatorInTheLookOfTheWindow) {
+  DialogRecorder dialogs;
+  QTemporaryDir dir;
+  GameSetup setup = setupFor(1, 15, dir.filePath(QStringLiteral("VL.gme")));
+  setup.settings.colorPanel = 0x00FFEECC;  // stored as BGR
+  setup.settings.fontColor = 0x00000080;
+  TfrmVLGameMemoria game(std::move(setup));
+  game.show();
+  TLiquidIndicator *clock = game.findChild<TLiquidIndicator *>(QStringLiteral("LiquidIndicator"));
+  ASSERT_NE(clock, nullptr);
+  EXPECT_EQ(clock->text(), QStringLiteral("00:00"));
+  EXPECT_EQ(clock->width(), 4 * clock->height());
+  EXPECT_EQ(clock->backgroundColor(), QColor(0xCC, 0xEE, 0xFF)) << "flat look: the configured panel colour";
+  EXPECT_EQ(clock->digitColor(), QColor(0x80, 0, 0));
+  game.applyLook(false);
+  EXPECT_EQ(clock->backgroundColor(), QApplication::palette().color(QPalette::Button));
+  EXPECT_EQ(clock->digitColor(), QApplication::palette().color(QPalette::ButtonText));
+  game.startCommand();
+  QTRY_VERIFY_WITH_TIMEOUT(clock->text() != QStringLiteral("00:00"), 20000);
+  EXPECT_EQ(clock->text(), ClockText(game.session().elapsed()));
+}
+
+TEST(SignGame, WrongChoiceWindowIsTheShowCorrectWindowAndKeepsItsHideMode) {
+  DialogRecorder dialogs;
+  QTemporaryDir dir;
+  GameSetup setup = setupFor(3, 24, dir.filePath(QStringLiteral("VL.gme")));
+  setup.settings.correctWindowHide = TfrmShowCorrect::HideWhenDone;
+  int kept = -1;
+  setup.keepCorrectWindowHide = [&kept](int mode) { kept = mode; };
+  auto *game = new TfrmVLGamePlacas(std::move(setup));
+  game->setAttribute(Qt::WA_DeleteOnClose, false);
+  game->show();
+  game->startCommand();
+  const int wrong = (game->answerSlot() + 1) % game->cardCount();
+  game->clickCard(wrong);
+  TfrmShowCorrect *window = game->wrongChoiceWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->content(), TfrmShowCorrect::Content::Text);
+  EXPECT_EQ(window->textView()->caption(), QStringLiteral("Placa %1").arg(game->signOnCard(wrong)));
+  EXPECT_EQ(window->findChild<QLabel *>(QStringLiteral("labelExplanation"))->text(), QStringLiteral(" Não, essa placa é"));
+  EXPECT_EQ(window->hideMode(), int(TfrmShowCorrect::HideWhenDone));
+  window->setHideMode(TfrmShowCorrect::KeepVisible);
+  game->endCommand();
+  EXPECT_EQ(kept, int(TfrmShowCorrect::KeepVisible)) << "the mode goes back to the settings when the window closes";
+  delete game;
+}
+
+TEST(NamesGame, WrongChoiceWindowShowsThePictureOfTheClickedName) {
+  DialogRecorder dialogs;
+  QTemporaryDir dir;
+  GameSetup setup = setupFor(2, 24, dir.filePath(QStringLiteral("VL.gme")));
+  QStringList pictured;
+  setup.picture = [&pictured](const GameSign &sign) {
+    pictured << sign.name;
+    return QByteArray();
+  };
+  TfrmVLGameNomes game(std::move(setup));
+  game.show();
+  game.startCommand();
+  const int wrong = (game.answerSlot() + 1) % game.cardCount();
+  pictured.clear();
+  game.clickCard(wrong);
+  EXPECT_EQ(game.wrongChoiceWindow()->content(), TfrmShowCorrect::Content::Picture);
+  EXPECT_EQ(game.wrongChoiceWindow()->findChild<QLabel *>(QStringLiteral("labelExplanation"))->text(),
+            QStringLiteral(" Não, esse nome é de"));
+  EXPECT_EQ(pictured, QStringList{QStringLiteral("Placa %1").arg(game.signOnCard(wrong))});
+}
+
+TEST(GamePlacement, QuestionAreaAndWindowBoundsComeBackInTheGameSection) {
+  DialogRecorder dialogs;
+  QTemporaryDir dir;
+  SettingsStore store(dir.filePath(QStringLiteral("VL.ini")));
+  struct Case { int section; QString key; };
+  for (const Case &c : {Case{3, QStringLiteral("QuestionHeight")}, Case{2, QStringLiteral("QuestionWidth")}}) {
+    int saved = 0;
+    {
+      GameSetup setup = setupFor(c.section, 24, dir.filePath(QStringLiteral("VL.gme")));
+      setup.topicId = QStringLiteral("JOGO000%1").arg(c.section);
+      setup.store = &store;
+      TfrmVLGamePlacas *game = c.section == 2 ? new TfrmVLGameNomes(std::move(setup)) : new TfrmVLGamePlacas(std::move(setup));
+      game->restorePlacement();
+      game->resize(900, 640);
+      game->show();
+      auto *splitter = game->findChild<QSplitter *>(QStringLiteral("Splitter"));
+      ASSERT_NE(splitter, nullptr);
+      splitter->setSizes({170, 2000});
+      saved = game->questionSize();
+      ASSERT_GT(saved, 120);
+      game->close();  // deletes itself
+    }
+    IniFile ini(dir.filePath(QStringLiteral("VL.ini")));
+    ASSERT_TRUE(ini.load());
+    const QString section = QStringLiteral("GamePos") + QStringLiteral("JOGO000%1").arg(c.section);
+    EXPECT_EQ(ini.readInteger(section, c.key, -1), saved) << c.key.toStdString();
+    EXPECT_EQ(ini.readInteger(section, QStringLiteral("Win.Width"), -1), 900);
+
+    GameSetup setup = setupFor(c.section, 24, dir.filePath(QStringLiteral("VL.gme")));
+    setup.topicId = QStringLiteral("JOGO000%1").arg(c.section);
+    setup.store = &store;
+    std::unique_ptr<TfrmVLGamePlacas> again(c.section == 2 ? new TfrmVLGameNomes(std::move(setup))
+                                                           : new TfrmVLGamePlacas(std::move(setup)));
+    again->setAttribute(Qt::WA_DeleteOnClose, false);
+    again->restorePlacement();
+    again->show();
+    EXPECT_EQ(again->width(), 900);
+    EXPECT_EQ(again->questionSize(), saved) << c.key.toStdString();
+  }
+}
+
+TEST(GamePlacement, NotKeptWhenWindowsAreNotReused) {
+  DialogRecorder dialogs;
+  QTemporaryDir dir;
+  SettingsStore store(dir.filePath(QStringLiteral("VL.ini")));
+  GameSetup setup = setupFor(1, 15, dir.filePath(QStringLiteral("VL.gme")));
+  setup.topicId = QStringLiteral("JOGO0001");
+  setup.store = &store;
+  setup.settings.reUseWin = false;
+  auto *game = new TfrmVLGameMemoria(std::move(setup));
+  game->show();
+  game->close();
+  EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("VL.ini"))));
+}
+
+TEST(GameWindow, InstructionsShownByTheGameAreHiddenWhenItCloses) {
+  DialogRecorder dialogs;
+  QTemporaryDir dir;
+  GameSetup setup = setupFor(1, 15, dir.filePath(QStringLiteral("VL.gme")));
+  int shown = 0, hidden = 0;
+  setup.showInstructions = [&shown] { return ++shown > 0; };
+  setup.hideInstructions = [&hidden] { ++hidden; };
+  auto *game = new TfrmVLGameMemoria(std::move(setup));
+  game->show();
+  QAction *instructions = game->gameAction(QStringLiteral("actionInstructions"));
+  ASSERT_NE(instructions, nullptr);
+  EXPECT_EQ(instructions->shortcut(), QKeySequence(Qt::Key_F1));
+  EXPECT_TRUE(instructions->isEnabled());
+  instructions->trigger();
+  EXPECT_EQ(shown, 1);
+  game->close();
+  EXPECT_EQ(hidden, 1);
+}
+
+TEST(SpokenSignGame, EachQuestionIsSpokenFromItsRecordAndCanBeReadAgain) {
+  DialogRecorder dialogs;
+  QTemporaryDir dir;
+  GameSetup setup = setupFor(4, 8, dir.filePath(QStringLiteral("VL.gme")));
+  QStringList spoken;
+  setup.speakSign = [&spoken](const GameSign &sign) { spoken << sign.name; };
+  TfrmVLGamePlacas game(std::move(setup));
+  game.show();
+  ASSERT_EQ(game.cardCount(), 8) << "a 4 x 2 board";
+  auto *readAgain = game.findChild<QToolButton *>(QStringLiteral("btnReadAgain"));
+  ASSERT_NE(readAgain, nullptr);
+  EXPECT_FALSE(readAgain->isEnabled()) << "no question yet";
+  game.startCommand();
+  const QString first = QStringLiteral("Placa %1").arg(game.signOnCard(game.answerSlot()));
+  EXPECT_EQ(spoken, QStringList{first});
+  EXPECT_EQ(game.findChild<QLabel *>(QStringLiteral("lblQuestion"))->text(), first.toUpper());
+  readAgain->click();
+  EXPECT_EQ(spoken, (QStringList{first, first}));
+  game.clickCard(game.answerSlot());
+  EXPECT_EQ(spoken.size(), 3);
+  EXPECT_EQ(spoken.last(), QStringLiteral("Placa %1").arg(game.signOnCard(game.answerSlot())));
 }

@@ -3,6 +3,7 @@
 #include "support/qt_printers.h"
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
@@ -139,6 +140,23 @@ TEST(ShowCorrect, RefusesEarlyCloseAndHidesItselfWhenDone) {
   window.step();
   EXPECT_TRUE(window.isVisible()) << "holding the configuration button keeps it open";
   EXPECT_TRUE(window.isDone());
+}
+
+TEST(ShowCorrect, ConfigurationMenuChoosesTheHideMode) {
+  vltest::application();
+  TfrmShowCorrect window;
+  auto *menu = window.findChild<QMenu *>("popMenuConfig");
+  ASSERT_NE(menu, nullptr);
+  QStringList captions;
+  for (QAction *a : menu->actions()) captions << a->text();
+  // Without translucent windows (the offscreen platform) the semi-transparent mode is not offered.
+  EXPECT_EQ(captions, (QStringList{"&Ocultar ao terminar", "&Manter visível"}));
+  menu->actions().at(0)->trigger();
+  EXPECT_EQ(window.hideMode(), int(TfrmShowCorrect::HideWhenDone));
+  menu->actions().at(1)->trigger();
+  EXPECT_EQ(window.hideMode(), int(TfrmShowCorrect::KeepVisible));
+  window.setHideMode(TfrmShowCorrect::SemiTransparent);
+  EXPECT_EQ(window.inactiveOpacity(), 100) << "mode 2 behaves as mode 0 where translucency is unavailable";
 }
 
 }  // namespace

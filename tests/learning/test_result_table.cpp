@@ -3,9 +3,13 @@
 #include "support/qt_printers.h"
 
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include "learning/ranking.h"
 #include "learning/result_table.h"
+#include "learning/user_locale.h"
 
 using namespace vl;
 
@@ -30,7 +34,7 @@ TEST(ResultTable, ColumnSetsRowsAndAnnouncement) {
   EXPECT_EQ(game.captions, (QStringList{"", "Jogador", "Placas Acertadas", "De", "Tempo", "Obtido em"}));
   ASSERT_EQ(game.rows.size(), 1);
   EXPECT_EQ(game.rows[0].mid(0, 5), (QStringList{"1", "Ana", "14", "15", "01:05.4"}));
-  EXPECT_TRUE(game.rows[0][5].contains("30")) << game.rows[0][5].toStdString();
+  EXPECT_EQ(game.rows[0][5], userLocale().toString(QDateTime(QDate(2026, 3, 4), QTime(10, 30)), QLocale::ShortFormat));
   EXPECT_EQ(game.announcement, "O campeão de 'Jogo da Memória', é, Ana!");
   EXPECT_EQ(game.alignments[1] & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
   EXPECT_EQ(game.alignments[2] & Qt::AlignHorizontal_Mask, Qt::AlignRight);
@@ -50,6 +54,30 @@ TEST(ResultTable, ColumnWidthsShareTheClientWidth) {
   EXPECT_EQ(sum, 500) << "the name column takes what remains";
   EXPECT_EQ(widths[0], 20 * 500 / 364);
   EXPECT_EQ(widths[5], 108 * 500 / 364);
+}
+
+TEST(ResultTable, CopyHoldsTitleHeadingCaptionsAndRowsSeparatedByTabs) {
+  ResultTable table;
+  table.captions = resultCaptions(ResultKind::Exam);
+  table.rows = {{"1", "Ana", "38", "150", "00:05.5", "13/12/2026 05:11"}, {"2", "Bruno", "3", "150", "00:02.2", "13/12/2026 05:12"}};
+  QTextDocument copy;
+  composeResultCopy(copy, "Prova de legislação", "Placar", table);
+  EXPECT_EQ(copy.toPlainText(), "Prova de legislação\nPlacar\n\n\tEstudante\tRespostas Corretas\tTotal Perguntas\tTempo\tObtido em\n"
+                                "1\tAna\t38\t150\t00:05.5\t13/12/2026 05:11\n2\tBruno\t3\t150\t00:02.2\t13/12/2026 05:12");
+  const QTextBlock title = copy.firstBlock();
+  EXPECT_EQ(title.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+  EXPECT_EQ(title.begin().fragment().charFormat().fontWeight(), QFont::Bold);
+  EXPECT_TRUE(title.next().begin().fragment().charFormat().fontItalic());
+  EXPECT_EQ(title.next().next().next().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+}
+
+TEST(UserLocale, TheCLocaleGivesWayToBrazilianPortuguese) {
+  EXPECT_EQ(userLocaleFor(QLocale::c()).name(), "pt_BR");
+  EXPECT_EQ(userLocaleFor(QLocale(QLocale::English, QLocale::UnitedStates)).name(), "en_US") << "a chosen locale stays";
+  EXPECT_EQ(userLocaleFor(QLocale::c()).toString(QDate(2026, 12, 13), QLocale::LongFormat),
+            "domingo, 13 de dezembro de 2026");
+  EXPECT_EQ(userLocaleFor(QLocale::c()).toString(QDateTime(QDate(2026, 3, 4), QTime(10, 30)), QLocale::ShortFormat),
+            "04/03/2026 10:30");
 }
 
 }  // namespace
