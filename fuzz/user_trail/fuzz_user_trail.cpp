@@ -65,7 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size) {
   favorites.load(ini);
   if (favorites.groupCount() > vl::FavoritesModel::kMaxGroups) std::abort();
   for (QModelIndex node = first.tree.firstNode(); node.isValid(); node = first.tree.nextNode(node))
-    if (first.tree.nodeData(node)->ReadDescendants < 0 || first.tree.nodeData(node)->Comment.size() > 400) std::abort();
+    // In memory a line break is two characters; stored, the comment keeps its limit.
+    if (first.tree.nodeData(node)->ReadDescendants < 0 ||
+        vl::encodeComment(first.tree.nodeData(node)->Comment).size() > vl::kMaxCommentLength)
+      std::abort();
 
   vl::IniFile saved;
   try {
