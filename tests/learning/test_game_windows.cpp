@@ -329,7 +329,7 @@ TEST(GamePlacement, QuestionAreaAndWindowBoundsComeBackInTheGameSection) {
       setup.store = &store;
       TfrmVLGamePlacas *game = c.section == 2 ? new TfrmVLGameNomes(std::move(setup)) : new TfrmVLGamePlacas(std::move(setup));
       game->restorePlacement();
-      game->resize(900, 640);
+      game->resize(760, 560);  // within the offscreen screen of 800×600
       game->show();
       auto *splitter = game->findChild<QSplitter *>(QStringLiteral("Splitter"));
       ASSERT_NE(splitter, nullptr);
@@ -342,7 +342,7 @@ TEST(GamePlacement, QuestionAreaAndWindowBoundsComeBackInTheGameSection) {
     ASSERT_TRUE(ini.load());
     const QString section = QStringLiteral("GamePos") + QStringLiteral("JOGO000%1").arg(c.section);
     EXPECT_EQ(ini.readInteger(section, c.key, -1), saved) << c.key.toStdString();
-    EXPECT_EQ(ini.readInteger(section, QStringLiteral("Win.Width"), -1), 900);
+    EXPECT_EQ(ini.readInteger(section, QStringLiteral("Win.Width"), -1), 760);
 
     GameSetup setup = setupFor(c.section, 24, dir.filePath(QStringLiteral("VL.gme")));
     setup.topicId = QStringLiteral("JOGO000%1").arg(c.section);
@@ -352,7 +352,7 @@ TEST(GamePlacement, QuestionAreaAndWindowBoundsComeBackInTheGameSection) {
     again->setAttribute(Qt::WA_DeleteOnClose, false);
     again->restorePlacement();
     again->show();
-    EXPECT_EQ(again->width(), 900);
+    EXPECT_EQ(again->width(), 760);
     EXPECT_EQ(again->questionSize(), saved) << c.key.toStdString();
   }
 }
