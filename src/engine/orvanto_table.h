@@ -225,6 +225,10 @@ class TOrvanto_iLow_Table : private OrvantoEntryClient {
   void positionOnRecord();
   std::uint32_t headPosition() const;
   void readKeyColumns(std::uint8_t *buffer);
+  // Key search step: moves onto `position` and compares `key` with its record's key.
+  int compareWithRecordAt(std::uint32_t position, const TOrvanto_iLow_Index &index, const TOrvanto_Search_Spec &spec,
+                          const std::uint8_t *key, bool &prefix);
+  bool keyColumnsInPlace(const TOrvanto_iLow_Index &index);
   void readRecordBody(std::uint8_t *buffer);
   void buildPreview(TOrvanto_iLow_Field &f, std::uint8_t *slot);
   std::uint32_t searchBound(const std::uint8_t *key, const TOrvanto_Search_Spec &spec, bool lastMatch, bool &found);
@@ -248,6 +252,8 @@ class TOrvanto_iLow_Table : private OrvantoEntryClient {
   std::vector<std::uint64_t> columnDisk_;  // disk offset (relative to base) of each column of the current record
   std::vector<std::uint8_t> recordBuffer_;
   std::vector<std::uint8_t> keyScratch_;
+  std::vector<TOrvanto_Key_Column> keyColumns_;    // of the record compared by a key search step
+  std::vector<std::uint32_t> columnStart_, columnLength_;  // its columns: offset in the record, bytes of a key
   bool keySearch_ = false;
 
   // Cursor state.
