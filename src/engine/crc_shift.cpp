@@ -76,7 +76,12 @@ const std::uint32_t *powerTable() {
 
 using namespace detail;
 
-std::uint32_t multiply(std::uint32_t a, std::uint32_t b) { return reduce(carrylessPortable(a, b)); }
+std::uint32_t multiply(std::uint32_t a, std::uint32_t b) {
+#if defined(__x86_64__)
+  if (hasCarrylessMultiply()) return reduce(sumOfProductsClmul(&a, &b, 1));
+#endif
+  return reduce(carrylessPortable(a, b));
+}
 
 std::uint32_t power(std::uint64_t n) {
   if (n < kTablePowers) return powerTable()[n];

@@ -51,7 +51,8 @@ class Progress {
   bool proceed_ = true;
 };
 
-constexpr std::size_t kWindow = 4 << 10;  // bytes taken at a time (their powers stay in the first cache)
+constexpr std::size_t kRegion = 256 << 10;  // bytes taken at a time
+constexpr std::size_t kWindow = 4 << 10;    // bytes combined at a time (their powers stay in the first cache)
 
 // Bytes of the verified span: straight from a view of the file when it can be mapped, else
 // read into a buffer. A pointer stays valid until the next call.
@@ -61,6 +62,8 @@ class SpanSource {
       : file_(file), view_(end > start ? file.view(start, end - start) : OrvantoFileView()) {}
   const std::uint8_t *bytes(std::uint64_t at, std::size_t count) {
     if (!view_.empty() && at >= view_.offset() && at + count <= view_.offset() + view_.length()) return view_.at(at);
+    // Bytes past the end of the file are not read (nor room made for them).
+    if (at + count > file_.size()) throw EOrvanto_IO_Error(orv::kIoReading, static_cast<std::uint32_t>(count), 0);
     if (count > buffer_.size()) buffer_.resize(count);
     file_.readDirect(at, buffer_.data(), count);
     return buffer_.data();
@@ -115,7 +118,7 @@ bool TOrvanto_iLow_Table::Verify(const TOrvanto_Progress &progress, void *contex
       std::uint32_t crc = kIndexStart + static_cast<std::uint32_t>(i);
       std::uint64_t at = absolute(index.blockOffset) + 1, done = 0;
       while (done < length && report.proceed()) {
-        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(length - done, 16 * kWindow));
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(length - done, kRegion));
         crc = orvCrc(crc, source.bytes(at + done, n), n);
         report.add(std::min<std::uint64_t>(n, entries - std::min(entries, done)));
         done += n;
@@ -170,106 +173,99 @@ bool TOrvanto_iLow_Table::Verify(const TOrvanto_Progress &progress, void *contex
     std::uint32_t tableCrc = kTableCrcStart;
     // Without: the rotated area S and the area F as stored differ only around each record
     // boundary b: with the head size h, (h zero bytes, S) xor (F, h zero bytes) holds at
-    // [b - k, b + h) the bytes (head and stored check of the record before b) xor (its stored check
-    // and the head after b), and the first head at the start. So raw(S) = shift(raw(F), h) ^ the
-    // sum over boundaries of shift(raw(those k + h bytes), end of area - b).
+    // [b - k, b + h) the bytes (head and stored check of the record before b) xor (its stored
+    // check and the head after b). So raw(S) = shift(raw(F), h) ^ the sum over boundaries of
+    // shift(raw(those k + h bytes), end of area - b); a piece of up to 4 of them from j counts as
+    // shift(piece, end of area - b + k + h - j). Each record's head and stored check go in twice.
     std::uint32_t areaCrc = ~0u;   // raw(F) inverted: continued from the register 0
     std::uint32_t boundaries = 0;  // the sum over boundaries, up to the current window
-    // Terms of the current window: value times factor (a power, or a sum of powers).
+    // Terms of the current window: value times factor (a sum of powers).
     std::vector<std::uint32_t> values, factors;
     std::size_t terms = 0;
     const std::uint32_t *powers = crc::detail::powerTable();
     auto powerOf = [powers](std::uint32_t e) { return e < crc::detail::kTablePowers ? powers[e] : crc::power(e); };
-    auto add = [&](std::uint32_t value, std::uint32_t factor) {
-      values[terms] = value;
-      factors[terms++] = factor;
-    };
-    std::vector<std::uint8_t> scratch;
+    std::uint8_t scratch[512];
+    const std::uint32_t g = headSize + k;
     const std::uint32_t first = recordCount_ ? addressOf(0) : r1_;
     if (first < r0_ || first > r1_) ok = false;
     std::uint32_t r = 0;
     while (r < recordCount_ && ok && report.proceed()) {
-      // The window: records r .. q - 1, [ws, we), at most kWindow bytes unless one record is
-      // longer, within one batch of addresses.
+      // The region: records r .. q - 1, [rs, re), at most kRegion bytes unless one record is
+      // longer, within one batch of addresses; taken at once.
       if (batchCount == 0 || r < batchStart || r >= batchStart + batchCount) loadBatch(r);
       const std::uint32_t *bound = addresses.data() + (r - batchStart);  // bound[i - r]: address of record i
       const std::uint32_t batchEnd = batchStart + batchCount;
-      const std::uint32_t ws = bound[0];
-      std::uint32_t we = ws, q = r;
+      const std::uint32_t rs = bound[0];
+      std::uint32_t re = rs, q = r;
       while (q < batchEnd) {
         const std::uint32_t a = bound[q - r], e = bound[q - r + 1];
-        if (a < r0_ || a >= r1_ || e < a || e > r1_ || std::uint64_t(e - a) < std::uint64_t(headSize) + k) {
+        if (a < r0_ || a >= r1_ || e < a || e > r1_ || std::uint64_t(e - a) < std::uint64_t(g)) {
           ok = false;
           break;
         }
-        if (q > r && e - ws > kWindow) break;
-        we = e;
+        if (q > r && e - rs > kRegion) break;
+        re = e;
         ++q;
       }
       if (!ok) break;
-      const std::uint32_t after = std::min<std::uint32_t>(headSize, r1_ - we);  // the next head, when there is one
-      const std::uint8_t *bytes = source.bytes(absolute(ws), std::size_t(we - ws) + after);
-      // At most 2 terms per record with record checks; without, per boundary the pieces of two
-      // heads and one stored check.
-      const std::size_t perBoundary = 2 * ((headSize + 3) / 4) + 1;
-      const std::size_t most = (std::size_t(q - r) + 1) * std::max<std::size_t>(2, perBoundary);
-      if (values.size() < most) {
-        values.resize(most);
-        factors.resize(most);
-      }
-      terms = 0;
-      if (perRecord) {
-        for (std::uint32_t i = r; i < q; ++i) {
+      const std::uint8_t *bytes = source.bytes(absolute(rs), re - rs);
+      if (!perRecord) areaCrc = orvCrc(areaCrc, bytes, re - rs);
+      // Windows of at most kWindow bytes (or one record): records w .. x - 1, [ws, we).
+      for (std::uint32_t w = r; w < q && ok && report.proceed();) {
+        const std::uint32_t ws = bound[w - r];
+        std::uint32_t x = w + 1;
+        while (x < q && bound[x - r + 1] - ws <= kWindow) ++x;
+        const std::uint32_t we = bound[x - r];
+        const std::size_t most = std::size_t(x - w) * (perRecord ? 2 : (headSize + 3) / 4 + 1);
+        if (values.size() < most) {
+          values.resize(most);
+          factors.resize(most);
+        }
+        terms = 0;
+        for (std::uint32_t i = w; i < x; ++i) {
           const std::uint32_t a = bound[i - r], e = bound[i - r + 1];
-          const std::uint8_t *head = bytes + (a - ws), *body = head + headSize;
-          const std::uint32_t bodySize = e - a - headSize - k;
-          const std::uint8_t *stored = body + bodySize;
-          const std::uint32_t start = (a + n) ^ kRecordStart;
-          std::uint32_t recordCrc;
-          if (bodySize + headSize <= 512) {  // one call over the record rotated into a scratch buffer
-            scratch.resize(512);
-            std::memcpy(scratch.data(), body, bodySize);
-            std::memcpy(scratch.data() + bodySize, head, headSize);
-            recordCrc = orvCrc(start, scratch.data(), bodySize + headSize);
+          const std::uint8_t *head = bytes + (a - rs), *stored = bytes + (e - rs) - k;
+          if (perRecord) {
+            const std::uint8_t *body = head + headSize;
+            const std::uint32_t bodySize = e - a - g;
+            const std::uint32_t start = (a + n) ^ kRecordStart;
+            std::uint32_t recordCrc;
+            if (bodySize + headSize <= sizeof scratch) {  // one call over the record rotated into a scratch buffer
+              std::memcpy(scratch, body, bodySize);
+              std::memcpy(scratch + bodySize, head, headSize);
+              recordCrc = orvCrc(start, scratch, bodySize + headSize);
+            } else {
+              recordCrc = orvCrc(orvCrc(start, body, bodySize), head, headSize);
+            }
+            if (!matches(recordCrc, stored)) {
+              ok = false;
+              break;
+            }
+            values[terms] = start;
+            factors[terms++] = powerOf(we - a);
+            values[terms] = k == 4 ? crc::kResidue : orvCrc(recordCrc, stored, k);
+            factors[terms++] = powerOf(we - e);
           } else {
-            recordCrc = orvCrc(orvCrc(start, body, bodySize), head, headSize);
+            // The head after boundary a (from k) and before boundary e (from 0); the stored
+            // check before e (from h and from 0).
+            const std::uint32_t size = e - a;
+            for (std::uint32_t t = 0; t < headSize; t += 4) {
+              const std::uint32_t piece = std::min<std::uint32_t>(4, headSize - t);
+              values[terms] = t + 4 <= size ? getDword(head + t) & checkMask(piece) : littleEndian(head + t, piece);
+              factors[terms++] = powerOf(we - a + g - k - t) ^ powerOf(we - e + g - t);
+            }
+            if (k) {
+              values[terms] = littleEndian(stored, k);
+              factors[terms++] = powerOf(we - e + k) ^ powerOf(we - e + g);
+            }
           }
-          if (!matches(recordCrc, stored)) {
-            ok = false;
-            break;
-          }
-          add(start, powerOf(we - a));
-          add(k == 4 ? crc::kResidue : orvCrc(recordCrc, stored, k), powerOf(we - e));
           if (!report.add(e - a)) break;
         }
         if (!ok || !report.proceed()) break;
-        tableCrc = crc::shift(tableCrc, we - ws) ^ crc::sumOfProducts(values.data(), factors.data(), terms);
-      } else {
-        areaCrc = orvCrc(areaCrc, bytes, we - ws);
-        // The k + h bytes at boundary b (distance d from the window's end) count with
-        // shift(piece, d + k + h - j) for a piece of up to 4 of them from j: the head and stored
-        // check of the record before b (from 0 and from h), its stored check again (from 0) and
-        // the head after b (from k).
-        const std::uint32_t g = headSize + k;
-        auto addHead = [&](const std::uint8_t *head, std::uint32_t base) {
-          for (std::uint32_t t = 0; t < headSize; t += 4)
-            add(littleEndian(head + t, std::min<std::uint32_t>(4, headSize - t)), powerOf(base - t));
-        };
-        auto addBoundary = [&](std::uint32_t b, const std::uint8_t *headBefore, const std::uint8_t *storedBefore) {
-          const std::uint32_t d = we - b;
-          if (headBefore) {
-            addHead(headBefore, d + g);
-            if (k) add(littleEndian(storedBefore, k), powerOf(d + k) ^ powerOf(d + g));
-          }
-          if (b < r1_) addHead(bytes + (b - ws), d + g - k);
-        };
-        if (r == 0) addBoundary(ws, nullptr, nullptr);
-        for (std::uint32_t i = r; i < q; ++i) {
-          const std::uint32_t a = bound[i - r], e = bound[i - r + 1];
-          addBoundary(e, bytes + (a - ws), bytes + (e - ws) - k);
-          if (!report.add(e - a)) break;
-        }
-        boundaries = crc::shift(boundaries, we - ws) ^ crc::sumOfProducts(values.data(), factors.data(), terms);
+        const std::uint32_t sum = crc::sumOfProducts(values.data(), factors.data(), terms);
+        if (perRecord) tableCrc = crc::shift(tableCrc, we - ws) ^ sum;
+        else boundaries = crc::shift(boundaries, we - ws) ^ sum;
+        w = x;
       }
       r = q;
     }
