@@ -45,6 +45,55 @@ int TOrvanto_iLow_Table::compareWithRecordAt(std::uint32_t position, const TOrva
   return compareKeyImages(index, fields_, spec, key, indexes_.keyBuffer.data(), prefix);
 }
 
+namespace {
+constexpr unsigned kKeptDepth = 11;             // search steps whose keys are kept
+constexpr std::size_t kKeptBytes = 256 << 10;  // at most this much for the kept keys of a table
+}  // namespace
+
+int TOrvanto_iLow_Table::compareWithKeptKey(std::uint32_t position, const TOrvanto_iLow_Index &index,
+                                            const TOrvanto_Search_Spec &spec, const std::uint8_t *key, bool &prefix) {
+  KeptKeys &kept = keyCache_;
+  if (kept.tags.empty() || kept.index != active_) {
+    const std::size_t perSlot = index.keyLength + sizeof(TOrvanto_Index_Entry) + sizeof(std::uint64_t);
+    std::size_t slots = 1;
+    while (slots * 2 <= (std::size_t(2) << kKeptDepth) && slots * 2 * perSlot <= kKeptBytes) slots *= 2;
+    kept.index = active_;
+    kept.keyLength = index.keyLength;
+    kept.tags.assign(slots, 0);
+    kept.entries.assign(slots, {});
+    kept.images.assign(slots * index.keyLength, 0);
+  }
+  const std::uint32_t number = entryIndexAt(position);
+  const std::size_t slot = (std::uint64_t(number) * 0x9E3779B97F4A7C15ull >> 40) & (kept.tags.size() - 1);
+  std::uint8_t *image = kept.images.data() + slot * kept.keyLength;
+  if (kept.tags[slot] == std::uint64_t(number) + 1) {
+    entry_ = kept.entries[slot];
+    position_ = position;
+    entryValid_ = false;
+    return compareKeyImages(index, fields_, spec, key, image, prefix);
+  }
+  kept.tags[slot] = 0;  // until its new image is complete
+  moveOnto(position);
+  readKeyColumns(recordBuffer_.data());
+  buildKeyImage(index, fields_, recordBuffer_.data(), image);
+  kept.tags[slot] = std::uint64_t(number) + 1;
+  kept.entries[slot] = entry_;
+  return compareKeyImages(index, fields_, spec, key, image, prefix);
+}
+
+void TOrvanto_iLow_Table::prefetchStep(const TOrvanto_iLow_Index &index, std::uint32_t position, bool record) const {
+  const unsigned width = index.entryWidth();
+  const std::uint8_t *entry = file_.cached(absolute(index.blockOffset) + 1 + std::uint64_t(entryIndexAt(position)) * width, width);
+  if (!entry) return;
+  if (!record) {
+    __builtin_prefetch(entry);
+    return;
+  }
+  const std::uint32_t address = index.decode(entry).address;
+  if (address >= r0_ && address < r1_)
+    if (const std::uint8_t *bytes = file_.cached(absolute(address), 1)) __builtin_prefetch(bytes);
+}
+
 // The key columns of the current entry's record, where the page cache holds its sizes area,
 // bitmap and key columns in one page; false otherwise (they are then read as a copy).
 bool TOrvanto_iLow_Table::keyColumnsInPlace(const TOrvanto_iLow_Index &index) {
@@ -139,10 +188,27 @@ std::uint32_t TOrvanto_iLow_Table::searchBound(const std::uint8_t *key, const TO
   // A search on the whole key of an index with head flags matches one group at most.
   const bool oneGroup = index.headBits != 0 && !spec.partial && spec.segments >= index.segments.size();
   std::uint32_t result = lastMatch ? lo - 1 : hi + 1;
+  unsigned depth = 0;
   while (lo <= hi) {
     const std::uint32_t mid = lo + (hi - lo) / 2;
+    // The next step reads one of the two halves' middles: their records, and the entries the
+    // step after reads, are asked for while this one waits for its record.
+    if (depth >= kKeptDepth - 1) {
+      const std::uint32_t below = mid > lo ? lo + (mid - 1 - lo) / 2 : 0, above = mid < hi ? mid + 1 + (hi - mid - 1) / 2 : 0;
+      if (below) {
+        prefetchStep(index, below, true);
+        if (below > lo) prefetchStep(index, lo + (below - 1 - lo) / 2, false);
+        if (below < mid - 1) prefetchStep(index, below + 1 + (mid - 1 - below - 1) / 2, false);
+      }
+      if (above) {
+        prefetchStep(index, above, true);
+        if (above > mid + 1) prefetchStep(index, mid + 1 + (above - 1 - mid - 1) / 2, false);
+        if (above < hi) prefetchStep(index, above + 1 + (hi - above - 1) / 2, false);
+      }
+    }
     bool prefix = false;
-    const int r = compareWithRecordAt(mid, index, spec, key, prefix);
+    const int r = depth++ < kKeptDepth ? compareWithKeptKey(mid, index, spec, key, prefix)
+                                       : compareWithRecordAt(mid, index, spec, key, prefix);
     // The group of mid within [lo, hi]. A non-head's head is its duplicate count back; it lies
     // before the range when the range starts inside the group.
     if (!entry_.head && entry_.duplicates > entryIndexAt(mid)) corrupt();
