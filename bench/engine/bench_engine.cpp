@@ -16,6 +16,7 @@
 #include <fstream>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -209,9 +210,15 @@ class Collector : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run> &runs) override {
     ConsoleReporter::ReportRuns(runs);
+    // With repetitions the median stands for the benchmark; a single run stands for itself.
     for (const Run &run : runs) {
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.run_type == Run::RT_Aggregate && !median) continue;
+      const std::string name = run.run_name.function_name;
+      if (!median && medians.count(name)) continue;
+      if (median) medians.insert(name);
       const auto bytes = run.counters.find("bytes_per_second");
-      figures[run.benchmark_name()] = {run.GetAdjustedCPUTime(), bytes == run.counters.end() ? 0.0 : double(bytes->second)};
+      figures[name] = {run.GetAdjustedCPUTime(), bytes == run.counters.end() ? 0.0 : double(bytes->second)};
     }
   }
   struct Figure {
@@ -219,6 +226,7 @@ class Collector : public benchmark::ConsoleReporter {
     double bytesPerSecond = 0;
   };
   std::map<std::string, Figure> figures;
+  std::set<std::string> medians;
 };
 
 void compare(const Collector &c) {

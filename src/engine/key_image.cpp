@@ -52,6 +52,33 @@ int compareValues(T a, T b) {
   return a < b ? -1 : b < a ? 1 : 0;  // unordered doubles compare equal
 }
 
+// The folding of a key text byte for each combination of the accent (0x04) and case (0x02)
+// flags, as foldKeyText does it.
+const std::array<unsigned char, 256> &foldTable(std::uint8_t indexFlags) {
+  static const auto tables = [] {
+    std::array<std::array<unsigned char, 256>, 4> t{};
+    for (unsigned variant = 0; variant < 4; ++variant)
+      for (unsigned c = 0; c < 256; ++c) {
+        std::uint8_t b = static_cast<std::uint8_t>(c);
+        foldKeyText(&b, 1, static_cast<std::uint8_t>(variant << 1));
+        t[variant][c] = b;
+      }
+    return t;
+  }();
+  return tables[(indexFlags >> 1) & 3];
+}
+
+// compareBytes of a (a key image's text) with b folded.
+int compareFolded(const std::uint8_t *a, std::size_t la, const std::uint8_t *b, std::size_t lb,
+                  const std::array<unsigned char, 256> &fold) {
+  const std::size_t n = std::min(la, lb);
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char y = fold[b[i]];
+    if (a[i] != y) return a[i] < y ? -1 : 1;
+  }
+  return la < lb ? -1 : la > lb ? 1 : 0;
+}
+
 }  // namespace
 
 unsigned char foldAccent(unsigned char c) { return kAccentTable[c]; }
@@ -134,6 +161,71 @@ int compareKeyImages(const TOrvanto_iLow_Index &index, const TOrvanto_iLow_Field
                   .compare({reinterpret_cast<const char *>(a), la}, {reinterpret_cast<const char *>(b), lb});
         } else {
           r = compareBytes(a, la, b, lb);
+        }
+        break;
+      }
+      case ColumnClass::Boolean: r = compareValues<unsigned>(a[0], b[0]); break;
+      case ColumnClass::Integer: r = compareValues(load<std::int32_t>(a), load<std::int32_t>(b)); break;
+      case ColumnClass::Float: r = compareValues(load<double>(a), load<double>(b)); break;
+      case ColumnClass::DateTime:
+        if (f.type == ctDateTime) r = compareValues(load<double>(a), load<double>(b));
+        else r = compareValues(load<std::int32_t>(a), load<std::int32_t>(b));
+        break;
+      case ColumnClass::Blob:
+      case ColumnClass::Invalid: r = 0; break;
+    }
+    if (r != 0) return r;
+  }
+  return 0;
+}
+
+int compareKeyWithColumns(const TOrvanto_iLow_Index &index, const TOrvanto_iLow_Fields &fields,
+                          const TOrvanto_Search_Spec &spec, const std::uint8_t *searchKey,
+                          const TOrvanto_Key_Column *columns, bool &prefix) {
+  prefix = false;
+  const unsigned n = std::min<unsigned>(spec.segments, static_cast<unsigned>(index.segments.size()));
+  for (unsigned s = 0; s < n; ++s) {
+    const TOrvanto_Index_Segment &segment = index.segments[s];
+    const TOrvanto_iLow_Field &f = fields[segment.column];
+    const TOrvanto_Key_Column &column = columns[s];
+    const std::uint8_t searchNull = *searchKey++;
+    const std::uint8_t *a = searchKey;
+    const std::uint8_t *b = column.bytes;
+    searchKey += f.slotSize;
+    if (searchNull == 1 || column.null) {
+      if ((searchNull == 1) == column.null) continue;
+      return searchNull == 1 ? -1 : 1;
+    }
+    int r = 0;
+    switch (f.columnClass) {
+      case ColumnClass::Text:
+      case ColumnClass::FixedText: {
+        const bool locale = index.flags & kIndexLocale;
+        const bool fold = (f.type == ctString && !locale) || (f.type == ctBytes && (segment.flags & kSegmentFold));
+        const std::size_t la = textLength(a, f.slotSize);
+        // The image holds the value up to its first NUL; folding turns no byte into NUL.
+        const std::size_t lb = textLength(b, column.length);
+        const bool partial = s + 1 == n && spec.partial;
+        const std::size_t m = partial ? std::min<std::size_t>(spec.partialLength, lb) : lb;
+        const std::size_t ma = partial ? std::min(m, la) : la;
+        const bool useLocale = partial ? (f.type == ctString ? locale : locale && (segment.flags & kSegmentFold)) : locale;
+        if (useLocale) {
+          std::uint8_t folded[kMaxBytesSize + 1];
+          if (fold) {  // Bytes only: at most 127 characters
+            const auto &t = foldTable(index.flags);
+            for (std::size_t i = 0; i < m; ++i) folded[i] = t[b[i]];
+            b = folded;
+          }
+          r = KeyCollator::forIndex(index.localeId, index.flags)
+                  .compare({reinterpret_cast<const char *>(a), ma}, {reinterpret_cast<const char *>(b), m});
+        } else if (fold) {
+          r = compareFolded(a, ma, b, m, foldTable(index.flags));
+        } else {
+          r = compareBytes(a, ma, b, m);
+        }
+        if (partial) {
+          if (r == 0 && spec.partialLength > lb) r = 1;
+          if (r == 0 && spec.partialLength < lb) prefix = true;
         }
         break;
       }

@@ -33,6 +33,20 @@ int compareKeyImages(const TOrvanto_iLow_Index &index, const TOrvanto_iLow_Field
                      const TOrvanto_Search_Spec &spec, const std::uint8_t *searchKey,
                      const std::uint8_t *recordKey, bool &prefix);
 
+// A key column of a record as it lies in the record (not a key image): String: its L bytes;
+// Bytes: its declared size; other columns: their slot's bytes.
+struct TOrvanto_Key_Column {
+  const std::uint8_t *bytes = nullptr;
+  std::uint32_t length = 0;
+  bool null = false;
+};
+
+// compareKeyImages against the key image the record's columns would give, without building it:
+// text is folded as it is compared, and only as far as the comparison reads.
+int compareKeyWithColumns(const TOrvanto_iLow_Index &index, const TOrvanto_iLow_Fields &fields,
+                          const TOrvanto_Search_Spec &spec, const std::uint8_t *searchKey,
+                          const TOrvanto_Key_Column *columns, bool &prefix);
+
 // First character of a key for the jump table: 0 for a null first segment, else the first value
 // byte, accent-folded with flag 0x04 and upper-cased with flag 0x02.
 unsigned char keyFirstCharacter(const TOrvanto_iLow_Index &index, const std::uint8_t *key);

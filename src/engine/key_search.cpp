@@ -29,6 +29,127 @@ TOrvanto_Search_Spec TOrvanto_iLow_Table::SearchSpec(unsigned segments, std::uin
   return makeSearchSpec(indexes_[active_], fields_, segments, partialLength);
 }
 
+int TOrvanto_iLow_Table::compareWithRecordAt(std::uint32_t position, const TOrvanto_iLow_Index &index,
+                                             const TOrvanto_Search_Spec &spec, const std::uint8_t *key, bool &prefix) {
+  const TOrvanto_Index_Entry e = ReadEntry(position);
+  if (e.address < r0_ || e.address >= r1_) throw EOrvanto_Internal_Error(kErrIndexCorrupt, active_, 0);
+  entry_ = e;
+  position_ = position;
+  // The record's columns are not laid out for reading: the cursor's next move lays them out.
+  entryValid_ = false;
+  if (keyColumnsInPlace(index)) return compareKeyWithColumns(index, fields_, spec, key, keyColumns_.data(), prefix);
+  entryValid_ = true;
+  positionOnRecord();
+  readKeyColumns(recordBuffer_.data());
+  buildKeyImage(index, fields_, recordBuffer_.data(), indexes_.keyBuffer.data());
+  return compareKeyImages(index, fields_, spec, key, indexes_.keyBuffer.data(), prefix);
+}
+
+namespace {
+constexpr unsigned kKeptDepth = 11;             // search steps whose keys are kept
+constexpr std::size_t kKeptBytes = 256 << 10;  // at most this much for the kept keys of a table
+}  // namespace
+
+int TOrvanto_iLow_Table::compareWithKeptKey(std::uint32_t position, const TOrvanto_iLow_Index &index,
+                                            const TOrvanto_Search_Spec &spec, const std::uint8_t *key, bool &prefix) {
+  KeptKeys &kept = keyCache_;
+  if (kept.tags.empty() || kept.index != active_) {
+    const std::size_t perSlot = index.keyLength + sizeof(TOrvanto_Index_Entry) + sizeof(std::uint64_t);
+    std::size_t slots = 1;
+    while (slots * 2 <= (std::size_t(2) << kKeptDepth) && slots * 2 * perSlot <= kKeptBytes) slots *= 2;
+    kept.index = active_;
+    kept.keyLength = index.keyLength;
+    kept.tags.assign(slots, 0);
+    kept.entries.assign(slots, {});
+    kept.images.assign(slots * index.keyLength, 0);
+  }
+  const std::uint32_t number = entryIndexAt(position);
+  const std::size_t slot = (std::uint64_t(number) * 0x9E3779B97F4A7C15ull >> 40) & (kept.tags.size() - 1);
+  std::uint8_t *image = kept.images.data() + slot * kept.keyLength;
+  if (kept.tags[slot] == std::uint64_t(number) + 1) {
+    entry_ = kept.entries[slot];
+    position_ = position;
+    entryValid_ = false;
+    return compareKeyImages(index, fields_, spec, key, image, prefix);
+  }
+  kept.tags[slot] = 0;  // until its new image is complete
+  moveOnto(position);
+  readKeyColumns(recordBuffer_.data());
+  buildKeyImage(index, fields_, recordBuffer_.data(), image);
+  kept.tags[slot] = std::uint64_t(number) + 1;
+  kept.entries[slot] = entry_;
+  return compareKeyImages(index, fields_, spec, key, image, prefix);
+}
+
+void TOrvanto_iLow_Table::prefetchStep(const TOrvanto_iLow_Index &index, std::uint32_t position, bool record) const {
+  const unsigned width = index.entryWidth();
+  const std::uint8_t *entry = file_.cached(absolute(index.blockOffset) + 1 + std::uint64_t(entryIndexAt(position)) * width, width);
+  if (!entry) return;
+  if (!record) {
+    __builtin_prefetch(entry);
+    return;
+  }
+  const std::uint32_t address = index.decode(entry).address;
+  if (address >= r0_ && address < r1_)
+    if (const std::uint8_t *bytes = file_.cached(absolute(address), 1)) __builtin_prefetch(bytes);
+}
+
+// The key columns of the current entry's record, where the page cache holds its sizes area,
+// bitmap and key columns in one page; false otherwise (they are then read as a copy).
+bool TOrvanto_iLow_Table::keyColumnsInPlace(const TOrvanto_iLow_Index &index) {
+  const std::uint32_t n = sizes_.N, bitmap = fields_.bitmapSize();
+  const std::uint64_t at = absolute(entry_.address);
+  const std::uint8_t *head = file_.peek(at, n + bitmap);
+  if (!head) return false;
+  std::size_t lastColumn = 0;
+  for (const auto &s : index.segments) lastColumn = std::max<std::size_t>(lastColumn, s.column);
+  columnStart_.resize(fields_.count());
+  columnLength_.resize(fields_.count());
+  keyColumns_.resize(index.segments.size());
+  // Where the columns up to the last key column lie, and how many bytes a key takes of each.
+  if (hasTemplate_) {
+    const std::uint32_t k = CheckWidth();
+    std::uint64_t offset = n + bitmap;
+    std::size_t cursor = 0;
+    for (std::size_t i = 0; i <= lastColumn; ++i) {
+      const TOrvanto_iLow_Field &f = fields_[i];
+      std::uint64_t bytes = f.length;
+      std::uint32_t length = f.columnClass == ColumnClass::FixedText ? f.declaredSize : f.slotSize;
+      if (f.columnClass == ColumnClass::Text || f.isBlob()) {
+        const std::uint32_t l = readLe(head + cursor, f.lengthWidth);
+        bytes = l + (f.isBlob() && l > 0 ? k : 0);
+        length = f.isBlob() ? 0 : l;
+        cursor += f.lengthWidth;
+      }
+      if (offset > 0xFFFFFFFFu) return false;
+      columnStart_[i] = static_cast<std::uint32_t>(offset);
+      columnLength_[i] = length;
+      offset += bytes;
+    }
+  } else {
+    for (std::size_t i = 0; i <= lastColumn; ++i) {
+      const TOrvanto_iLow_Field &f = fields_[i];
+      columnStart_[i] = f.slotOffset;
+      columnLength_[i] = f.columnClass == ColumnClass::FixedText ? f.declaredSize
+                         : f.isBlob() || f.columnClass == ColumnClass::Text ? 0 : f.slotSize;
+    }
+  }
+  std::uint64_t end = n + bitmap;
+  for (const auto &s : index.segments)
+    end = std::max<std::uint64_t>(end, std::uint64_t(columnStart_[s.column]) + columnLength_[s.column]);
+  const std::uint8_t *record = end <= OrvantoPageReader::kPageSize ? file_.peek(at, static_cast<std::size_t>(end)) : nullptr;
+  if (!record) return false;
+  // As reading the key columns does: a String longer than its column is a damaged record.
+  for (const auto &s : index.segments)
+    if (fields_[s.column].columnClass == ColumnClass::Text && columnLength_[s.column] > fields_[s.column].declaredSize)
+      throw EOrvanto_Internal_Error(kErrRecordCorrupt, Position(), 0);
+  for (std::size_t i = 0; i < index.segments.size(); ++i) {
+    const std::uint16_t c = index.segments[i].column;
+    keyColumns_[i] = {record + columnStart_[c], columnLength_[c], isColumnNull(record + n, c)};
+  }
+  return true;
+}
+
 // Binary search over the range for the first entry whose key is not below `key` (lastMatch
 // false) or the last entry whose key is not above it (lastMatch true). Entries of a group share
 // their key, so each comparison settles the whole group of the entry compared. Without a match
@@ -63,19 +184,31 @@ std::uint32_t TOrvanto_iLow_Table::searchBound(const std::uint8_t *key, const TO
     explicit KeySearchScope(bool &f) : flag(f) { flag = true; }
     ~KeySearchScope() { flag = false; }
   } scope{keySearch_};
-  std::uint8_t *record = recordBuffer_.data();
-  std::uint8_t *recordKey = indexes_.keyBuffer.data();
   auto corrupt = [&] { throw EOrvanto_Internal_Error(kErrIndexCorrupt, active_, 0); };
   // A search on the whole key of an index with head flags matches one group at most.
   const bool oneGroup = index.headBits != 0 && !spec.partial && spec.segments >= index.segments.size();
   std::uint32_t result = lastMatch ? lo - 1 : hi + 1;
+  unsigned depth = 0;
   while (lo <= hi) {
     const std::uint32_t mid = lo + (hi - lo) / 2;
-    moveOnto(mid);
-    readKeyColumns(record);
-    buildKeyImage(index, fields_, record, recordKey);
+    // The next step reads one of the two halves' middles: their records, and the entries the
+    // step after reads, are asked for while this one waits for its record.
+    if (depth >= kKeptDepth - 1) {
+      const std::uint32_t below = mid > lo ? lo + (mid - 1 - lo) / 2 : 0, above = mid < hi ? mid + 1 + (hi - mid - 1) / 2 : 0;
+      if (below) {
+        prefetchStep(index, below, true);
+        if (below > lo) prefetchStep(index, lo + (below - 1 - lo) / 2, false);
+        if (below < mid - 1) prefetchStep(index, below + 1 + (mid - 1 - below - 1) / 2, false);
+      }
+      if (above) {
+        prefetchStep(index, above, true);
+        if (above > mid + 1) prefetchStep(index, mid + 1 + (above - 1 - mid - 1) / 2, false);
+        if (above < hi) prefetchStep(index, above + 1 + (hi - above - 1) / 2, false);
+      }
+    }
     bool prefix = false;
-    const int r = compareKeyImages(index, fields_, spec, key, recordKey, prefix);
+    const int r = depth++ < kKeptDepth ? compareWithKeptKey(mid, index, spec, key, prefix)
+                                       : compareWithRecordAt(mid, index, spec, key, prefix);
     // The group of mid within [lo, hi]. A non-head's head is its duplicate count back; it lies
     // before the range when the range starts inside the group.
     if (!entry_.head && entry_.duplicates > entryIndexAt(mid)) corrupt();

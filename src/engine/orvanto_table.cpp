@@ -113,6 +113,7 @@ void TOrvanto_iLow_Table::clearStructure() {
   columnDisk_.clear();
   recordBuffer_.clear();
   keyScratch_.clear();
+  keyCache_ = {};
   keySearch_ = false;
   active_ = 0;
   rangeOffset_ = rangeCount_ = last_ = position_ = 0;

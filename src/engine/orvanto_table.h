@@ -225,6 +225,17 @@ class TOrvanto_iLow_Table : private OrvantoEntryClient {
   void positionOnRecord();
   std::uint32_t headPosition() const;
   void readKeyColumns(std::uint8_t *buffer);
+  // Key search step: moves onto `position` and compares `key` with its record's key.
+  int compareWithRecordAt(std::uint32_t position, const TOrvanto_iLow_Index &index, const TOrvanto_Search_Spec &spec,
+                          const std::uint8_t *key, bool &prefix);
+  bool keyColumnsInPlace(const TOrvanto_iLow_Index &index);
+  // Asks the processor for what the search step at `position` will read, where it is cached:
+  // with `record`, the record's first bytes (its entry decoded), else its entry only.
+  void prefetchStep(const TOrvanto_iLow_Index &index, std::uint32_t position, bool record) const;
+  // The same, for the first steps of a search: every search of the index passes the same few
+  // entries first, so their key images are kept.
+  int compareWithKeptKey(std::uint32_t position, const TOrvanto_iLow_Index &index, const TOrvanto_Search_Spec &spec,
+                         const std::uint8_t *key, bool &prefix);
   void readRecordBody(std::uint8_t *buffer);
   void buildPreview(TOrvanto_iLow_Field &f, std::uint8_t *slot);
   std::uint32_t searchBound(const std::uint8_t *key, const TOrvanto_Search_Spec &spec, bool lastMatch, bool &found);
@@ -248,6 +259,16 @@ class TOrvanto_iLow_Table : private OrvantoEntryClient {
   std::vector<std::uint64_t> columnDisk_;  // disk offset (relative to base) of each column of the current record
   std::vector<std::uint8_t> recordBuffer_;
   std::vector<std::uint8_t> keyScratch_;
+  std::vector<TOrvanto_Key_Column> keyColumns_;    // of the record compared by a key search step
+  std::vector<std::uint32_t> columnStart_, columnLength_;  // its columns: offset in the record, bytes of a key
+  // Key images of entries near the root of the key search, direct-mapped by entry number.
+  struct KeptKeys {
+    std::uint16_t index = 0;      // the index they belong to
+    std::uint32_t keyLength = 0;
+    std::vector<std::uint64_t> tags;  // entry number + 1, 0 = free
+    std::vector<TOrvanto_Index_Entry> entries;
+    std::vector<std::uint8_t> images;
+  } keyCache_;
   bool keySearch_ = false;
 
   // Cursor state.

@@ -62,6 +62,15 @@ void OrvantoPageReader::read(void *buffer, std::size_t count) {
   position_ += count;
 }
 
+const std::uint8_t *OrvantoPageReader::peek(std::uint64_t offset, std::size_t count) {
+  const std::size_t within = static_cast<std::size_t>(offset % kPageSize);
+  if (!file_.isOpen() || count > kPageSize - within || offset + count > file_.size()) return nullptr;
+  const Slot &s = page(offset / kPageSize, count);
+  if (within + count > s.valid) return nullptr;
+  position_ = offset + count;
+  return s.bytes.get() + within;
+}
+
 void OrvantoPageReader::readDirect(std::uint64_t offset, void *buffer, std::size_t count) {
   if (count == 0) return;
   if (!file_.isOpen()) throw EOrvanto_IO_Error(orv::kIoReading, static_cast<std::uint32_t>(count), EBADF);

@@ -26,9 +26,21 @@ class OrvantoPageReader {
   void seek(std::uint64_t offset);
   std::uint64_t position() const { return position_; }
   void read(void *buffer, std::size_t count);
+  // The `count` bytes at `offset` in place in the cache, when they lie in one page the file fills
+  // (nullptr otherwise: read them instead); valid until the next read. Leaves the position after them.
+  const std::uint8_t *peek(std::uint64_t offset, std::size_t count);
+  // The `count` bytes at `offset` when their page is in the cache and holds them all (nothing is
+  // read), else nullptr.
+  const std::uint8_t *cached(std::uint64_t offset, std::size_t count) const {
+    if (slots_.empty()) return nullptr;
+    const Slot &s = slots_[(offset / kPageSize) % kSlots];
+    const std::size_t within = static_cast<std::size_t>(offset % kPageSize);
+    return s.page == offset / kPageSize && within + count <= s.valid ? s.bytes.get() + within : nullptr;
+  }
   // Reads `count` bytes at `offset` straight from the file, past the page cache (long sequential
   // reads such as verification); leaves the position after them.
   void readDirect(std::uint64_t offset, void *buffer, std::size_t count);
+  OrvantoFileView view(std::uint64_t offset, std::uint64_t length) const { return file_.view(offset, length); }
 
  private:
   struct Slot {

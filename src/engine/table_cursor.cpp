@@ -17,8 +17,10 @@ TOrvanto_Index_Entry TOrvanto_iLow_Table::ReadEntry(std::uint32_t position) {
   if (position < 1 || position > last_ || entryIndexAt(position) >= recordCount_)
     throw EOrvanto_Internal_Error(kErrIndexCorrupt, active_, 0);
   const unsigned width = index.entryWidth();
+  const std::uint64_t at = absolute(index.blockOffset) + 1 + std::uint64_t(entryIndexAt(position)) * width;
+  if (const std::uint8_t *inPlace = file_.peek(at, width)) return index.decode(inPlace);
   std::uint8_t bytes[40] = {};
-  file_.seek(absolute(index.blockOffset) + 1 + std::uint64_t(entryIndexAt(position)) * width);
+  file_.seek(at);
   file_.read(bytes, width);
   return index.decode(bytes);
 }

@@ -69,13 +69,14 @@ inline constexpr std::uint8_t kSegmentFold = 0x02;
 std::uint8_t adjustIndexFlags(std::uint8_t flags, bool hasTextSegment);
 
 // Little-endian helpers.
+// The low 32 bits of a little-endian number of `width` bytes.
 inline std::uint32_t readLe(const std::uint8_t *p, unsigned width) {
   std::uint32_t v = 0;
-  for (unsigned i = 0; i < width; ++i) v |= std::uint32_t(p[i]) << (8 * i);
+  for (unsigned i = 0; i < width && i < 4; ++i) v |= std::uint32_t(p[i]) << (8 * i);
   return v;
 }
 inline void writeLe(std::uint8_t *p, std::uint32_t v, unsigned width) {
-  for (unsigned i = 0; i < width; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+  for (unsigned i = 0; i < width; ++i) p[i] = i < 4 ? static_cast<std::uint8_t>(v >> (8 * i)) : 0;
 }
 inline std::uint32_t checkMask(unsigned k) { return k >= 4 ? 0xFFFFFFFFu : (1u << (8 * k)) - 1u; }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/crc.h"
+#include "engine/crc_shift.h"
 #include "engine/orvanto_bytes.h"
 #include "engine/orvanto_table.h"
 
@@ -50,7 +51,36 @@ class Progress {
   bool proceed_ = true;
 };
 
-constexpr std::size_t kWindow = 256 << 10;  // bytes read at a time
+constexpr std::size_t kRegion = 256 << 10;  // bytes taken at a time
+constexpr std::size_t kWindow = 4 << 10;    // bytes combined at a time (their powers stay in the first cache)
+
+// Bytes of the verified span: straight from a view of the file when it can be mapped, else
+// read into a buffer. A pointer stays valid until the next call.
+class SpanSource {
+ public:
+  SpanSource(OrvantoPageReader &file, std::uint64_t start, std::uint64_t end)
+      : file_(file), view_(end > start ? file.view(start, end - start) : OrvantoFileView()) {}
+  const std::uint8_t *bytes(std::uint64_t at, std::size_t count) {
+    if (!view_.empty() && at >= view_.offset() && at + count <= view_.offset() + view_.length()) return view_.at(at);
+    // Bytes past the end of the file are not read (nor room made for them).
+    if (at + count > file_.size()) throw EOrvanto_IO_Error(orv::kIoReading, static_cast<std::uint32_t>(count), 0);
+    if (count > buffer_.size()) buffer_.resize(count);
+    file_.readDirect(at, buffer_.data(), count);
+    return buffer_.data();
+  }
+
+ private:
+  OrvantoPageReader &file_;
+  OrvantoFileView view_;
+  std::vector<std::uint8_t> buffer_;
+};
+
+std::uint32_t littleEndian(const std::uint8_t *p, std::size_t n) {
+  if (n == 4) return getDword(p);
+  std::uint32_t v = 0;
+  for (std::size_t i = 0; i < n; ++i) v |= std::uint32_t(p[i]) << (8 * i);
+  return v;
+}
 
 }  // namespace
 
@@ -70,10 +100,14 @@ bool TOrvanto_iLow_Table::Verify(const TOrvanto_Progress &progress, void *contex
     SetUnique(false);
     WholeTable();
     report.report(0);
-    // One read buffer for the index blocks and the records (with room for the rotation below),
-    // not initialised: every byte used is read first.
-    const std::uint32_t headSize = sizes_.N + fields_.bitmapSize();
-    const auto window = std::make_unique_for_overwrite<std::uint8_t[]>(kWindow + headSize);
+    // The verified span: the record area and the index blocks after it.
+    std::uint64_t spanEnd = absolute(r1_);
+    for (std::size_t i = 0; i < indexes_.count(); ++i) {
+      const TOrvanto_iLow_Index &index = indexes_[i];
+      spanEnd = std::max(spanEnd, absolute(index.blockOffset) + 1 + std::uint64_t(index.entryWidth()) * recordCount_ +
+                                      TOrvanto_DigSearch::storedLength(index.jumpTable.jumpCount(), index.jumpTable.width()) + 4);
+    }
+    SpanSource source(file_, absolute(r0_), spanEnd);
 
     // Index blocks: entry array and jump table under one check.
     for (std::size_t i = 0; i < indexes_.count() && ok && report.proceed(); ++i) {
@@ -84,108 +118,161 @@ bool TOrvanto_iLow_Table::Verify(const TOrvanto_Progress &progress, void *contex
       std::uint32_t crc = kIndexStart + static_cast<std::uint32_t>(i);
       std::uint64_t at = absolute(index.blockOffset) + 1, done = 0;
       while (done < length && report.proceed()) {
-        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(length - done, kWindow));
-        file_.readDirect(at + done, window.get(), n);
-        crc = orvCrc(crc, window.get(), n);
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(length - done, kRegion));
+        crc = orvCrc(crc, source.bytes(at + done, n), n);
         report.add(std::min<std::uint64_t>(n, entries - std::min(entries, done)));
         done += n;
       }
       if (!report.proceed()) break;
-      std::uint8_t stored[4];
-      file_.seek(at + length);
-      file_.read(stored, 4);
-      ok = getDword(stored) == crc;
+      ok = getDword(source.bytes(at + length, 4)) == crc;
     }
 
-    // Records in primary order, from a window over the record area.
+    // Records in primary order. Both checks run over each record rotated: body, then sizes and
+    // bitmap (the head), then the stored check. Neither is computed over rotated bytes: with
+    // record checks, the table check follows from them by combination; without, one pass over
+    // the record area in file order is corrected for the moved heads (see below).
     const std::uint32_t k = CheckWidth();
     const bool perRecord = k > 0 && !fields_.hasBlobs();
     const std::uint32_t n = sizes_.N;
-    std::uint32_t tableCrc = kTableCrcStart;
+    const std::uint32_t headSize = n + fields_.bitmapSize();
     const TOrvanto_iLow_Index &primary = indexes_[0];
     const unsigned width = primary.entryWidth();
 
     // Addresses come from the primary entry array in batches: record r ends where r + 1 begins.
+    // A batch holds the addresses of records batchStart .. batchStart + count (the last one the
+    // end of the batch's last record).
     constexpr std::uint32_t kBatch = 8192;
     std::vector<std::uint8_t> entryBytes;
     std::vector<std::uint32_t> addresses;
-    std::uint32_t batchStart = 0;
+    std::uint32_t batchStart = 0, batchCount = 0;
+    auto loadBatch = [&](std::uint32_t r) {
+      batchStart = r;
+      batchCount = std::min(kBatch, recordCount_ - r);
+      const std::uint32_t entries = std::min(batchCount + 1, recordCount_ - r);
+      entryBytes.resize(std::size_t(entries) * width);
+      file_.readDirect(absolute(primary.blockOffset) + 1 + std::uint64_t(r) * width, entryBytes.data(), entryBytes.size());
+      addresses.resize(std::size_t(batchCount) + 1);
+      const std::uint8_t *p = entryBytes.data();
+      for (std::uint32_t i = 0; i < entries; ++i, p += width) addresses[i] = readLe(p, width);
+      if (entries == batchCount) addresses[batchCount] = r1_;
+    };
     auto addressOf = [&](std::uint32_t r) -> std::uint32_t {
       if (r >= recordCount_) return r1_;
-      if (addresses.empty() || r < batchStart || r >= batchStart + addresses.size()) {
-        batchStart = r;
-        const std::uint32_t count = std::min(kBatch, recordCount_ - r);
-        entryBytes.resize(std::size_t(count) * width);
-        file_.readDirect(absolute(primary.blockOffset) + 1 + std::uint64_t(r) * width, entryBytes.data(), entryBytes.size());
-        addresses.resize(count);
-        for (std::uint32_t i = 0; i < count; ++i)
-          addresses[i] = primary.decode(entryBytes.data() + std::size_t(i) * width).address;
-      }
+      if (batchCount == 0 || r < batchStart || r > batchStart + batchCount) loadBatch(r);
       return addresses[r - batchStart];
     };
-
-    // Both checks run over each record rotated: body, then sizes and bitmap (the head), then the
-    // stored check. The head has the same length in every record, so the rotation is made in
-    // place: the window holds the file's bytes from `windowStart` at `area`, and in the view
-    // `rotated` = area + headSize each body stays where it was read while the gap after it (its
-    // stored check, then the next record's head) is rewritten as its head and its stored check.
-    // The record check is then one crc32 call over a record's body and head, and the table check
-    // one call over all records of a window.
-    std::uint8_t *const area = window.get(), *const rotated = area + headSize;
-    std::vector<std::uint8_t> large, head(headSize), nextHead(headSize);
-    std::uint64_t windowStart = 0, windowLength = 0;
-    std::size_t checkedFrom = 0, checkedTo = 0;  // rotated bytes not yet in the table check
-    auto flush = [&] {
-      tableCrc = orvCrc(tableCrc, rotated + checkedFrom, checkedTo - checkedFrom);
-      checkedFrom = checkedTo;
-    };
     auto matches = [&](std::uint32_t recordCrc, const std::uint8_t *stored) {
-      std::uint8_t value[4] = {0, 0, 0, 0};
-      std::memcpy(value, stored, k);
-      return (recordCrc & checkMask(k)) == (getDword(value) & checkMask(k));
+      return (recordCrc & checkMask(k)) == (littleEndian(stored, k) & checkMask(k));
     };
-    std::uint32_t a = recordCount_ ? addressOf(0) : r1_;
-    for (std::uint32_t r = 0; r < recordCount_ && ok && report.proceed(); ++r) {
-      const std::uint32_t e = addressOf(r + 1);
-      if (a < r0_ || a >= r1_ || e < a || e > r1_ || std::uint64_t(e - a) < std::uint64_t(headSize) + k) {
-        ok = false;
-        break;
-      }
-      const std::uint32_t size = e - a;
-      const std::uint32_t bodySize = size - headSize - k;
-      const std::uint32_t recordStart = (a + n) ^ kRecordStart;
-      if (size > kWindow) {
-        flush();
-        windowLength = 0;
-        large.resize(size);
-        file_.readDirect(absolute(a), large.data(), size);
-        const std::uint8_t *body = large.data() + headSize, *stored = body + bodySize;
-        tableCrc = orvCrc(orvCrc(orvCrc(tableCrc, body, bodySize), large.data(), headSize), stored, k);
-        if (perRecord) ok = matches(orvCrc(orvCrc(recordStart, body, bodySize), large.data(), headSize), stored);
-      } else {
-        if (a < windowStart || std::uint64_t(a) + size > windowStart + windowLength) {
-          flush();
-          windowStart = a;
-          windowLength = std::min<std::uint64_t>(kWindow, r1_ - a);
-          file_.readDirect(absolute(a), area, static_cast<std::size_t>(windowLength));
-          std::memcpy(head.data(), area, headSize);
-          checkedFrom = checkedTo = 0;
+
+    // With record checks: record i (address a, end e, record check c, stored bytes s) takes the
+    // table check t to crc(t, record) = shift(t ^ start_i, e - a) ^ crc(c, s), start_i being its
+    // record check's start value; crc(c, s) is kResidue when the 4 stored bytes are c. Over a
+    // window of records ending at w that is shift(t, w - first a) ^ the sum of
+    // shift(start_i, w - a) ^ shift(crc(c, s), w - e).
+    std::uint32_t tableCrc = kTableCrcStart;
+    // Without: the rotated area S and the area F as stored differ only around each record
+    // boundary b: with the head size h, (h zero bytes, S) xor (F, h zero bytes) holds at
+    // [b - k, b + h) the bytes (head and stored check of the record before b) xor (its stored
+    // check and the head after b). So raw(S) = shift(raw(F), h) ^ the sum over boundaries of
+    // shift(raw(those k + h bytes), end of area - b); a piece of up to 4 of them from j counts as
+    // shift(piece, end of area - b + k + h - j). Each record's head and stored check go in twice.
+    std::uint32_t areaCrc = ~0u;   // raw(F) inverted: continued from the register 0
+    std::uint32_t boundaries = 0;  // the sum over boundaries, up to the current window
+    // Terms of the current window: value times factor (a sum of powers).
+    std::vector<std::uint32_t> values, factors;
+    std::size_t terms = 0;
+    const std::uint32_t *powers = crc::detail::powerTable();
+    auto powerOf = [powers](std::uint32_t e) { return e < crc::detail::kTablePowers ? powers[e] : crc::power(e); };
+    std::uint8_t scratch[512];
+    const std::uint32_t g = headSize + k;
+    const std::uint32_t first = recordCount_ ? addressOf(0) : r1_;
+    if (first < r0_ || first > r1_) ok = false;
+    std::uint32_t r = 0;
+    while (r < recordCount_ && ok && report.proceed()) {
+      // The region: records r .. q - 1, [rs, re), at most kRegion bytes unless one record is
+      // longer, within one batch of addresses; taken at once.
+      if (batchCount == 0 || r < batchStart || r >= batchStart + batchCount) loadBatch(r);
+      const std::uint32_t *bound = addresses.data() + (r - batchStart);  // bound[i - r]: address of record i
+      const std::uint32_t batchEnd = batchStart + batchCount;
+      const std::uint32_t rs = bound[0];
+      std::uint32_t re = rs, q = r;
+      while (q < batchEnd) {
+        const std::uint32_t a = bound[q - r], e = bound[q - r + 1];
+        if (a < r0_ || a >= r1_ || e < a || e > r1_ || std::uint64_t(e - a) < std::uint64_t(g)) {
+          ok = false;
+          break;
         }
-        const std::size_t at = static_cast<std::size_t>(a - windowStart);
-        std::uint8_t *gap = rotated + at + bodySize;
-        std::uint8_t stored[4];
-        std::memcpy(stored, gap, k);
-        if (at + size + headSize <= windowLength) std::memcpy(nextHead.data(), area + at + size, headSize);
-        std::memcpy(gap, head.data(), headSize);
-        std::memcpy(gap + headSize, stored, k);
-        head.swap(nextHead);
-        checkedTo = at + size;
-        if (perRecord) ok = matches(orvCrc(recordStart, rotated + at, bodySize + headSize), stored);
+        if (q > r && e - rs > kRegion) break;
+        re = e;
+        ++q;
       }
-      report.add(size);
-      a = e;
+      if (!ok) break;
+      const std::uint8_t *bytes = source.bytes(absolute(rs), re - rs);
+      if (!perRecord) areaCrc = orvCrc(areaCrc, bytes, re - rs);
+      // Windows of at most kWindow bytes (or one record): records w .. x - 1, [ws, we).
+      for (std::uint32_t w = r; w < q && ok && report.proceed();) {
+        const std::uint32_t ws = bound[w - r];
+        std::uint32_t x = w + 1;
+        while (x < q && bound[x - r + 1] - ws <= kWindow) ++x;
+        const std::uint32_t we = bound[x - r];
+        const std::size_t most = std::size_t(x - w) * (perRecord ? 2 : (headSize + 3) / 4 + 1);
+        if (values.size() < most) {
+          values.resize(most);
+          factors.resize(most);
+        }
+        terms = 0;
+        for (std::uint32_t i = w; i < x; ++i) {
+          const std::uint32_t a = bound[i - r], e = bound[i - r + 1];
+          const std::uint8_t *head = bytes + (a - rs), *stored = bytes + (e - rs) - k;
+          if (perRecord) {
+            const std::uint8_t *body = head + headSize;
+            const std::uint32_t bodySize = e - a - g;
+            const std::uint32_t start = (a + n) ^ kRecordStart;
+            std::uint32_t recordCrc;
+            if (bodySize + headSize <= sizeof scratch) {  // one call over the record rotated into a scratch buffer
+              std::memcpy(scratch, body, bodySize);
+              std::memcpy(scratch + bodySize, head, headSize);
+              recordCrc = orvCrc(start, scratch, bodySize + headSize);
+            } else {
+              recordCrc = orvCrc(orvCrc(start, body, bodySize), head, headSize);
+            }
+            if (!matches(recordCrc, stored)) {
+              ok = false;
+              break;
+            }
+            values[terms] = start;
+            factors[terms++] = powerOf(we - a);
+            values[terms] = k == 4 ? crc::kResidue : orvCrc(recordCrc, stored, k);
+            factors[terms++] = powerOf(we - e);
+          } else {
+            // The head after boundary a (from k) and before boundary e (from 0); the stored
+            // check before e (from h and from 0).
+            const std::uint32_t size = e - a;
+            for (std::uint32_t t = 0; t < headSize; t += 4) {
+              const std::uint32_t piece = std::min<std::uint32_t>(4, headSize - t);
+              values[terms] = t + 4 <= size ? getDword(head + t) & checkMask(piece) : littleEndian(head + t, piece);
+              factors[terms++] = powerOf(we - a + g - k - t) ^ powerOf(we - e + g - t);
+            }
+            if (k) {
+              values[terms] = littleEndian(stored, k);
+              factors[terms++] = powerOf(we - e + k) ^ powerOf(we - e + g);
+            }
+          }
+          if (!report.add(e - a)) break;
+        }
+        if (!ok || !report.proceed()) break;
+        const std::uint32_t sum = crc::sumOfProducts(values.data(), factors.data(), terms);
+        if (perRecord) tableCrc = crc::shift(tableCrc, we - ws) ^ sum;
+        else boundaries = crc::shift(boundaries, we - ws) ^ sum;
+        w = x;
+      }
+      r = q;
     }
-    flush();
+    if (!perRecord && ok && r == recordCount_) {
+      const std::uint32_t rawS = crc::shift(~areaCrc, headSize) ^ boundaries;
+      tableCrc = ~(crc::shift(~kTableCrcStart, std::uint64_t(r1_ - first)) ^ rawS);
+    }
     ok = ok && report.proceed() && tableCrc == getDword(header_.data() + 2);
   } catch (const EOrvanto_IO_Error &e) {
     recordIoError(error_, e);

@@ -571,3 +571,71 @@ TEST(IndexSwitch, SearchThroughAnotherIndexAndComeBack) {
     t.GoTo(2);
   }
 }
+
+// Key search compares keys where the records lie in the page cache, folding record text as it
+// goes, and copies records that cross a page. Against a plain scan comparing key images: for
+// every kind of index (folded, byte-wise, locale, folded Bytes, several segments, Integer), keys
+// of stored records and shortened keys, whole and partial, over records on both sides of page
+// boundaries (a Memo before the key columns moves them by its length and stored check). Partial
+// keys on locale indexes are left out: collating prefixes need not follow the order of whole texts.
+TEST(KeySearch, InPlaceComparisonAgreesWithKeyImages) {
+  OrvantoTableSpec s;
+  s.name = "chaves";
+  s.checkWidth = 4;
+  s.columns = {C::Memo("M"), C::String("T", 30), C::Bytes("B", 8), C::Fixed("N", orv::ctInteger)};
+  const char *words[] = {"ação", "Acao", "ACÃO", "água", "agua", "Ônibus", "onibus", "sem parar", "Semáforo", "sempre",
+                         "zebra", "Zé", "", "pare", "PARE", "parada", "pá", "ñandu", "Ýork", "ÿ"};
+  for (int i = 0; i < 700; ++i) {
+    OrvantoRecord r;
+    r.push_back(std::string(static_cast<std::size_t>(i * 53 % 170), 'm'));
+    r.push_back(i % 41 == 0 ? Null : S(words[i % 20]));
+    r.push_back(i % 37 == 0 ? Null : OrvantoValue(std::string(words[(i * 7) % 20]).substr(0, 8)));
+    r.push_back(I(i % 9 - 4));
+    s.records.push_back(std::move(r));
+  }
+  s.indexes = {{"Dobrado", {{"T"}}, 0x06},           {"Bytes", {{"T"}}, 0x00},
+               {"Local", {{"T"}}, 0x0A},             {"BytesDobrados", {{"B"}}, 0x22},
+               {"NumeroTexto", {{"N"}, {"T"}}, 0x02}, {"TextoBytes", {{"T"}, {"B"}}, 0x0C, false, false}};
+  Module m(s);
+  Opened o(m, "chaves");
+  ASSERT_TRUE(o.open());
+  TOrvanto_iLow_Table &t = o.t();
+  std::vector<std::uint8_t> record = t.NewRecordBuffer();
+  for (std::uint16_t i = 1; i < t.IndexCount(); ++i) {
+    SCOPED_TRACE(t.Index(i).name);
+    t.SwitchIndexOrRaise(i);
+    const std::uint32_t count = t.Count();
+    // The key images in index order.
+    std::vector<std::vector<std::uint8_t>> images;
+    for (std::uint32_t p = 1; p <= count; ++p) {
+      t.GoTo(p);
+      ASSERT_TRUE(t.ReadRecord(record.data()));
+      images.emplace_back(t.KeyLength(i));
+      t.BuildKey(i, record.data(), images.back().data());
+    }
+    const unsigned segments = static_cast<unsigned>(t.Index(i).segments.size());
+    for (std::uint32_t p = 1; p <= count; p += 3) {
+      for (unsigned n = 1; n <= segments; ++n) {
+        for (const std::uint32_t partial : {0u, 1u, 2u, 4u}) {
+          if (partial && (t.Index(i).flags & 0x08)) continue;
+          const TOrvanto_Search_Spec spec = t.SearchSpec(n, partial);
+          const std::vector<std::uint8_t> &key = images[p - 1];
+          std::uint32_t expected = count + 1;
+          bool expectedFound = false;
+          for (std::uint32_t q = 1; q <= count; ++q) {
+            bool prefix = false;
+            const int r = compareKeyImages(t.Index(i), t.Columns(), spec, key.data(), images[q - 1].data(), prefix);
+            if (r <= 0) {
+              expected = q;
+              expectedFound = r == 0;
+              break;
+            }
+          }
+          const bool found = t.Search(key.data(), spec);
+          ASSERT_EQ(found, expectedFound) << "position " << p << ", segments " << n << ", partial " << partial;
+          ASSERT_EQ(t.Position(), expected) << "position " << p << ", segments " << n << ", partial " << partial;
+        }
+      }
+    }
+  }
+}

@@ -279,3 +279,44 @@ TEST(TableVerify, RecordChecksAcrossReadWindows) {
     }
   }
 }
+
+// Every record layout Verify meets, over several read windows: with and without a sizes area,
+// record checks of every width, checks through the table check value alone (blob columns, K=0).
+// A changed body byte in the first, a middle or the last record must be found in each.
+TEST(TableVerify, EveryRecordLayoutAcrossWindows) {
+  struct Case { const char *what; std::uint8_t k; int layout; };
+  const Case cases[] = {{"fixed columns, K=4", 4, 0}, {"fixed columns, K=0", 0, 0}, {"String, K=1", 1, 1},
+                        {"String, K=3", 3, 1},        {"String, K=0", 0, 1},        {"String and Memo, K=4", 4, 2},
+                        {"String and Blob, K=2", 2, 3}, {"String and Memo, K=0", 0, 2}};
+  for (const auto &c : cases) {
+    OrvantoTableSpec s;
+    s.name = "camadas";
+    s.checkWidth = c.k;
+    s.columns = {C::Fixed("N", orv::ctInteger), C::Bytes("B", 6)};
+    if (c.layout >= 1) s.columns.push_back(C::String("Texto", 300, 2));
+    if (c.layout == 2) s.columns.push_back(C::Memo("M", 8));
+    if (c.layout == 3) s.columns.push_back(C::Blob("M"));
+    for (int i = 0; i < 3000; ++i) {
+      s.records.push_back({I(i), std::string("b" + std::to_string(i % 7))});
+      if (c.layout >= 1) s.records.back().push_back(std::string(static_cast<std::size_t>(i * 37 % 290), static_cast<char>('a' + i % 26)));
+      if (c.layout >= 2) s.records.back().push_back(std::string(static_cast<std::size_t>(i % 5 == 0 ? 0 : i % 400), 'm'));
+    }
+    Module m(s);
+    {
+      Opened o(m, "camadas");
+      ASSERT_TRUE(o.open()) << c.what;
+      EXPECT_TRUE(o.t().Verify()) << c.what;
+    }
+    const OrvantoTableLayout &l = m.layout();
+    const Image original = m.image;
+    for (const std::size_t r : {std::size_t(0), l.recordAddresses.size() / 2, l.recordAddresses.size() - 1}) {
+      m.image = original;
+      const std::uint32_t end = r + 1 < l.recordAddresses.size() ? l.recordAddresses[r + 1] : l.recordEnd;
+      m.image[m.at(end - c.k - 1)] ^= 0x20;  // the last body byte
+      m.rewrite();
+      Opened o(m, "camadas");
+      ASSERT_TRUE(o.open()) << c.what;
+      EXPECT_FALSE(o.t().Verify()) << c.what << ", record " << r;
+    }
+  }
+}
