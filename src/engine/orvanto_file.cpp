@@ -1,7 +1,6 @@
 #include "engine/orvanto_file.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,52 +17,6 @@ namespace vl {
 
 namespace {
 constexpr std::size_t kBufferSize = 64 * 1024;
-}
-
-OrvantoFileView::~OrvantoFileView() { release(); }
-
-OrvantoFileView::OrvantoFileView(OrvantoFileView &&other) noexcept { *this = std::move(other); }
-
-OrvantoFileView &OrvantoFileView::operator=(OrvantoFileView &&other) noexcept {
-  if (this != &other) {
-    release();
-    bytes_ = std::exchange(other.bytes_, nullptr);
-    mapping_ = std::exchange(other.mapping_, nullptr);
-    mappedLength_ = std::exchange(other.mappedLength_, 0);
-    offset_ = std::exchange(other.offset_, 0);
-    length_ = std::exchange(other.length_, 0);
-  }
-  return *this;
-}
-
-void OrvantoFileView::release() {
-  if (mapping_) ::munmap(mapping_, mappedLength_);
-  bytes_ = nullptr;
-  mapping_ = nullptr;
-  mappedLength_ = 0;
-  offset_ = length_ = 0;
-}
-
-OrvantoFileView OrvantoFile::view(std::uint64_t offset, std::uint64_t length) const {
-  OrvantoFileView v;
-  if (fd_ < 0 || length == 0) return v;
-  // Only bytes the file holds now: a mapped page past the end would fault on reading.
-  struct stat info {};
-  if (::fstat(fd_, &info) != 0 || offset + length < offset || offset + length > static_cast<std::uint64_t>(info.st_size))
-    return v;
-  const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
-  const std::uint64_t start = offset - offset % page;
-  const std::uint64_t span = offset + length - start;
-  if (span > std::numeric_limits<std::size_t>::max()) return v;
-  void *p = ::mmap(nullptr, static_cast<std::size_t>(span), PROT_READ, MAP_SHARED, fd_, static_cast<off_t>(start));
-  if (p == MAP_FAILED) return v;
-  ::madvise(p, static_cast<std::size_t>(span), MADV_SEQUENTIAL);
-  v.mapping_ = p;
-  v.mappedLength_ = static_cast<std::size_t>(span);
-  v.bytes_ = static_cast<const std::uint8_t *>(p) + (offset - start);
-  v.offset_ = offset;
-  v.length_ = length;
-  return v;
 }
 
 OrvantoFile::~OrvantoFile() { close(); }

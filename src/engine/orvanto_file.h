@@ -9,31 +9,6 @@
 
 namespace vl {
 
-// A read-only view of part of a file, unmapped when destroyed; empty when mapping failed.
-class OrvantoFileView {
- public:
-  OrvantoFileView() = default;
-  ~OrvantoFileView();
-  OrvantoFileView(OrvantoFileView &&other) noexcept;
-  OrvantoFileView &operator=(OrvantoFileView &&other) noexcept;
-  OrvantoFileView(const OrvantoFileView &) = delete;
-  OrvantoFileView &operator=(const OrvantoFileView &) = delete;
-
-  bool empty() const { return bytes_ == nullptr; }
-  std::uint64_t offset() const { return offset_; }
-  std::uint64_t length() const { return length_; }
-  // The bytes at file offset `at`, which lies in [offset, offset + length].
-  const std::uint8_t *at(std::uint64_t at) const { return bytes_ + (at - offset_); }
-
- private:
-  friend class OrvantoFile;
-  void release();
-  const std::uint8_t *bytes_ = nullptr;
-  void *mapping_ = nullptr;
-  std::size_t mappedLength_ = 0;
-  std::uint64_t offset_ = 0, length_ = 0;
-};
-
 class OrvantoFile {
 public:
   OrvantoFile() = default;
@@ -66,10 +41,6 @@ public:
   std::uint8_t readByte();
   std::uint16_t readWord();
   std::uint32_t readDword();
-
-  // Maps [offset, offset + length) for reading, when the file (as it is now) holds those bytes;
-  // an empty view otherwise. For long sequential passes that need no copy of the bytes.
-  OrvantoFileView view(std::uint64_t offset, std::uint64_t length) const;
 
 private:
   bool fill(std::uint64_t offset);

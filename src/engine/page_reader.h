@@ -40,7 +40,6 @@ class OrvantoPageReader {
   // Reads `count` bytes at `offset` straight from the file, past the page cache (long sequential
   // reads such as verification); leaves the position after them.
   void readDirect(std::uint64_t offset, void *buffer, std::size_t count);
-  OrvantoFileView view(std::uint64_t offset, std::uint64_t length) const { return file_.view(offset, length); }
 
  private:
   struct Slot {

@@ -54,14 +54,12 @@ class Progress {
 constexpr std::size_t kRegion = 256 << 10;  // bytes taken at a time
 constexpr std::size_t kWindow = 4 << 10;    // bytes combined at a time (their powers stay in the first cache)
 
-// Bytes of the verified span: straight from a view of the file when it can be mapped, else
-// read into a buffer. A pointer stays valid until the next call.
+// Bytes of the verified span, read a region at a time. The file is read, not mapped: a mapped
+// file cut short by another program would end the process instead of failing the check.
 class SpanSource {
  public:
-  SpanSource(OrvantoPageReader &file, std::uint64_t start, std::uint64_t end)
-      : file_(file), view_(end > start ? file.view(start, end - start) : OrvantoFileView()) {}
+  explicit SpanSource(OrvantoPageReader &file) : file_(file) {}
   const std::uint8_t *bytes(std::uint64_t at, std::size_t count) {
-    if (!view_.empty() && at >= view_.offset() && at + count <= view_.offset() + view_.length()) return view_.at(at);
     // Bytes past the end of the file are not read (nor room made for them).
     if (at + count > file_.size()) throw EOrvanto_IO_Error(orv::kIoReading, static_cast<std::uint32_t>(count), 0);
     if (count > buffer_.size()) buffer_.resize(count);
@@ -71,7 +69,6 @@ class SpanSource {
 
  private:
   OrvantoPageReader &file_;
-  OrvantoFileView view_;
   std::vector<std::uint8_t> buffer_;
 };
 
@@ -100,14 +97,7 @@ bool TOrvanto_iLow_Table::Verify(const TOrvanto_Progress &progress, void *contex
     SetUnique(false);
     WholeTable();
     report.report(0);
-    // The verified span: the record area and the index blocks after it.
-    std::uint64_t spanEnd = absolute(r1_);
-    for (std::size_t i = 0; i < indexes_.count(); ++i) {
-      const TOrvanto_iLow_Index &index = indexes_[i];
-      spanEnd = std::max(spanEnd, absolute(index.blockOffset) + 1 + std::uint64_t(index.entryWidth()) * recordCount_ +
-                                      TOrvanto_DigSearch::storedLength(index.jumpTable.jumpCount(), index.jumpTable.width()) + 4);
-    }
-    SpanSource source(file_, absolute(r0_), spanEnd);
+    SpanSource source(file_);
 
     // Index blocks: entry array and jump table under one check.
     for (std::size_t i = 0; i < indexes_.count() && ok && report.proceed(); ++i) {
