@@ -118,6 +118,19 @@ TOrvanto_Search_Spec makeSearchSpec(const TOrvanto_iLow_Index &index, const TOrv
   return spec;
 }
 
+// Comparison of the fixed-size column classes (text is compared by the callers).
+static int compareFixedColumn(const TOrvanto_iLow_Field &f, const std::uint8_t *a, const std::uint8_t *b) {
+  switch (f.columnClass) {
+    case ColumnClass::Boolean: return compareValues<unsigned>(a[0], b[0]);
+    case ColumnClass::Integer: return compareValues(load<std::int32_t>(a), load<std::int32_t>(b));
+    case ColumnClass::Float: return compareValues(load<double>(a), load<double>(b));
+    case ColumnClass::DateTime:
+      if (f.type == ctDateTime) return compareValues(load<double>(a), load<double>(b));
+      return compareValues(load<std::int32_t>(a), load<std::int32_t>(b));
+    default: return 0;  // Blob and Invalid take no part in keys
+  }
+}
+
 int compareKeyImages(const TOrvanto_iLow_Index &index, const TOrvanto_iLow_Fields &fields,
                      const TOrvanto_Search_Spec &spec, const std::uint8_t *searchKey,
                      const std::uint8_t *recordKey, bool &prefix) {
@@ -164,15 +177,7 @@ int compareKeyImages(const TOrvanto_iLow_Index &index, const TOrvanto_iLow_Field
         }
         break;
       }
-      case ColumnClass::Boolean: r = compareValues<unsigned>(a[0], b[0]); break;
-      case ColumnClass::Integer: r = compareValues(load<std::int32_t>(a), load<std::int32_t>(b)); break;
-      case ColumnClass::Float: r = compareValues(load<double>(a), load<double>(b)); break;
-      case ColumnClass::DateTime:
-        if (f.type == ctDateTime) r = compareValues(load<double>(a), load<double>(b));
-        else r = compareValues(load<std::int32_t>(a), load<std::int32_t>(b));
-        break;
-      case ColumnClass::Blob:
-      case ColumnClass::Invalid: r = 0; break;
+      default: r = compareFixedColumn(f, a, b); break;
     }
     if (r != 0) return r;
   }
@@ -229,15 +234,7 @@ int compareKeyWithColumns(const TOrvanto_iLow_Index &index, const TOrvanto_iLow_
         }
         break;
       }
-      case ColumnClass::Boolean: r = compareValues<unsigned>(a[0], b[0]); break;
-      case ColumnClass::Integer: r = compareValues(load<std::int32_t>(a), load<std::int32_t>(b)); break;
-      case ColumnClass::Float: r = compareValues(load<double>(a), load<double>(b)); break;
-      case ColumnClass::DateTime:
-        if (f.type == ctDateTime) r = compareValues(load<double>(a), load<double>(b));
-        else r = compareValues(load<std::int32_t>(a), load<std::int32_t>(b));
-        break;
-      case ColumnClass::Blob:
-      case ColumnClass::Invalid: r = 0; break;
+      default: r = compareFixedColumn(f, a, b); break;
     }
     if (r != 0) return r;
   }
