@@ -4,11 +4,10 @@
 
 #include "formats/metafile/metafile_dc.h"
 #include "formats/metafile/metafile_records.h"
+#include "formats/metafile/metafile_stroke.h"
 
 namespace vl::mf {
 namespace {
-
-constexpr qreal MaxDevicePenWidth = 2048;
 
 qreal angleOf(const QRectF &box, QPointF p) {
   const QPointF c = box.center();
@@ -38,9 +37,7 @@ QPen MetafileDc::makePen(const QTransform &t) const {
     pen.setCosmetic(true);
     pen.setWidthF(1.0);
   } else {
-    // QPen's own limit, and no wider than any real picture needs: Qt's stroker slows down
-    // in proportion to the width.
-    pen.setWidthF(std::min<qreal>({p.width, 32000, MaxDevicePenWidth / scale}));
+    pen.setWidthF(std::min<qreal>(p.width, 32000));  // QPen's own limit; paint() bounds it further
   }
   switch (p.style & gdi::PsEndCapMask) {
     case gdi::PsEndCapSquare: pen.setCapStyle(Qt::SquareCap); break;
@@ -118,12 +115,7 @@ void MetafileDc::paint(QPainterPath path, bool fill, bool stroke) {
     if (brush.style() != Qt::NoBrush) painter_.fillPath(path, makeBrush(brush, t));
   }
   if (stroke) {
-    QPen pen = makePen(t);
-    // Dashing a path far larger than any device takes forever: such lines are drawn solid.
-    if (pen.style() != Qt::SolidLine && pen.style() != Qt::NoPen) {
-      const QRectF extent = t.mapRect(path.controlPointRect());
-      if (extent.width() + extent.height() > 100000) pen.setStyle(Qt::SolidLine);
-    }
+    const QPen pen = boundedPen(makePen(t), path, t);
     if (pen.style() != Qt::NoPen) painter_.strokePath(path, pen);
   }
 }
