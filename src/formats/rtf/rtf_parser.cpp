@@ -159,7 +159,8 @@ void Parser::closeGroup() {
       }
       break;
     case Destination::OldNumbering:
-      if (parent == Destination::Document) top().para.numbering = closing.para.numbering;
+      // \pn in the outermost group leaves no group to number.
+      if (parent == Destination::Document && !stack_.empty()) top().para.numbering = closing.para.numbering;
       break;
     case Destination::OldNumberingText:
       if (parent == Destination::OldNumbering) {
