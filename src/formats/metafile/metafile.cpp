@@ -26,7 +26,13 @@ QSizeF metafileNaturalSize(QByteArrayView bytes) {
 }
 
 bool renderMetafile(QPainter &painter, const QRectF &target, QByteArrayView bytes) {
-  if (!painter.isActive()) return false;
+  // EMF+ images may hold metafiles, which may hold images in turn: a few levels are drawn.
+  static thread_local int depth = 0;
+  if (!painter.isActive() || depth >= 3) return false;
+  struct Nesting {
+    Nesting() { ++depth; }
+    ~Nesting() { --depth; }
+  } nesting;
   switch (metafileKind(bytes)) {
     case MetafileKind::Emf: return mf::playEmf(painter, target, bytes);
     case MetafileKind::Wmf: case MetafileKind::PlaceableWmf: return mf::playWmf(painter, target, bytes);

@@ -1,0 +1,373 @@
+// Playback of EMF+ records in hand-built dual and EMF+-only files.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <functional>
+
+#include "formats/metafile/emf_plus_player.h"
+#include "formats/metafile/metafile.h"
+#include "formats/metafile/metafile_records.h"
+#include "test_metafile_support.h"
+
+using namespace vl;
+using namespace vl::test;
+using namespace vl::test::plusobj;
+namespace emr = vl::mf::emr;
+
+namespace {
+
+const QRgb White = qRgb(255, 255, 255);
+const QRgb Red = qRgb(255, 0, 0);
+const QRgb Blue = qRgb(0, 0, 255);
+
+enum : quint16 {
+  Object = 0x4008, FillRects = 0x400A, DrawRects = 0x400B, FillPolygon = 0x400C, DrawLines = 0x400D,
+  FillEllipse = 0x400E, FillPath = 0x4014, DrawPath = 0x4015, DrawImage = 0x401A, DrawImagePoints = 0x401B,
+  DrawString = 0x401C, Save = 0x4025, Restore = 0x4026, BeginContainer = 0x4027, SetWorld = 0x402A,
+  ResetWorld = 0x402B, MultiplyWorld = 0x402C, TranslateWorld = 0x402D, ScaleWorld = 0x402E,
+  RotateWorld = 0x402F, SetPage = 0x4030, ResetClip = 0x4031, SetClipRect = 0x4032, SetClipPath = 0x4033,
+  GetDc = 0x4004, SetAntiAlias = 0x401E,
+};
+constexpr quint16 Color = 0x8000, Append = 0x2000;
+
+QByteArray rectsOf(quint32 argb, QRectF r) {
+  return u32s({argb, 1}) + f32s({float(r.x()), float(r.y()), float(r.width()), float(r.height())});
+}
+
+QImage render(const QByteArray &emf) {
+  ensureGuiApp();
+  return renderMetafileImage(emf, QSize(96, 96), Qt::white);
+}
+
+// One dual file: the EMF+ records, then a GDI rectangle in green over everything as their fallback.
+QByteArray dual(const EmfPlusRecords &records) {
+  EmfFixture e;
+  records.addTo(e);
+  e.rec(emr::CreateBrushIndirect, {1, 0, rgb(0, 255, 0), 0}).rec(emr::SelectObject, {1});
+  e.rec(emr::Rectangle, {0, 0, 96, 96});
+  return e.finish();
+}
+
+QList<bool> quadrants(const QImage &img, QRgb color) {
+  return {near(img.pixel(24, 24), color), near(img.pixel(72, 24), color), near(img.pixel(24, 72), color),
+          near(img.pixel(72, 72), color)};
+}
+
+}  // namespace
+
+TEST(MetafileEmfPlus, SemiTransparentFillBlendsOverWhatIsBelowAndTheFallbackIsSkipped) {
+  EmfPlusRecords p;
+  p.header();
+  p.rec(FillRects, Color, rectsOf(0xFF0000FF, {0, 0, 96, 96}));
+  p.rec(FillRects, Color, rectsOf(0x80FF0000, {0, 0, 48, 96}));
+  const QImage img = render(dual(p));
+  ASSERT_FALSE(img.isNull());
+  EXPECT_TRUE(near(img.pixel(20, 50), qRgb(128, 0, 127), 6)) << std::hex << img.pixel(20, 50);
+  EXPECT_TRUE(near(img.pixel(70, 50), Blue, 2));
+}
+
+TEST(MetafileEmfPlus, GdiRecordsAreDrawnOnlyAfterGetDcOrWithoutEmfPlusHeader) {
+  const auto gdiRect = [](EmfFixture &e, int slot, QRgb color, QRect r) {
+    e.rec(emr::CreateBrushIndirect, {slot, 0, rgb(qRed(color), qGreen(color), qBlue(color)), 0});
+    e.rec(emr::SelectObject, {slot}).rec(emr::Rectangle, {r.left(), r.top(), r.right(), r.bottom()});
+  };
+  {
+    EmfFixture e;
+    EmfPlusRecords head;
+    head.header();
+    head.addTo(e);
+    gdiRect(e, 1, Red, QRect(QPoint(0, 0), QPoint(48, 48)));  // fallback of the header: skipped
+    EmfPlusRecords getDc;
+    getDc.rec(GetDc, 0);
+    getDc.addTo(e);
+    gdiRect(e, 2, Blue, QRect(QPoint(48, 0), QPoint(96, 48)));  // after GetDC: drawn
+    EmfPlusRecords next;
+    next.rec(SetAntiAlias, 1);
+    next.addTo(e);
+    gdiRect(e, 3, Red, QRect(QPoint(0, 48), QPoint(96, 96)));  // after another EMF+ record: skipped
+    const QImage img = render(e.finish());
+    EXPECT_EQ(quadrants(img, White), (QList<bool>{true, false, true, true}));
+    EXPECT_EQ(quadrants(img, Blue), (QList<bool>{false, true, false, false}));
+  }
+  {  // EMF+ records without a header are not EMF+: nothing of them is drawn, GDI is
+    EmfFixture e;
+    EmfPlusRecords p;
+    p.rec(FillRects, Color, rectsOf(0xFF0000FF, {0, 0, 96, 96}));
+    p.addTo(e);
+    gdiRect(e, 1, Red, QRect(QPoint(0, 0), QPoint(48, 48)));
+    const QImage img = render(e.finish());
+    EXPECT_EQ(quadrants(img, Red), (QList<bool>{true, false, false, false}));
+    EXPECT_EQ(quadrants(img, White), (QList<bool>{false, true, true, true}));
+  }
+}
+
+TEST(MetafileEmfPlus, TransformsPlaceShapes) {
+  struct Case {
+    const char *name;
+    std::function<void(EmfPlusRecords &)> setup;
+    QRectF rect;
+    QList<bool> red;  // TL, TR, BL, BR
+  };
+  const QRectF unit(0, 0, 48, 48);
+  const QList<Case> cases = {
+      {"none", [](EmfPlusRecords &) {}, unit, {true, false, false, false}},
+      {"translate", [](EmfPlusRecords &p) { p.rec(TranslateWorld, 0, f32s({48, 48})); }, unit, {false, false, false, true}},
+      {"scale", [](EmfPlusRecords &p) { p.rec(ScaleWorld, 0, f32s({2, 1})); }, unit, {true, true, false, false}},
+      {"rotate, then translate appended",
+       [](EmfPlusRecords &p) { p.rec(RotateWorld, 0, f32s({90})).rec(TranslateWorld, Append, f32s({96, 0})); }, unit,
+       {false, true, false, false}},
+      {"scale prepended to a translation",
+       [](EmfPlusRecords &p) { p.rec(TranslateWorld, 0, f32s({48, 0})).rec(ScaleWorld, 0, f32s({2, 1})); }, unit,
+       {false, true, false, false}},
+      {"scale appended to a translation",
+       [](EmfPlusRecords &p) { p.rec(TranslateWorld, 0, f32s({48, 0})).rec(ScaleWorld, Append, f32s({2, 1})); }, unit,
+       {false, false, false, false}},
+      {"set and multiply",
+       [](EmfPlusRecords &p) {
+         p.rec(SetWorld, 0, f32s({1, 0, 0, 1, 0, 48})).rec(MultiplyWorld, 0, f32s({1, 0, 0, 1, 48, 0}));
+       },
+       unit, {false, false, false, true}},
+      {"reset", [](EmfPlusRecords &p) { p.rec(TranslateWorld, 0, f32s({48, 48})).rec(ResetWorld, 0); }, unit,
+       {true, false, false, false}},
+      {"page in half inches", [](EmfPlusRecords &p) { p.rec(SetPage, 4, f32s({0.5f})); }, QRectF(1, 1, 1, 1),
+       {false, false, false, true}},
+      {"save and restore",
+       [](EmfPlusRecords &p) {
+         p.rec(TranslateWorld, 0, f32s({48, 48})).rec(Save, 0, u32s({7}));
+         p.rec(TranslateWorld, 0, f32s({-48, 0})).rec(Restore, 0, u32s({7}));
+       },
+       unit, {false, false, false, true}},
+      {"container", [](EmfPlusRecords &p) { p.rec(BeginContainer, 0x0200, f32s({48, 0, 96, 96, 0, 0, 96, 96}) + u32s({1})); },
+       unit, {false, true, false, false}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    EmfPlusRecords p;
+    p.header(false);
+    c.setup(p);
+    p.rec(FillRects, Color, rectsOf(0xFFFF0000, c.rect));
+    EmfFixture e;
+    p.addTo(e);
+    EXPECT_EQ(quadrants(render(e.finish()), Red), c.red);
+  }
+}
+
+TEST(MetafileEmfPlus, PathsInEveryPointEncodingAreFilledAndStroked) {
+  // A triangle (10,10) (86,10) (48,86).
+  QByteArray compressed = u32s({Version, 3, 0x4000}) + QByteArray::fromHex("0a000a0056000a0030005600") +
+                          QByteArray::fromHex("00018100");
+  QByteArray relative = u32s({Version, 3, 0x0800}) + QByteArray::fromHex("0a0a") + QByteArray::fromHex("804c00") +
+                        QByteArray::fromHex("5a804c") + QByteArray::fromHex("000181");
+  QByteArray rle = u32s({Version, 3, 0x1000}) + f32s({10, 10, 86, 10, 48, 86}) + QByteArray::fromHex("410041014181");
+  const QList<std::pair<const char *, QByteArray>> encodings = {
+      {"floats", path({{10, 10}, {86, 10}, {48, 86}}, {0, 1, 0x81})},
+      {"16-bit integers", compressed},
+      {"relative steps", relative},
+      {"run-length types", rle},
+  };
+  for (const auto &[name, pathBytes] : encodings) {
+    SCOPED_TRACE(name);
+    EmfPlusRecords p;
+    p.header();
+    p.rec(Object, 0x0300, pathBytes);
+    p.rec(Object, 0x0201, pen(6, 0xFF0000FF));
+    p.rec(FillPath, Color, u32s({0xFFFF0000}));
+    p.rec(DrawPath, 0x0000, u32s({1}));
+    const QImage img = render(dual(p));
+    EXPECT_TRUE(near(img.pixel(48, 40), Red)) << std::hex << img.pixel(48, 40);
+    EXPECT_TRUE(near(img.pixel(48, 10), Blue)) << std::hex << img.pixel(48, 10);
+    EXPECT_TRUE(near(img.pixel(12, 80), White));
+  }
+}
+
+TEST(MetafileEmfPlus, BitmapsKeepTheirAlphaAndDrawIntoParallelograms) {
+  const QByteArray pixels = bitmap({{0xFFFF0000, 0x8000FF00}, {0xFF0000FF, 0x00000000}});
+  QImage source(2, 2, QImage::Format_ARGB32);
+  source.setPixel(0, 0, 0xFFFF0000);
+  source.setPixel(1, 0, 0x8000FF00);
+  source.setPixel(0, 1, 0xFF0000FF);
+  source.setPixel(1, 1, 0x00000000);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  source.save(&buffer, "PNG");
+  const QByteArray compressed = u32s({Version, 1, 2, 2, 0, 0x0026200A, 1}) + png;
+  const QRgb halfGreen = qRgb(127, 255, 127);
+  struct Case {
+    const char *name;
+    std::function<void(EmfPlusRecords &)> setup;
+    QList<QRgb> expected;  // TL, TR, BL, BR
+  };
+  const QList<Case> cases = {
+      {"pixels into a rectangle",
+       [&](EmfPlusRecords &p) {
+         p.rec(Object, 0x0500, pixels).rec(DrawImage, 0, u32s({0, 2}) + f32s({0, 0, 2, 2, 0, 0, 96, 96}));
+       },
+       {Red, halfGreen, Blue, White}},
+      {"PNG mirrored by three points",
+       [&](EmfPlusRecords &p) {
+         p.rec(Object, 0x0500, compressed);
+         p.rec(DrawImagePoints, 0, u32s({0, 2}) + f32s({0, 0, 2, 2}) + u32s({3}) + f32s({96, 0, 0, 0, 96, 96}));
+       },
+       {halfGreen, Red, White, Blue}},
+      {"object in two records",
+       [&](EmfPlusRecords &p) {
+         const qsizetype half = 20;  // parts keep to whole 32-bit words
+         p.rec(Object, 0x8500, u32s({quint32(pixels.size())}) + pixels.first(half));
+         p.rec(Object, 0x0500, pixels.sliced(half));
+         p.rec(DrawImage, 0, u32s({0, 2}) + f32s({0, 0, 2, 2, 0, 0, 96, 96}));
+       },
+       {Red, halfGreen, Blue, White}},
+      {"source rectangle", [&](EmfPlusRecords &p) {
+         p.rec(Object, 0x0500, pixels).rec(DrawImage, 0, u32s({0, 2}) + f32s({0, 1, 1, 1, 0, 0, 96, 96}));
+       },
+       {Blue, Blue, Blue, Blue}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    EmfPlusRecords p;
+    p.header();
+    c.setup(p);
+    const QImage img = render(dual(p));
+    const QList<QPoint> at = {{24, 24}, {72, 24}, {24, 72}, {72, 72}};
+    for (int i = 0; i < 4; ++i)
+      EXPECT_TRUE(near(img.pixel(at[i]), c.expected[i], 8)) << i << " " << std::hex << img.pixel(at[i]);
+  }
+}
+
+TEST(MetafileEmfPlus, PensDrawWithWidthAlphaAndDashes) {
+  EmfPlusRecords p;
+  p.header();
+  p.rec(Object, 0x0200, pen(10, 0x80000000));
+  p.rec(Object, 0x0201, pen(8, 0xFF0000FF, 0x20, u32s({1})));  // dashes 3 long, 1 apart
+  p.rec(DrawLines, 0x0000, u32s({2}) + f32s({0, 20, 96, 20}));
+  p.rec(DrawLines, 0x0001, u32s({2}) + f32s({0, 70, 96, 70}));
+  p.rec(DrawRects, 0x4000, u32s({1}) + QByteArray::fromHex("2800280010001000"));  // 16-bit rectangle
+  const QImage img = render(dual(p));
+  EXPECT_TRUE(near(img.pixel(48, 20), qRgb(127, 127, 127), 6)) << std::hex << img.pixel(48, 20);
+  EXPECT_TRUE(near(img.pixel(48, 27), White));
+  int dashes = 0, gaps = 0;
+  for (int x = 0; x < 96; ++x) (near(img.pixel(x, 70), Blue, 60) ? dashes : gaps) += 1;
+  EXPECT_GT(dashes, 40);
+  EXPECT_GT(gaps, 10);
+  EXPECT_TRUE(near(img.pixel(40, 48), qRgb(127, 127, 127), 6)) << std::hex << img.pixel(40, 48);
+  EXPECT_TRUE(near(img.pixel(48, 48), White));
+}
+
+TEST(MetafileEmfPlus, ClipRectanglesAndPathsCombine) {
+  EmfPlusRecords p;
+  p.header();
+  p.rec(Object, 0x0300, path({{0, 48}, {96, 48}, {96, 96}, {0, 96}}, {0, 1, 1, 0x81}));
+  p.rec(SetClipRect, 0x0000, f32s({0, 0, 48, 96}));   // replace: left half
+  p.rec(SetClipPath, 0x0400, {});                      // exclude the bottom half
+  p.rec(FillRects, Color, rectsOf(0xFFFF0000, {0, 0, 96, 96}));
+  p.rec(ResetClip, 0);
+  p.rec(SetClipRect, 0x0100, f32s({48, 48, 48, 48}));  // intersect with everything: bottom right
+  p.rec(FillRects, Color, rectsOf(0xFF0000FF, {0, 0, 96, 96}));
+  const QImage img = render(dual(p));
+  EXPECT_EQ(quadrants(img, Red), (QList<bool>{true, false, false, false}));
+  EXPECT_EQ(quadrants(img, Blue), (QList<bool>{false, false, false, true}));
+  EXPECT_EQ(quadrants(img, White), (QList<bool>{false, true, true, false}));
+}
+
+TEST(MetafileEmfPlus, GradientHatchAndTextBrushes) {
+  EmfPlusRecords p;
+  p.header();
+  // Red to blue from left to right over the whole picture.
+  p.rec(Object, 0x0100, u32s({Version, 4, 0, 4}) + f32s({0, 0, 96, 96}) + u32s({0xFFFF0000, 0xFF0000FF, 0, 0}));
+  p.rec(Object, 0x0101, u32s({Version, 1, 4, 0xFF000000, 0xFFFFFF00}));  // black grid on yellow
+  QByteArray font = u32s({Version}) + f32s({30}) + u32s({2, 1, 0, 4});
+  for (char c : QByteArray("Sans")) putU16(font, quint16(c));
+  p.rec(Object, 0x0602, font);
+  p.rec(FillRects, 0x0000, u32s({0, 1}) + f32s({0, 0, 96, 48}));
+  p.rec(FillEllipse, 0x0001, u32s({1}) + f32s({0, 48, 48, 48}));
+  QByteArray text = u32s({0xFF000000, 0xFFFFFFFF, 2}) + f32s({50, 50, 46, 46});
+  putU16(text, 'W');
+  putU16(text, 'W');
+  p.rec(DrawString, 0x8002, text);
+  const QImage img = render(dual(p));
+  const QRgb left = img.pixel(5, 20), right = img.pixel(90, 20);
+  EXPECT_GT(qRed(left), 200);
+  EXPECT_LT(qBlue(left), 60);
+  EXPECT_GT(qBlue(right), 200);
+  EXPECT_LT(qRed(right), 60);
+  int yellow = 0, black = 0;
+  for (int y = 60; y < 84; ++y)
+    for (int x = 12; x < 36; ++x) {
+      yellow += near(img.pixel(x, y), qRgb(255, 255, 0), 30);
+      black += near(img.pixel(x, y), qRgb(0, 0, 0), 30);
+    }
+  EXPECT_GT(yellow, 100);
+  EXPECT_GT(black, 30);
+  int ink = 0;
+  for (int y = 50; y < 96; ++y)
+    for (int x = 50; x < 96; ++x) ink += qGray(img.pixel(x, y)) < 100;
+  EXPECT_GT(ink, 40);
+}
+
+// Damaged records are skipped, and drawing goes on with the records after them.
+TEST(MetafileEmfPlus, DamagedRecordsAreSkipped) {
+  ensureGuiApp();
+  struct Case {
+    const char *name;
+    std::function<void(EmfPlusRecords &)> damage;
+  };
+  const QList<Case> cases = {
+      {"count far beyond the record", [](EmfPlusRecords &p) { p.rec(FillRects, Color, u32s({0xFF000000, 0x7FFFFFFF})); }},
+      {"points beyond the record", [](EmfPlusRecords &p) { p.rec(FillPolygon, Color, u32s({0xFF000000, 1000}) + f32s({1, 2})); }},
+      {"not-a-number coordinates", [](EmfPlusRecords &p) { p.rec(FillRects, Color, u32s({0xFF000000, 1, 0x7FC00000, 0, 0, 0})); }},
+      {"infinite transform", [](EmfPlusRecords &p) { p.rec(SetWorld, 0, u32s({0x7F800000, 0, 0, 0, 0, 0})); }},
+      {"object of absurd total size", [](EmfPlusRecords &p) { p.rec(Object, 0x8500, u32s({0xFFFFFFF0, 1, 2, 3})); }},
+      {"path with more points than bytes",
+       [](EmfPlusRecords &p) { p.rec(Object, 0x0305, u32s({Version, 0x10000000, 0}) + f32s({1, 2})).rec(FillPath, 0x8005, u32s({0xFF000000})); }},
+      {"bitmap of absurd size",
+       [](EmfPlusRecords &p) { p.rec(Object, 0x0506, u32s({Version, 1, 100000, 100000, 400000, 0x0026200A, 0})).rec(DrawImage, 6, u32s({0, 2}) + f32s({0, 0, 1, 1, 0, 0, 9, 9})); }},
+      {"pen without its brush", [](EmfPlusRecords &p) { p.rec(Object, 0x0207, u32s({Version, 0, 0, 0}) + f32s({2})).rec(DrawLines, 7, u32s({2}) + f32s({0, 0, 9, 9})); }},
+      {"object id out of range", [](EmfPlusRecords &p) { p.rec(Object, 0x0150, solidBrush(0xFF000000)); }},
+      {"unknown object drawn", [](EmfPlusRecords &p) { p.rec(FillPath, 0x8030, u32s({0xFF000000})); }},
+      {"region nested too deep",
+       [](EmfPlusRecords &p) {
+         QByteArray nodes = u32s({Version, 100});
+         for (int i = 0; i < 100; ++i) nodes += u32s({1});
+         p.rec(Object, 0x0408, nodes);
+       }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    EmfPlusRecords p;
+    p.header();
+    c.damage(p);
+    p.rec(FillRects, Color, rectsOf(0xFFFF0000, {0, 0, 96, 96}));
+    QImage img(96, 96, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    QPainter painter(&img);
+    mf::EmfPlusPlayer player(painter, QTransform(), QRectF(0, 0, 96, 96), 1 << 20);
+    player.playComment(p.comment().sliced(8));
+    painter.end();
+    EXPECT_GE(player.recordsDamaged(), 1);
+    EXPECT_EQ(player.recordsDrawn(), 1);
+    EXPECT_TRUE(near(img.pixel(48, 48), Red));
+  }
+  {  // a record longer than its comment ends the comment
+    EmfPlusRecords p;
+    p.header();
+    p.rec(FillRects, Color, rectsOf(0xFFFF0000, {0, 0, 96, 96}));
+    QByteArray bytes = p.comment().sliced(8);
+    bytes[28 + 4] = char(0x7F);  // the FillRects size
+    QImage img(8, 8, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&img);
+    mf::EmfPlusPlayer player(painter, QTransform(), QRectF(0, 0, 8, 8), 1 << 20);
+    player.playComment(bytes);
+    EXPECT_EQ(player.recordsDamaged(), 1);
+    EXPECT_EQ(player.recordsDrawn(), 0);
+  }
+}
+
+TEST(MetafileEmfPlus, SampleWithEveryKindOfRecordDraws) {
+  const QImage img = render(emfPlusSample());
+  ASSERT_FALSE(img.isNull());
+  saveRender(img, "emfplus-sample");
+  // The GDI ellipse after GetDC is drawn, the GDI rectangle before it is not.
+  EXPECT_FALSE(near(img.pixel(75, 75), White));
+  EXPECT_TRUE(near(img.pixel(1, 95), White));
+}
