@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFile>
 #include <functional>
 
 #include "formats/metafile/emf_plus_player.h"
@@ -370,4 +371,25 @@ TEST(MetafileEmfPlus, SampleWithEveryKindOfRecordDraws) {
   // The GDI ellipse after GetDC is drawn, the GDI rectangle before it is not.
   EXPECT_FALSE(near(img.pixel(75, 75), White));
   EXPECT_TRUE(near(img.pixel(1, 95), White));
+}
+
+// A drawing exported as EMF by an office suite's drawing program (from the .fodg beside it): an
+// opaque blue page, a red rectangle at 50 % over its left half, a green circle at 75 % and black
+// text. The transparent shapes exist only as EMF+ records; their GDI fallback is opaque.
+TEST(MetafileEmfPlus, OfficeExportShowsItsTransparency) {
+  ensureGuiApp();
+  QFile file(qEnvironmentVariable("VL_SOURCE_DIR") + "/tests/formats/metafile/fixtures/lo-draw-transparency.emf");
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray emf = file.readAll();
+  const QSizeF natural = metafileNaturalSize(emf);
+  EXPECT_NEAR(natural.width(), 6 / 2.54 * 96, 1);
+  const QImage img = renderMetafileImage(emf, QSize(227, 227), Qt::white);
+  saveRender(img, "lo-draw-transparency");
+  EXPECT_TRUE(near(img.pixel(50, 150), qRgb(127, 0, 128), 6)) << std::hex << img.pixel(50, 150);
+  EXPECT_TRUE(near(img.pixel(170, 170), qRgb(0, 191, 64), 6)) << std::hex << img.pixel(170, 170);
+  EXPECT_TRUE(near(img.pixel(200, 40), Blue, 2));
+  int ink = 0;
+  for (int y = 5; y < 45; ++y)
+    for (int x = 5; x < 100; ++x) ink += qGray(img.pixel(x, y)) < 40;
+  EXPECT_GT(ink, 100);
 }
