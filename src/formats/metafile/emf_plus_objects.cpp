@@ -17,6 +17,8 @@ namespace {
 // Bitmaps larger than this are not decoded (4096 x 4096).
 constexpr qint64 MaxImagePixels = 16 * 1024 * 1024;
 constexpr int MaxRegionDepth = 32;
+// Combining paths costs more with every node: regions of more nodes are not drawn.
+constexpr int MaxRegionNodes = 256;
 constexpr qreal MaxCoordinate = 1e9;
 
 enum PixelFormat : quint32 {
@@ -180,13 +182,14 @@ QPainterPath combined(const QPainterPath &a, const QPainterPath &b, quint32 mode
   }
 }
 
-bool readRegionNode(Reader &r, RegionObj &out, int depth, const QRectF &huge) {
-  if (depth > MaxRegionDepth || !r.ok()) return false;
+bool readRegionNode(Reader &r, RegionObj &out, int depth, int &nodes, const QRectF &huge) {
+  if (depth > MaxRegionDepth || ++nodes > MaxRegionNodes || !r.ok()) return false;
   const quint32 type = r.u32();
   switch (type) {
     case NodeAnd: case NodeUnion: case NodeXor: case NodeExclude: case NodeComplement: {
       RegionObj left, right;
-      if (!readRegionNode(r, left, depth + 1, huge) || !readRegionNode(r, right, depth + 1, huge)) return false;
+      if (!readRegionNode(r, left, depth + 1, nodes, huge) || !readRegionNode(r, right, depth + 1, nodes, huge))
+        return false;
       if (left.infinite && right.infinite && (type == NodeAnd || type == NodeUnion)) {
         out.infinite = true;
         return true;
@@ -561,7 +564,8 @@ Object readObject(int type, QByteArrayView data) {
       r.u32();  // version
       r.u32();  // node count
       RegionObj region;
-      if (readRegionNode(r, region, 0, QRectF(-MaxCoordinate, -MaxCoordinate, 2 * MaxCoordinate, 2 * MaxCoordinate)))
+      int nodes = 0;
+      if (readRegionNode(r, region, 0, nodes, QRectF(-MaxCoordinate, -MaxCoordinate, 2 * MaxCoordinate, 2 * MaxCoordinate)))
         return region;
       break;
     }

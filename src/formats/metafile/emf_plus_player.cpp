@@ -13,6 +13,7 @@ using namespace plus;
 namespace {
 
 constexpr size_t MaxSavedStates = 4096;
+constexpr int MaxClipElements = 20000;
 constexpr qreal Huge = 1e7;  // the unclipped area, in device pixels
 
 QPainterPath hugeArea() {
@@ -158,11 +159,18 @@ void EmfPlusPlayer::object(quint16 flags, QByteArrayView data) {
       return;
     }
     pending_.bytes.append(r.bytes(r.remaining()));
+    if (pending_.bytes.size() < total) return;
+    const QByteArray whole = pending_.bytes;  // complete, although flagged to go on
+    pending_ = Pending{};
+    objects_[size_t(id)] = readObject(type, whole);
     return;
   }
   QByteArray whole;
   if (pending_.id == id && pending_.type == type) {
     whole = pending_.bytes;
+    // The last part may repeat the total size, as the parts before it do.
+    if (Bytes(data).u32(0) == pending_.total && whole.size() + data.size() - 4 <= pending_.total + 3)
+      data = data.sliced(4);
     if (whole.size() + data.size() > pending_.total + 3) {  // the last part may be padded
       pending_ = Pending{};
       ++damaged_;
@@ -331,6 +339,13 @@ void EmfPlusPlayer::combineClip(const QPainterPath &path, int mode) {
     case CombineExclude: state_.clip = current.subtracted(path); break;
     case CombineComplement: state_.clip = path.subtracted(current); break;
     default: return;
+  }
+  // Every drawing is clipped by this path: one grown without bound by a long run of combinations
+  // gives way to its bounding box.
+  if (state_.clip.elementCount() > MaxClipElements) {
+    const QRectF box = state_.clip.boundingRect();
+    state_.clip = QPainterPath();
+    state_.clip.addRect(box);
   }
   state_.hasClip = true;
 }

@@ -13,6 +13,8 @@ using namespace plus;
 namespace {
 
 constexpr qint64 MaxChars = 32768;
+// Glyphs placed one by one each cost a text layout.
+constexpr qint64 MaxPlacedGlyphs = 4096;
 // Text is laid out with a font of this pixel size and scaled to the em size asked for.
 constexpr int LayoutPixels = 64;
 
@@ -89,9 +91,10 @@ bool EmfPlusPlayer::drawDriverString(quint16 flags, Reader &r) {
   const quint32 options = r.u32();
   const quint32 matrixPresent = r.u32();
   const quint32 count = r.u32();
+  const bool realizedAdvance = options & 0x4;
+  if (!realizedAdvance && count > MaxPlacedGlyphs) return false;
   const QString text = readText(r, count);
   if (!r.ok()) return false;
-  const bool realizedAdvance = options & 0x4;
   const QPolygonF positions = readPoints(r, realizedAdvance ? 1 : count, false, false);
   const QTransform matrix = matrixPresent ? r.matrix() : QTransform();
   if (!r.ok() || !font) return false;

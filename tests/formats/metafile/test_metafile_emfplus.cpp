@@ -219,6 +219,14 @@ TEST(MetafileEmfPlus, BitmapsKeepTheirAlphaAndDrawIntoParallelograms) {
          p.rec(DrawImage, 0, u32s({0, 2}) + f32s({0, 0, 2, 2, 0, 0, 96, 96}));
        },
        {Red, halfGreen, Blue, White}},
+      {"object in two records, each with the total size",
+       [&](EmfPlusRecords &p) {
+         const quint32 total = quint32(pixels.size());
+         p.rec(Object, 0x8500, u32s({total}) + pixels.first(20));
+         p.rec(Object, 0x0500, u32s({total}) + pixels.sliced(20));
+         p.rec(DrawImage, 0, u32s({0, 2}) + f32s({0, 0, 2, 2, 0, 0, 96, 96}));
+       },
+       {Red, halfGreen, Blue, White}},
       {"source rectangle", [&](EmfPlusRecords &p) {
          p.rec(Object, 0x0500, pixels).rec(DrawImage, 0, u32s({0, 2}) + f32s({0, 1, 1, 1, 0, 0, 96, 96}));
        },
