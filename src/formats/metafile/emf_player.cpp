@@ -403,6 +403,10 @@ bool playEmf(QPainter &painter, const QRectF &target, QByteArrayView data) {
                           QTransform::fromScale(target.width() / f.width(), target.height() / f.height()) *
                           QTransform::fromTranslate(target.left(), target.top());
   MetafileDc dc(painter, base, h.devicePixels.width() / h.deviceMm.width());
+  forEachRecord(data, h.size, [&](const Record &r) {
+    if (r.type == emr::SetRop2 && (r.u(8) == R2XorPen || r.u(8) == R2Not)) dc.setAntialiasing(false);
+    return true;
+  });
   Player player(dc);
   EmfPlusPlayer plusPlayer(painter, dc.deviceToPainter(), f, h.size);
   forEachRecord(data, h.size, [&](const Record &r) {

@@ -89,7 +89,7 @@ void MetafileDc::paint(QPainterPath path, bool fill, bool stroke) {
   const QTransform t = fullTransform();
   if (t.determinant() == 0) return;
   painter_.setTransform(t);
-  painter_.setRenderHint(QPainter::Antialiasing, true);
+  painter_.setRenderHint(QPainter::Antialiasing, antialias_);
   const bool xorMode = state_.rop2 == gdi::R2XorPen || state_.rop2 == gdi::R2Not;
   if (xorMode && painter_.paintEngine() && painter_.paintEngine()->hasFeature(QPaintEngine::RasterOpModes))
     painter_.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
