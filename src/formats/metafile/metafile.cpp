@@ -26,9 +26,14 @@ QSizeF metafileNaturalSize(QByteArrayView bytes) {
 }
 
 bool renderMetafile(QPainter &painter, const QRectF &target, QByteArrayView bytes) {
-  // EMF+ images may hold metafiles, which may hold images in turn: a few levels are drawn.
+  // EMF+ images and textures may hold metafiles, which may hold more in turn: a few levels are
+  // drawn, and a bounded number of nested pictures in all, since each level may draw the one
+  // below many times.
   static thread_local int depth = 0;
+  static thread_local int nestedLeft = 0;
   if (!painter.isActive() || depth >= 3) return false;
+  if (depth == 0) nestedLeft = 256;
+  else if (nestedLeft-- <= 0) return false;
   struct Nesting {
     Nesting() { ++depth; }
     ~Nesting() { --depth; }

@@ -14,6 +14,7 @@ using namespace vl;
 using namespace vl::test;
 using namespace vl::test::plusobj;
 namespace emr = vl::mf::emr;
+namespace wmf = vl::mf::wmf;
 
 namespace {
 
@@ -400,4 +401,51 @@ TEST(MetafileEmfPlus, OfficeExportShowsItsTransparency) {
   for (int y = 5; y < 45; ++y)
     for (int x = 5; x < 100; ++x) ink += qGray(img.pixel(x, y)) < 40;
   EXPECT_GT(ink, 100);
+}
+
+namespace {
+
+QByteArray metafileImage(const QByteArray &picture) {
+  return u32s({Version, 2, 2, quint32(picture.size())}) + picture;
+}
+
+// An EMF+ file that draws `picture` as an image `count` times, each into one column of a picture
+// `count` units wide (or once over the whole picture).
+QByteArray drawingPicture(const QByteArray &picture, int count = 1) {
+  EmfPlusRecords p;
+  p.header(false);
+  p.rec(Object, 0x0500, metafileImage(picture));
+  for (int i = 0; i < count; ++i)
+    p.rec(DrawImage, 0, u32s({0, 2}) + f32s({0, 0, 96, 96, float(i * 96.0 / count), 0, float(96.0 / count), 96}));
+  EmfFixture e;
+  p.addTo(e);
+  return e.finish();
+}
+
+QByteArray redWmf() {
+  WmfFixture w;
+  w.rec(wmf::CreateBrushIndirect, {0, 0xFF, 0, 0}).rec(wmf::SelectObject, {0});
+  w.rec(wmf::CreatePenIndirect, {5, 0, 0, 0, 0}).rec(wmf::SelectObject, {1});
+  w.rec(wmf::Rectangle, {96, 96, 0, 0});
+  return w.placeable(0, 0, 96, 96, 96);
+}
+
+}  // namespace
+
+// Metafile images are drawn by the metafile renderer; pictures nested in pictures are drawn a few
+// levels deep and a bounded number of times in all.
+TEST(MetafileEmfPlus, MetafileImagesNestABoundedNumberOfTimes) {
+  ensureGuiApp();
+  QByteArray nested = redWmf();
+  for (int level = 1; level <= 3; ++level) {
+    SCOPED_TRACE(level);
+    nested = drawingPicture(nested);
+    const QImage img = renderMetafileImage(nested, QSize(96, 96), Qt::white);
+    // The WMF is drawn inside `level` EMF+ pictures; the fourth picture down is not drawn.
+    EXPECT_TRUE(near(img.pixel(48, 48), level < 3 ? Red : White)) << std::hex << img.pixel(48, 48);
+  }
+  const QImage columns = renderMetafileImage(drawingPicture(redWmf(), 300), QSize(300, 4), Qt::white);
+  EXPECT_TRUE(near(columns.pixel(100, 2), Red));
+  EXPECT_TRUE(near(columns.pixel(255, 2), Red));
+  EXPECT_TRUE(near(columns.pixel(290, 2), White));
 }
