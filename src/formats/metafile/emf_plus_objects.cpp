@@ -526,7 +526,7 @@ Object readObject(int type, QByteArrayView data) {
       qint32 style = 0;
       if (flags & PenLineStyle) style = r.i32();
       if (flags & PenDashedLineCap) r.i32();
-      if (flags & PenDashedLineOffset) p.setDashOffset(r.f32());
+      if (flags & PenDashedLineOffset) p.setDashOffset(std::clamp<qreal>(r.f32(), -1000, 1000));
       QList<qreal> custom;
       if (flags & PenDashedLine) {
         const quint32 n = r.u32();

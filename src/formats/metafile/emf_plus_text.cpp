@@ -5,6 +5,7 @@
 
 #include "formats/metafile/emf_plus_player.h"
 #include "formats/metafile/emf_plus_records.h"
+#include "formats/metafile/metafile_stroke.h"
 
 namespace vl::mf {
 
@@ -17,6 +18,12 @@ constexpr qint64 MaxChars = 32768;
 constexpr qint64 MaxPlacedGlyphs = 4096;
 // Text is laid out with a font of this pixel size and scaled to the em size asked for.
 constexpr int LayoutPixels = 64;
+
+// Text too small to see or far larger than any device is not laid out.
+bool drawableSize(qreal em, const QTransform &toDevice) {
+  const qreal pixels = em * largestScale(toDevice);
+  return pixels >= 0.5 && pixels <= 20000;
+}
 
 QFont layoutFont(const FontObj &f) {
   QFont font(f.family.isEmpty() ? QStringLiteral("Sans Serif") : f.family);
@@ -63,13 +70,22 @@ bool EmfPlusPlayer::drawString(quint16 flags, Reader &r) {
     if (scale <= 0) return true;
     em = em * unitPixels(font->unit, true) / scale;
   }
-  if (!(em > 0) || b.style() == Qt::NoBrush) return true;
+  if (!(em > 0) || b.style() == Qt::NoBrush || !drawableSize(em, worldToDevice())) return true;
   const qreal k = em / LayoutPixels;
   // The layout box in the scaled font's coordinates; an empty box places the text at its corner.
   const qreal far = 1e6;
   QRectF box(layout.x() / k, layout.y() / k, layout.width() / k, layout.height() / k);
-  if (layout.width() <= 0) box.setWidth(far), box.moveLeft(box.left() - (align == 1 ? far / 2 : align == 2 ? far : 0));
-  if (layout.height() <= 0) box.setHeight(far), box.moveTop(box.top() - (lineAlign == 1 ? far / 2 : lineAlign == 2 ? far : 0));
+  if (layout.width() <= 0) {
+    box.setWidth(far);
+    box.moveLeft(box.left() - (align == 1 ? far / 2 : align == 2 ? far : 0));
+  }
+  if (layout.height() <= 0) {
+    box.setHeight(far);
+    box.moveTop(box.top() - (lineAlign == 1 ? far / 2 : lineAlign == 2 ? far : 0));
+  }
+  // Text layout works in fixed point: boxes beyond its range are not laid out.
+  if (std::max({std::abs(box.left()), std::abs(box.top()), std::abs(box.right()), std::abs(box.bottom())}) > 1e7)
+    return true;
   int qtFlags = (align == 1 ? Qt::AlignHCenter : align == 2 ? Qt::AlignRight : Qt::AlignLeft) |
                 (lineAlign == 1 ? Qt::AlignVCenter : lineAlign == 2 ? Qt::AlignBottom : Qt::AlignTop);
   if (!noWrap) qtFlags |= Qt::TextWordWrap;
@@ -106,7 +122,7 @@ bool EmfPlusPlayer::drawDriverString(quint16 flags, Reader &r) {
     if (scale <= 0) return true;
     em = em * unitPixels(font->unit, true) / scale;
   }
-  if (!(em > 0) || b.style() == Qt::NoBrush) return true;
+  if (!(em > 0) || b.style() == Qt::NoBrush || !drawableSize(em, matrix * worldToDevice())) return true;
   const qreal k = em / LayoutPixels;
   begin();
   const QTransform t = worldToDevice();
