@@ -449,3 +449,38 @@ TEST(MetafileEmfPlus, MetafileImagesNestABoundedNumberOfTimes) {
   EXPECT_TRUE(near(columns.pixel(255, 2), Red));
   EXPECT_TRUE(near(columns.pixel(290, 2), White));
 }
+
+TEST(MetafileEmfPlus, RegionsFillAndClip) {
+  enum : quint32 { And = 1, Union = 2, Xor = 3, Exclude = 4, Complement = 5, Rect = 0x10000000, Path = 0x10000001,
+                   Infinite = 0x10000003 };
+  const auto rect = [](float x, float y, float w, float h) { return u32s({Rect}) + f32s({x, y, w, h}); };
+  const QByteArray topLeft = rect(0, 0, 48, 48), bottomRight = rect(48, 48, 48, 48), left = rect(0, 0, 48, 96);
+  const QByteArray bottomPath = path({{0, 48}, {96, 48}, {96, 96}, {0, 96}}, {0, 1, 1, 0x81});
+  struct Case {
+    const char *name;
+    QByteArray node;
+    QList<bool> red;  // TL, TR, BL, BR
+  };
+  const QList<Case> cases = {
+      {"union", u32s({Union}) + topLeft + bottomRight, {true, false, false, true}},
+      {"intersection", u32s({And}) + left + u32s({Path, quint32(bottomPath.size())}) + bottomPath, {false, false, true, false}},
+      {"xor", u32s({Xor}) + left + u32s({Path, quint32(bottomPath.size())}) + bottomPath, {true, false, false, true}},
+      {"exclude from the infinite plane", u32s({Exclude, Infinite}) + topLeft, {false, true, true, true}},
+      {"complement", u32s({Complement}) + topLeft + left, {false, false, true, false}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool asClip : {false, true}) {
+      EmfPlusRecords p;
+      p.header();
+      p.rec(Object, 0x0403, u32s({Version, 3}) + c.node);
+      if (asClip) {
+        p.rec(0x4034, 0x0003, {});  // SetClipRegion, replace
+        p.rec(FillRects, Color, rectsOf(0xFFFF0000, {0, 0, 96, 96}));
+      } else {
+        p.rec(0x4013, 0x8003, u32s({0xFFFF0000}));  // FillRegion
+      }
+      EXPECT_EQ(quadrants(render(dual(p)), Red), c.red) << (asClip ? "clip" : "fill");
+    }
+  }
+}
