@@ -235,7 +235,7 @@ void EmfPlusPlayer::end() { painter_.restore(); }
 void EmfPlusPlayer::fill(const QPainterPath &path, const QBrush &b) {
   if (path.isEmpty() || b.style() == Qt::NoBrush || worldToDevice().determinant() == 0) return;
   begin();
-  painter_.fillPath(path, b);
+  fillBounded(painter_, path, b, worldToDevice());
   end();
   ++drawn_;
 }
@@ -260,7 +260,7 @@ void EmfPlusPlayer::stroke(const QPainterPath &path, quint32 penId) {
   }
   pen = boundedPen(pen, path, t);
   begin();
-  painter_.strokePath(path, pen);
+  strokeBounded(painter_, path, pen, t);
   end();
   ++drawn_;
 }

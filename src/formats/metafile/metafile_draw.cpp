@@ -103,7 +103,7 @@ void MetafileDc::paint(QPainterPath path, bool fill, bool stroke) {
       case gdi::BsHatched: {
         static const Qt::BrushStyle hatches[] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
                                                  Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
-        if (state_.bkMode == gdi::Opaque) painter_.fillPath(path, state_.bkColor);
+        if (state_.bkMode == gdi::Opaque) fillBounded(painter_, path, state_.bkColor, t);
         brush = QBrush(b.color, b.hatch >= 0 && b.hatch < 6 ? hatches[b.hatch] : Qt::HorPattern);
         break;
       }
@@ -112,11 +112,11 @@ void MetafileDc::paint(QPainterPath path, bool fill, bool stroke) {
         break;
       default: break;
     }
-    if (brush.style() != Qt::NoBrush) painter_.fillPath(path, makeBrush(brush, t));
+    if (brush.style() != Qt::NoBrush) fillBounded(painter_, path, makeBrush(brush, t), t);
   }
   if (stroke) {
     const QPen pen = boundedPen(makePen(t), path, t);
-    if (pen.style() != Qt::NoPen) painter_.strokePath(path, pen);
+    strokeBounded(painter_, path, pen, t);
   }
 }
 
@@ -324,8 +324,8 @@ void MetafileDc::patBlt(const QRectF &dest, quint32 rop) {
   path.addRect(dest.normalized());
   const QTransform t = fullTransform();
   switch (rop) {
-    case gdi::Blackness: painter_.setTransform(t); painter_.fillPath(path, Qt::black); break;
-    case gdi::Whiteness: painter_.setTransform(t); painter_.fillPath(path, Qt::white); break;
+    case gdi::Blackness: painter_.setTransform(t); fillBounded(painter_, path, QBrush(Qt::black), t); break;
+    case gdi::Whiteness: painter_.setTransform(t); fillBounded(painter_, path, QBrush(Qt::white), t); break;
     case gdi::PatCopy: {
       const PenObject pen = state_.pen;
       state_.pen.style = gdi::PsNull;

@@ -51,4 +51,59 @@ QPen boundedPen(QPen pen, const QPainterPath &path, const QTransform &t) {
   return pen;
 }
 
+namespace {
+
+bool withinDevice(const QRectF &extent) {
+  return std::abs(extent.left()) <= MaxDeviceExtent && std::abs(extent.right()) <= MaxDeviceExtent &&
+         std::abs(extent.top()) <= MaxDeviceExtent && std::abs(extent.bottom()) <= MaxDeviceExtent;
+}
+
+// The device's area with a margin, as a path in device pixels.
+QPainterPath deviceArea(const QPainter &painter) {
+  QPainterPath area;
+  const QPaintDevice *device = painter.device();
+  const QRectF box = device ? QRectF(0, 0, device->width(), device->height()) : QRectF(0, 0, 1, 1);
+  area.addRect(box.adjusted(-16, -16, 16, 16));
+  return area;
+}
+
+// Fills a device-pixel path cut to the device; patterns and gradients keep their placement.
+void fillDevicePath(QPainter &painter, const QPainterPath &devicePath, QBrush brush, const QTransform &t) {
+  const QPainterPath cut = devicePath.intersected(deviceArea(painter));
+  if (cut.isEmpty()) return;
+  if (brush.style() != Qt::SolidPattern && brush.style() != Qt::NoBrush) brush.setTransform(brush.transform() * t);
+  painter.save();
+  painter.setTransform(QTransform());
+  painter.fillPath(cut, brush);
+  painter.restore();
+}
+
+}  // namespace
+
+void fillBounded(QPainter &painter, const QPainterPath &path, const QBrush &brush, const QTransform &t) {
+  if (withinDevice(t.mapRect(path.controlPointRect()))) {
+    painter.fillPath(path, brush);
+    return;
+  }
+  fillDevicePath(painter, t.map(path), brush, t);
+}
+
+void strokeBounded(QPainter &painter, const QPainterPath &path, const QPen &pen, const QTransform &t) {
+  if (pen.style() == Qt::NoPen) return;
+  const bool cosmetic = pen.isCosmetic() || pen.widthF() == 0;
+  const qreal margin = cosmetic ? pen.widthF() + 1 : pen.widthF() * largestScale(t) + 1;
+  if (withinDevice(t.mapRect(path.controlPointRect()).adjusted(-margin, -margin, margin, margin))) {
+    painter.strokePath(path, pen);
+    return;
+  }
+  // The outline of the stroke, cut to the device like a fill.
+  QPainterPathStroker stroker(pen);
+  if (cosmetic) {
+    stroker.setWidth(std::max<qreal>(pen.widthF(), 1));
+    fillDevicePath(painter, stroker.createStroke(t.map(path)), pen.brush(), t);
+  } else {
+    fillDevicePath(painter, t.map(stroker.createStroke(path)), pen.brush(), t);
+  }
+}
+
 }  // namespace vl::mf

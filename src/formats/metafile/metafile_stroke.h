@@ -3,6 +3,7 @@
 // a pen's width in device pixels and to the number of dashes along a path, so a tiny damaged file
 // with a huge pen or a dashed line millions of units long could keep the renderer busy for a long
 // time. The limits are far beyond what any real picture needs.
+#include <QPainter>
 #include <QPainterPath>
 #include <QPen>
 #include <QTransform>
@@ -26,5 +27,14 @@ qreal dashRepetitions(const QPen &pen, const QPainterPath &path, const QTransfor
 // `pen` narrowed to MaxDevicePenWidth device pixels and made solid when its dashes would repeat
 // more than MaxDashRepetitions times along `path`; `t` maps the path's coordinates to device pixels.
 QPen boundedPen(QPen pen, const QPainterPath &path, const QTransform &t);
+
+// Qt's rasterizer takes time in proportion to coordinates up to about 8 million pixels: shapes
+// reaching further than this from the device are cut to the device (and a margin) first.
+constexpr qreal MaxDeviceExtent = 32768;
+
+// Fills `path` with `brush`, or strokes it with `pen`, on `painter`, whose transform is `t`
+// (mapping the path's coordinates to device pixels).
+void fillBounded(QPainter &painter, const QPainterPath &path, const QBrush &brush, const QTransform &t);
+void strokeBounded(QPainter &painter, const QPainterPath &path, const QPen &pen, const QTransform &t);
 
 }  // namespace vl::mf

@@ -484,3 +484,31 @@ TEST(MetafileEmfPlus, RegionsFillAndClip) {
     }
   }
 }
+
+// Shapes reaching millions of pixels beyond the picture are cut to it before rasterizing (Qt's
+// rasterizer took over a second on one such polygon found by fuzzing): what shows must not change.
+TEST(MetafileEmfPlus, ShapesFarBeyondThePictureAreCutWithoutChange) {
+  const float far = 4e6f;
+  EmfPlusRecords p;
+  p.header();
+  p.rec(Object, 0x0100, u32s({Version, 4, 0, 4}) + f32s({0, 0, 96, 96}) + u32s({0xFFFF0000, 0xFF0000FF, 0, 0}));
+  p.rec(Object, 0x0201, pen(4, 0xFF00FF00));
+  p.rec(Object, 0x0202, pen(0, 0xFF000000));
+  // A gradient over a triangle with corners far away, covering the top half of the picture.
+  p.rec(FillPolygon, 0x0000, u32s({0, 3}) + f32s({-far, 48, far, 48, 48, -far}));
+  p.rec(DrawLines, 0x0001, u32s({2}) + f32s({-far, 70, far, 70}));
+  p.rec(DrawLines, 0x0002, u32s({2}) + f32s({20, -far, 20, far}));  // one pixel wide
+  // Drawn at twice the natural size, so the gradient must follow the picture's scale.
+  const QImage img = renderMetafileImage(dual(p), QSize(192, 192), Qt::white);
+  const QRgb left = img.pixel(10, 40), middle = img.pixel(96, 40), right = img.pixel(180, 40);
+  EXPECT_GT(qRed(left), 200);
+  EXPECT_LT(qBlue(left), 60);
+  EXPECT_NEAR(qRed(middle), qBlue(middle), 40);
+  EXPECT_GT(qBlue(right), 200);
+  EXPECT_TRUE(near(img.pixel(96, 120), White));
+  EXPECT_TRUE(near(img.pixel(96, 140), qRgb(0, 255, 0)));
+  EXPECT_TRUE(near(img.pixel(96, 150), White));
+  int dark = 0;
+  for (int y = 100; y < 192; ++y) dark += qGray(img.pixel(40, y)) < 128 || qGray(img.pixel(39, y)) < 128;
+  EXPECT_GT(dark, 80);
+}
