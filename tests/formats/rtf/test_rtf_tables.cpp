@@ -47,7 +47,8 @@ QString grid(QTextTable *table) {
 
 class Tables : public ::testing::Test {
  protected:
-  void SetUp() override { vl::test::ensureApplication(); }
+  // The document member takes the application's font when it is built: the application comes first.
+  static void SetUpTestSuite() { vl::test::ensureApplication(); }
   QTextTable *read(const QByteArray &rtf) {
     vl::readRtf(rtf, &document);
     const QList<QTextTable *> tables = tablesIn(document.rootFrame());
