@@ -19,10 +19,12 @@ constexpr qint64 MaxPlacedGlyphs = 4096;
 // Text is laid out with a font of this pixel size and scaled to the em size asked for.
 constexpr int LayoutPixels = 64;
 
-// Text too small to see or far larger than any device is not laid out.
+// Text too small to see, far larger than any device, or squeezed flat in one direction is not
+// drawn: the font engine fails on glyphs transformed that far.
 bool drawableSize(qreal em, const QTransform &toDevice) {
-  const qreal pixels = em * largestScale(toDevice);
-  return pixels >= 0.5 && pixels <= 20000;
+  const qreal largest = largestScale(toDevice);
+  const qreal smallest = largest > 0 ? std::abs(toDevice.determinant()) / largest : 0;
+  return em * largest <= 2048 && em * smallest >= 0.5;
 }
 
 QFont layoutFont(const FontObj &f) {

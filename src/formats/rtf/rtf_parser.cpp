@@ -311,9 +311,11 @@ void Parser::destinationWord(Word word) {
   const bool inDocument = g.destination == Destination::Document;
   switch (word) {
     case Word::fonttbl:
+      builder_.tablesChanged();  // text read so far keeps the fonts it was read in
       g.destination = Destination::FontTable;
       break;
     case Word::colortbl:
+      builder_.tablesChanged();
       g.destination = Destination::ColorTable;
       red_ = green_ = blue_ = -1;
       break;

@@ -114,6 +114,19 @@ TEST(MetafileRobust, HostileRecordsAreSkipped) {
     e.rec(emr::Rectangle, {0, 0, 10, 10});
     cases.append({"EMF offsets outside the record", e.finish()});
   }
+  {  // a font turned by the lowest 32-bit escapement (fuzzing: its negation overflowed)
+    EmfFixture e;
+    QByteArray font;
+    putU32(font, 1);
+    for (qint64 v : {-28LL, 0LL, 0x80000000LL, 0LL, 400LL}) putU32(font, quint32(v));
+    font.append(QByteArray(8 + 64, '\0'));
+    e.raw(emr::ExtCreateFontIndirectW, font).rec(emr::SelectObject, {1});
+    QByteArray t;
+    for (int v : {0, 0, 10, 10, 1, 0x3F800000, 0x3F800000, 2, 5, 1, 76, 0x100, 0, 0, 0, 0, 0}) putU32(t, quint32(v));
+    putU16(t, 'A');
+    e.raw(emr::ExtTextOutW, t);
+    cases.append({"lowest escapement", e.finish()});
+  }
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_NE(metafileKind(c.bytes), MetafileKind::None);
@@ -173,7 +186,9 @@ TEST(MetafileRobust, PensAreBoundedForStroking) {
   EXPECT_NEAR(mf::largestScale(QTransform(0, -2, 5, 0, 7, 7)), 5, 1e-9);
 }
 
-// Inputs found by fuzzing (slow-emf-16s.emf took 16 s to draw under the sanitizers).
+// Inputs found by fuzzing: slow-emf-16s.emf took 16 s to draw under the sanitizers,
+// slow-polygon-near-raster-limit.emf over a second without them, and
+// emfplus-string-squeezed-glyphs.emf crashed the font engine with text flattened in one direction.
 TEST(MetafileRobust, FuzzFoundInputsRender) {
   ensureGuiApp();
   const QDir dir(qEnvironmentVariable("VL_SOURCE_DIR") + "/tests/formats/metafile/regressions");
