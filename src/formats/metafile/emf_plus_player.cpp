@@ -256,7 +256,7 @@ void EmfPlusPlayer::stroke(const QPainterPath &path, quint32 penId) {
     pen.setCosmetic(true);
     pen.setWidthF(1);
   } else {
-    pen.setWidthF(width);
+    pen.setWidthF(std::min<qreal>(width, 1e6));  // QPen refuses absurd widths; boundedPen narrows further
   }
   pen = boundedPen(pen, path, t);
   begin();
