@@ -570,8 +570,9 @@ void Parser::route(QStringView text) {
       QString shown = text.toString();
       mapSymbolText(shown, symbolFont(g.chars.font));
       if (g.marker && !paragraphStarted_) {
+        // The marker is shown in the font it starts in; text in a symbol font is already mapped.
+        if (pendingMarker_.isEmpty()) markerChars_ = g.chars;
         pendingMarker_ += shown;
-        markerChars_ = g.chars;
         break;
       }
       startParagraph(g);
