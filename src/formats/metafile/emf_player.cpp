@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "common/cp1252_qt.h"
+#include "formats/metafile/emf_plus_player.h"
+#include "formats/metafile/emf_plus_records.h"
 #include "formats/metafile/metafile_bytes.h"
 #include "formats/metafile/metafile_dc.h"
 #include "formats/metafile/metafile_dib.h"
@@ -355,6 +357,23 @@ bool readEmfHeader(QByteArrayView data, EmfHeader &h) {
 
 namespace {
 
+// Records that change the playback state without drawing or clipping.
+bool keepsStateOnly(quint32 type) {
+  switch (type) {
+    case emr::SetWindowExtEx: case emr::SetWindowOrgEx: case emr::SetViewportExtEx: case emr::SetViewportOrgEx:
+    case emr::ScaleViewportExtEx: case emr::ScaleWindowExtEx: case emr::SetMapMode: case emr::SetBkMode:
+    case emr::SetPolyFillMode: case emr::SetRop2: case emr::SetTextAlign: case emr::SetTextColor:
+    case emr::SetBkColor: case emr::SetArcDirection: case emr::SetMiterLimit: case emr::MoveToEx:
+    case emr::SaveDc: case emr::RestoreDc: case emr::SetWorldTransform: case emr::ModifyWorldTransform:
+    case emr::SelectObject: case emr::SelectPalette: case emr::DeleteObject: case emr::CreatePen:
+    case emr::ExtCreatePen: case emr::CreateBrushIndirect: case emr::CreateDibPatternBrushPt:
+    case emr::CreateMonoBrush: case emr::CreatePalette: case emr::ExtCreateFontIndirectW:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // The picture's frame in reference device units.
 QRectF deviceFrame(const EmfHeader &h) {
   if (h.frameMm100.isEmpty()) return h.bounds;
@@ -384,9 +403,20 @@ bool playEmf(QPainter &painter, const QRectF &target, QByteArrayView data) {
                           QTransform::fromScale(target.width() / f.width(), target.height() / f.height()) *
                           QTransform::fromTranslate(target.left(), target.top());
   MetafileDc dc(painter, base, h.devicePixels.width() / h.deviceMm.width());
-  Player player(dc);
   forEachRecord(data, h.size, [&](const Record &r) {
-    player.play(r);
+    if (r.type == emr::SetRop2 && (r.u(8) == R2XorPen || r.u(8) == R2Not)) dc.setAntialiasing(false);
+    return true;
+  });
+  Player player(dc);
+  EmfPlusPlayer plusPlayer(painter, dc.deviceToPainter(), f, h.size);
+  forEachRecord(data, h.size, [&](const Record &r) {
+    if (r.type == emr::GdiComment) {
+      if (r.u(12) == plus::CommentIdentifier && r.u(8) >= 4)
+        plusPlayer.playComment(r.b.view(16, std::min<qint64>(r.u(8) - 4, r.b.size() - 16)));
+      return true;
+    }
+    // With EMF+ drawn, the GDI records are its fallback: only their state is kept, outside GetDC.
+    if (plusPlayer.gdiDrawn() || keepsStateOnly(r.type)) player.play(r);
     return true;
   });
   return true;

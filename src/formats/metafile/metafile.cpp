@@ -26,7 +26,18 @@ QSizeF metafileNaturalSize(QByteArrayView bytes) {
 }
 
 bool renderMetafile(QPainter &painter, const QRectF &target, QByteArrayView bytes) {
-  if (!painter.isActive()) return false;
+  // EMF+ images and textures may hold metafiles, which may hold more in turn: a few levels are
+  // drawn, and a bounded number of nested pictures in all, since each level may draw the one
+  // below many times.
+  static thread_local int depth = 0;
+  static thread_local int nestedLeft = 0;
+  if (!painter.isActive() || depth >= 3) return false;
+  if (depth == 0) nestedLeft = 256;
+  else if (nestedLeft-- <= 0) return false;
+  struct Nesting {
+    Nesting() { ++depth; }
+    ~Nesting() { --depth; }
+  } nesting;
   switch (metafileKind(bytes)) {
     case MetafileKind::Emf: return mf::playEmf(painter, target, bytes);
     case MetafileKind::Wmf: case MetafileKind::PlaceableWmf: return mf::playWmf(painter, target, bytes);

@@ -9,6 +9,7 @@ namespace {
 
 constexpr size_t MaxObjects = 65535;
 constexpr size_t MaxSavedStates = 4096;
+constexpr int MaxClipElements = 20000;
 
 qreal mmPerUnit(int mode) {
   switch (mode) {
@@ -195,6 +196,13 @@ void MetafileDc::combineClip(const QPainterPath &path, int mode) {
     case gdi::RgnDiff: current = current.subtracted(path); break;
     case gdi::RgnCopy: current = path; break;
     default: return;
+  }
+  // A clip grown without bound by a long run of combinations gives way to its bounding box:
+  // every later combination and drawing would cost more.
+  if (current.elementCount() > MaxClipElements) {
+    const QRectF box = current.boundingRect();
+    current = QPainterPath();
+    current.addRect(box);
   }
   state_.clip = current;
   state_.hasClip = true;

@@ -85,6 +85,10 @@ class MetafileDc {
   MetafileDc(const MetafileDc &) = delete;
   MetafileDc &operator=(const MetafileDc &) = delete;
 
+  // Pictures that combine colours with XOR (transparency emulated by XOR, mask, XOR) need pixels
+  // covered exactly once by adjacent shapes: they are drawn without antialiasing.
+  void setAntialiasing(bool on) { antialias_ = on; }
+
   DcState &state() { return state_; }
   const DcState &state() const { return state_; }
 
@@ -165,6 +169,7 @@ class MetafileDc {
   std::vector<DcState> saved_;
   std::vector<GdiObject> objects_;
   bool inPath_ = false;
+  bool antialias_ = true;
   QPainterPath path_;
   CodePageDecoder decoder_;
 };

@@ -4,11 +4,10 @@
 
 #include "formats/metafile/metafile_dc.h"
 #include "formats/metafile/metafile_records.h"
+#include "formats/metafile/metafile_stroke.h"
 
 namespace vl::mf {
 namespace {
-
-constexpr qreal MaxDevicePenWidth = 2048;
 
 qreal angleOf(const QRectF &box, QPointF p) {
   const QPointF c = box.center();
@@ -38,9 +37,7 @@ QPen MetafileDc::makePen(const QTransform &t) const {
     pen.setCosmetic(true);
     pen.setWidthF(1.0);
   } else {
-    // QPen's own limit, and no wider than any real picture needs: Qt's stroker slows down
-    // in proportion to the width.
-    pen.setWidthF(std::min<qreal>({p.width, 32000, MaxDevicePenWidth / scale}));
+    pen.setWidthF(std::min<qreal>(p.width, 32000));  // QPen's own limit; paint() bounds it further
   }
   switch (p.style & gdi::PsEndCapMask) {
     case gdi::PsEndCapSquare: pen.setCapStyle(Qt::SquareCap); break;
@@ -92,7 +89,7 @@ void MetafileDc::paint(QPainterPath path, bool fill, bool stroke) {
   const QTransform t = fullTransform();
   if (t.determinant() == 0) return;
   painter_.setTransform(t);
-  painter_.setRenderHint(QPainter::Antialiasing, true);
+  painter_.setRenderHint(QPainter::Antialiasing, antialias_);
   const bool xorMode = state_.rop2 == gdi::R2XorPen || state_.rop2 == gdi::R2Not;
   if (xorMode && painter_.paintEngine() && painter_.paintEngine()->hasFeature(QPaintEngine::RasterOpModes))
     painter_.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
@@ -106,7 +103,7 @@ void MetafileDc::paint(QPainterPath path, bool fill, bool stroke) {
       case gdi::BsHatched: {
         static const Qt::BrushStyle hatches[] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
                                                  Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
-        if (state_.bkMode == gdi::Opaque) painter_.fillPath(path, state_.bkColor);
+        if (state_.bkMode == gdi::Opaque) fillBounded(painter_, path, state_.bkColor, t);
         brush = QBrush(b.color, b.hatch >= 0 && b.hatch < 6 ? hatches[b.hatch] : Qt::HorPattern);
         break;
       }
@@ -115,16 +112,11 @@ void MetafileDc::paint(QPainterPath path, bool fill, bool stroke) {
         break;
       default: break;
     }
-    if (brush.style() != Qt::NoBrush) painter_.fillPath(path, makeBrush(brush, t));
+    if (brush.style() != Qt::NoBrush) fillBounded(painter_, path, makeBrush(brush, t), t);
   }
   if (stroke) {
-    QPen pen = makePen(t);
-    // Dashing a path far larger than any device takes forever: such lines are drawn solid.
-    if (pen.style() != Qt::SolidLine && pen.style() != Qt::NoPen) {
-      const QRectF extent = t.mapRect(path.controlPointRect());
-      if (extent.width() + extent.height() > 100000) pen.setStyle(Qt::SolidLine);
-    }
-    if (pen.style() != Qt::NoPen) painter_.strokePath(path, pen);
+    const QPen pen = boundedPen(makePen(t), path, t);
+    strokeBounded(painter_, path, pen, t);
   }
 }
 
@@ -332,8 +324,8 @@ void MetafileDc::patBlt(const QRectF &dest, quint32 rop) {
   path.addRect(dest.normalized());
   const QTransform t = fullTransform();
   switch (rop) {
-    case gdi::Blackness: painter_.setTransform(t); painter_.fillPath(path, Qt::black); break;
-    case gdi::Whiteness: painter_.setTransform(t); painter_.fillPath(path, Qt::white); break;
+    case gdi::Blackness: painter_.setTransform(t); fillBounded(painter_, path, QBrush(Qt::black), t); break;
+    case gdi::Whiteness: painter_.setTransform(t); fillBounded(painter_, path, QBrush(Qt::white), t); break;
     case gdi::PatCopy: {
       const PenObject pen = state_.pen;
       state_.pen.style = gdi::PsNull;

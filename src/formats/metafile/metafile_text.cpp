@@ -79,7 +79,7 @@ void MetafileDc::text(QPointF reference, const QString &text, quint32 options, c
   QTransform tt;
   const QPointF origin = t.map(reference);
   tt.translate(origin.x(), origin.y());
-  tt.rotate(-fo.escapement / 10.0);
+  tt.rotate(-(fo.escapement / 10.0));
   tt.scale(k, k);
 
   painter_.save();

@@ -314,6 +314,10 @@ bool playWmf(QPainter &painter, const QRectF &target, QByteArrayView data) {
     dc.setViewportOrg(f.topLeft());
     dc.setViewportExt(QPointF(f.width(), f.height()));
   }
+  forEachRecord(data, h.firstRecord, [&](const Record &r) {
+    if (r.function == wmf::SetRop2 && (r.u(0) == R2XorPen || r.u(0) == R2Not)) dc.setAntialiasing(false);
+    return true;
+  });
   Player player(dc);
   forEachRecord(data, h.firstRecord, [&](const Record &r) { return player.play(r); });
   return true;

@@ -41,8 +41,12 @@ class DocumentBuilder {
   void setTableDepth(int depth);
   void endCell(int depth, const ParaState &para);
   void endRow(int depth, const RowDefinition &row, const ParaState &para);
-  // Formats depend on the font and colour tables: call after they change.
-  void tablesChanged() { formatValid_ = false; }
+  // Formats depend on the font and colour tables: call after they change. Text read before the
+  // change keeps the fonts it was read in (a symbol font named later must not take it over).
+  void tablesChanged() {
+    flushRun();
+    formatValid_ = false;
+  }
 
   int position() const { return cursor_.position() + static_cast<int>(run_.size()); }
   int lastPictureEnd() const { return lastPictureEnd_; }

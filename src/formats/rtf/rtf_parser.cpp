@@ -159,7 +159,8 @@ void Parser::closeGroup() {
       }
       break;
     case Destination::OldNumbering:
-      if (parent == Destination::Document) top().para.numbering = closing.para.numbering;
+      // \pn in the outermost group leaves no group to number.
+      if (parent == Destination::Document && !stack_.empty()) top().para.numbering = closing.para.numbering;
       break;
     case Destination::OldNumberingText:
       if (parent == Destination::OldNumbering) {
@@ -310,9 +311,11 @@ void Parser::destinationWord(Word word) {
   const bool inDocument = g.destination == Destination::Document;
   switch (word) {
     case Word::fonttbl:
+      builder_.tablesChanged();  // text read so far keeps the fonts it was read in
       g.destination = Destination::FontTable;
       break;
     case Word::colortbl:
+      builder_.tablesChanged();
       g.destination = Destination::ColorTable;
       red_ = green_ = blue_ = -1;
       break;
@@ -567,8 +570,9 @@ void Parser::route(QStringView text) {
       QString shown = text.toString();
       mapSymbolText(shown, symbolFont(g.chars.font));
       if (g.marker && !paragraphStarted_) {
+        // The marker is shown in the font it starts in; text in a symbol font is already mapped.
+        if (pendingMarker_.isEmpty()) markerChars_ = g.chars;
         pendingMarker_ += shown;
-        markerChars_ = g.chars;
         break;
       }
       startParagraph(g);

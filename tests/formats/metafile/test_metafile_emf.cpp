@@ -205,3 +205,42 @@ TEST(MetafileEmf, TrailingBytesAfterEofAreIgnored) {
   EXPECT_EQ(render(withBlock), render(emf));
   EXPECT_EQ(render(emf).pixel(48, 48), Red);
 }
+
+// Office exports emulate transparency as XOR shapes, a black mask copied over them, and the same
+// XOR shapes again: adjacent bands must cover each pixel exactly once, or seams appear.
+TEST(MetafileEmf, XorMaskXorShowsTheShapesWithoutSeams) {
+  const QList<quint32> bands = {rgb(255, 255, 0), rgb(0, 160, 0), rgb(0, 255, 255)};
+  EmfFixture f;
+  f.rec(emr::SetMapMode, {8}).rec(emr::SetWindowExtEx, {290, 290}).rec(emr::SetViewportExtEx, {96, 96});
+  f.rec(emr::SelectObject, {0x80000008});  // NULL_PEN
+  f.rec(emr::CreateBrushIndirect, {1, 0, rgb(0, 0, 255), 0}).rec(emr::SelectObject, {1});
+  f.rec(emr::Rectangle, {0, 0, 290, 290});  // the background
+  const auto xorBands = [&] {
+    f.rec(emr::SetRop2, {7});
+    for (int i = 0; i < 3; ++i) {
+      f.rec(emr::CreateBrushIndirect, {2 + i, 0, bands[i], 0}).rec(emr::SelectObject, {2 + i});
+      f.rec(emr::Rectangle, {37 + 71 * i, 20, 37 + 71 * (i + 1), 270});
+    }
+  };
+  xorBands();
+  f.rec(emr::SetRop2, {13}).rec(emr::SelectObject, {0x80000004});  // BLACK_BRUSH
+  f.rec(emr::Rectangle, {37, 20, 250, 270});
+  xorBands();
+  const QImage img = render(f.finish());
+  int wrong = 0;
+  for (int x = 0; x < 96; ++x) {
+    const qreal logical = x * 290.0 / 96 + 0.5 * 290 / 96;
+    int band = int((logical - 37) / 71);
+    const QRgb expected = logical < 37 || logical > 250 ? qRgb(0, 0, 255)
+                                                        : qRgb(bands[band] & 0xFF, (bands[band] >> 8) & 0xFF, bands[band] >> 16);
+    wrong += !near(img.pixel(x, 48), expected, 1);
+  }
+  // A pixel column at each edge of a band may go either way; none may be a mix.
+  EXPECT_LE(wrong, 4);
+  for (int x = 0; x < 96; ++x) {
+    const QRgb p = img.pixel(x, 48);
+    bool known = near(p, qRgb(0, 0, 255), 1);
+    for (quint32 b : bands) known = known || near(p, qRgb(b & 0xFF, (b >> 8) & 0xFF, b >> 16), 1);
+    EXPECT_TRUE(known) << x << " " << std::hex << p;
+  }
+}

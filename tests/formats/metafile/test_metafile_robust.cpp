@@ -1,10 +1,13 @@
 // Damaged metafiles: truncated, corrupted or hostile bytes never crash or hang the renderer.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 
 #include "formats/metafile/metafile.h"
 #include "formats/metafile/metafile_records.h"
+#include "formats/metafile/metafile_stroke.h"
 #include "test_metafile_support.h"
 
 using namespace vl;
@@ -111,6 +114,19 @@ TEST(MetafileRobust, HostileRecordsAreSkipped) {
     e.rec(emr::Rectangle, {0, 0, 10, 10});
     cases.append({"EMF offsets outside the record", e.finish()});
   }
+  {  // a font turned by the lowest 32-bit escapement (fuzzing: its negation overflowed)
+    EmfFixture e;
+    QByteArray font;
+    putU32(font, 1);
+    for (qint64 v : {-28LL, 0LL, 0x80000000LL, 0LL, 400LL}) putU32(font, quint32(v));
+    font.append(QByteArray(8 + 64, '\0'));
+    e.raw(emr::ExtCreateFontIndirectW, font).rec(emr::SelectObject, {1});
+    QByteArray t;
+    for (int v : {0, 0, 10, 10, 1, 0x3F800000, 0x3F800000, 2, 5, 1, 76, 0x100, 0, 0, 0, 0, 0}) putU32(t, quint32(v));
+    putU16(t, 'A');
+    e.raw(emr::ExtTextOutW, t);
+    cases.append({"lowest escapement", e.finish()});
+  }
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_NE(metafileKind(c.bytes), MetafileKind::None);
@@ -124,4 +140,66 @@ TEST(MetafileRobust, InvalidSvgReportsAnError) {
   QString error;
   EXPECT_TRUE(svgToWmf("<svg this is not xml", QSize(10, 10), &error).isEmpty());
   EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(MetafileRobust, PensAreBoundedForStroking) {
+  struct Case {
+    const char *name;
+    QPen pen;
+    QPolygonF line;
+    QTransform transform;
+    bool staysDashed;
+  };
+  const auto pen = [](qreal width, Qt::PenStyle style, bool cosmetic = false) {
+    QPen p(Qt::black, width, style);
+    p.setCosmetic(cosmetic);
+    return p;
+  };
+  // The pen and line of regressions/slow-emf-16s.emf: its frame maps 0.5 units across and 4e8 down
+  // onto 64 x 48 pixels, so a 32000-unit pen was millions of pixels wide with ~2000 round-capped
+  // dashes, each rasterized across the whole stretch.
+  const QTransform fuzzed = QTransform::fromScale(64 / (2530 * 960 / 4915200.0),
+                                                  48 / ((167772160.0 - 2540) * 65027 / 25400));
+  const QList<Case> cases = {
+      {"fuzzed EMF pen", pen(32000, Qt::DashDotLine), {{0, 0}, {90, 1006635520}}, fuzzed, false},
+      {"ordinary dashed pen", pen(2, Qt::DashLine), {{0, 0}, {500, 0}}, QTransform::fromScale(2, 2), true},
+      {"ordinary wide pen", pen(40, Qt::SolidLine), {{0, 0}, {500, 0}}, QTransform().rotate(30), true},
+      {"dashed line a billion units long", pen(1, Qt::DotLine), {{0, 0}, {1e9, 0}}, QTransform(), false},
+      {"cosmetic dashes over a huge stretch", pen(1, Qt::DashLine, true), {{0, 0}, {1, 1}},
+       QTransform::fromScale(1e7, 1e7), false},
+      {"pen wide in one direction only", pen(500, Qt::SolidLine), {{0, 0}, {0, 10}}, QTransform::fromScale(1000, 0.001), true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    QPainterPath path;
+    path.addPolygon(c.line);
+    const QPen bounded = mf::boundedPen(c.pen, path, c.transform);
+    const qreal deviceWidth = bounded.isCosmetic() ? bounded.widthF() : bounded.widthF() * mf::largestScale(c.transform);
+    EXPECT_LE(deviceWidth, mf::MaxDevicePenWidth + 1e-6);
+    EXPECT_LE(mf::dashRepetitions(bounded, path, c.transform), mf::MaxDashRepetitions);
+    EXPECT_EQ(bounded.style() == c.pen.style(), c.staysDashed);
+    if (c.pen.widthF() * mf::largestScale(c.transform) <= mf::MaxDevicePenWidth) {
+      EXPECT_EQ(bounded.widthF(), c.pen.widthF());
+    }
+  }
+  EXPECT_NEAR(mf::largestScale(QTransform().rotate(40).scale(3, 0.5)), 3, 1e-9);
+  EXPECT_NEAR(mf::largestScale(QTransform(0, -2, 5, 0, 7, 7)), 5, 1e-9);
+}
+
+// Inputs found by fuzzing: slow-emf-16s.emf took 16 s to draw under the sanitizers,
+// slow-polygon-near-raster-limit.emf over a second without them, and
+// emfplus-string-squeezed-glyphs.emf crashed the font engine with text flattened in one direction.
+TEST(MetafileRobust, FuzzFoundInputsRender) {
+  ensureGuiApp();
+  const QDir dir(qEnvironmentVariable("VL_SOURCE_DIR") + "/tests/formats/metafile/regressions");
+  const QStringList files = dir.entryList(QDir::Files);
+  ASSERT_TRUE(files.contains("slow-emf-16s.emf"));
+  for (const QString &name : files) {
+    SCOPED_TRACE(name.toStdString());
+    QFile file(dir.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    if (metafileKind(bytes) == MetafileKind::None) continue;
+    EXPECT_FALSE(renderMetafileImage(bytes, QSize(64, 48), Qt::white).isNull());
+  }
 }

@@ -136,6 +136,125 @@ class EmfFixture {
   int records_ = 0;
 };
 
+// EMF+ records, gathered into the parameters of an EMF comment record by comment().
+class EmfPlusRecords {
+ public:
+  EmfPlusRecords &rec(quint16 type, quint16 flags, const QByteArray &data = {}) {
+    QByteArray padded = data;
+    while (padded.size() % 4) padded.append('\0');
+    putU16(bytes_, type);
+    putU16(bytes_, flags);
+    putU32(bytes_, quint32(12 + padded.size()));
+    putU32(bytes_, quint32(padded.size()));
+    bytes_.append(padded);
+    return *this;
+  }
+  // The EMF+ header: dual (GDI records follow as fallback) at 96 dpi.
+  EmfPlusRecords &header(bool dual = true) {
+    QByteArray h;
+    for (quint32 v : {0xDBC01002u, 1u, 96u, 96u}) putU32(h, v);
+    return rec(0x4001, dual ? 1 : 0, h);
+  }
+  QByteArray comment() const {
+    QByteArray c;
+    putU32(c, quint32(4 + bytes_.size()));
+    putU32(c, 0x2B464D45u);
+    return c + bytes_;
+  }
+  void addTo(EmfFixture &emf) const { emf.raw(70, comment()); }
+
+ private:
+  QByteArray bytes_;
+};
+
+// Little-endian fields for EMF+ record data.
+inline QByteArray u32s(std::initializer_list<quint32> values) {
+  QByteArray b;
+  for (quint32 v : values) putU32(b, v);
+  return b;
+}
+inline QByteArray f32s(std::initializer_list<float> values) {
+  QByteArray b;
+  for (float v : values) putF32(b, v);
+  return b;
+}
+
+// Serialized EMF+ objects (for Object records, type << 8 | id in the flags).
+namespace plusobj {
+constexpr quint32 Version = 0xDBC01002u;
+inline QByteArray solidBrush(quint32 argb) { return u32s({Version, 0, argb}); }
+// A pen of `width` world units; `extra` flags and their data go between the width and the brush.
+inline QByteArray pen(float width, quint32 argb, quint32 flags = 0, const QByteArray &optional = {}) {
+  return u32s({Version, 0, flags, 0}) + f32s({width}) + optional + solidBrush(argb);
+}
+// A path of float points with point types (0 start, 1 line, 3 Bézier; 0x80 closes).
+inline QByteArray path(const QList<QPointF> &points, const QList<quint8> &types) {
+  QByteArray b = u32s({Version, quint32(points.size()), 0});
+  for (const QPointF &p : points) b += f32s({float(p.x()), float(p.y())});
+  for (quint8 t : types) b.append(char(t));
+  while (b.size() % 4) b.append('\0');
+  return b;
+}
+// A 32-bit ARGB bitmap, rows top first.
+inline QByteArray bitmap(const QList<QList<quint32>> &rows) {
+  const int h = int(rows.size()), w = h ? int(rows[0].size()) : 0;
+  QByteArray b = u32s({Version, 1, quint32(w), quint32(h), quint32(4 * w), 0x0026200A, 0});
+  for (const auto &row : rows)
+    for (quint32 px : row) putU32(b, px);
+  return b;
+}
+}  // namespace plusobj
+
+// A dual EMF+ file using most kinds of EMF+ records, with its GDI fallback.
+inline QByteArray emfPlusSample() {
+  using namespace plusobj;
+  EmfFixture e;
+  EmfPlusRecords p;
+  p.header();
+  p.rec(0x4008, 0x0100, solidBrush(0x80FF0000));
+  p.rec(0x4008, 0x0201, pen(3, 0xC00000FF, 0x20 | 0x08, u32s({2, 1})));
+  p.rec(0x4008, 0x0302, path({{5, 5}, {60, 5}, {60, 40}, {30, 60}, {10, 50}, {5, 40}}, {0, 1, 1, 3, 3, 0x83}));
+  p.rec(0x4008, 0x0503, bitmap({{0xFFFF0000, 0x8000FF00}, {0xFF0000FF, 0x00000000}}));
+  QByteArray gradient = u32s({Version, 4, 0x02, 0}) + f32s({0, 0, 50, 50}) + u32s({0xFFFF0000, 0xFF0000FF, 0, 0}) +
+                        f32s({0.7f, 0.7f, -0.7f, 0.7f, 0, 0});
+  p.rec(0x4008, 0x0104, gradient);
+  QByteArray font = u32s({Version}) + f32s({12}) + u32s({2, 1, 0, 4});
+  for (char c : QByteArray("Sans")) putU16(font, quint16(c));
+  p.rec(0x4008, 0x0605, font);
+  p.rec(0x402D, 0, f32s({4, 2}));
+  p.rec(0x402F, 0x2000, f32s({10}));
+  p.rec(0x4025, 0, u32s({1}));
+  p.rec(0x4032, 0x0100, f32s({0, 0, 70, 70}));
+  p.rec(0x400A, 0x8000, u32s({0xFF00FF00, 1}) + f32s({0, 0, 40, 40}));
+  p.rec(0x4014, 0x0002, u32s({0}));
+  p.rec(0x4015, 0x0002, u32s({1}));
+  p.rec(0x400C, 0x4000 | 0x8000, u32s({0x6000FFFF, 3}) + QByteArray::fromHex("0a001400280014001e002800"));
+  p.rec(0x400D, 0x2001, u32s({3}) + f32s({5, 5, 50, 20, 20, 50}));
+  p.rec(0x400E, 0x0004, u32s({4}) + f32s({10, 10, 40, 30}));
+  p.rec(0x4010, 0x8000, u32s({0xFF808000}) + f32s({30, 200, 20, 20, 30, 30}));
+  p.rec(0x4012, 0x0001, f32s({0, 90, 0, 0, 60, 60}));
+  p.rec(0x4016, 0x8000, u32s({0x80000080}) + f32s({0.5f}) + u32s({4}) + f32s({0, 0, 20, 0, 20, 20, 0, 20}));
+  p.rec(0x4018, 0x0001, f32s({0.5f}) + u32s({0, 3, 4}) + f32s({0, 0, 20, 10, 40, 0, 60, 10}));
+  p.rec(0x401A, 0x0003, u32s({0, 2}) + f32s({0, 0, 2, 2, 40, 40, 20, 20}));
+  p.rec(0x401B, 0x0003, u32s({0, 2}) + f32s({0, 0, 2, 2}) + u32s({3}) + f32s({60, 0, 40, 0, 60, 20}));
+  QByteArray text = u32s({0xFF000000, 0xFFFFFFFF, 3}) + f32s({2, 60, 0, 0});
+  for (char c : QByteArray("Abc")) putU16(text, quint16(c));
+  p.rec(0x401C, 0x8005, text);
+  p.rec(0x4026, 0, u32s({1}));
+  p.rec(0x4031, 0);
+  p.addTo(e);
+  e.rec(vl::mf::emr::Rectangle, {0, 0, 10, 10});  // fallback, not drawn
+  EmfPlusRecords getDc;
+  getDc.rec(0x4004, 0);
+  getDc.addTo(e);
+  e.rec(vl::mf::emr::SelectObject, {0x80000004});  // black brush
+  e.rec(vl::mf::emr::Ellipse, {60, 60, 90, 90});     // drawn by GDI
+  EmfPlusRecords eof;
+  eof.rec(0x4002, 0);
+  eof.addTo(e);
+  return e.finish();
+}
+
 inline quint32 rgb(int r, int g, int b) { return quint32(r) | (quint32(g) << 8) | (quint32(b) << 16); }
 
 // A packed DIB (info header, colour table, bottom-up rows) of `pixels` given top row first.
@@ -211,7 +330,7 @@ inline QList<QByteArray> sampleMetafiles() {
 
   const QByteArray svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="60" height="60">
       <circle cx="30" cy="30" r="25" fill="red" stroke="black" stroke-width="4"/></svg>)";
-  return {w.placeable(0, 0, 100, 100, 96), w.plain(), e.finish(), svgToWmf(svg, QSize(60, 60))};
+  return {w.placeable(0, 0, 100, 100, 96), w.plain(), e.finish(), svgToWmf(svg, QSize(60, 60)), emfPlusSample()};
 }
 
 // Share of pixels whose colour differs by more than `threshold` in a channel.

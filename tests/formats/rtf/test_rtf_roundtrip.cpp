@@ -327,7 +327,10 @@ TEST_F(RoundTrip, WritingWhatWasReadIsStable) {
 
 
 // Inputs found by fuzzing: a \u naming a character QTextDocument reserves for itself used to be
-// read as that character and dropped by the writer, so the text read again was one character short.
+// read as that character and dropped by the writer, so the text read again was one character short;
+// \pn in the outermost group wrote its numbering into a group that had just been closed; text
+// read before a font table naming its font a symbol font took that font, and read back mapped; a
+// list marker begun in one font and ended in a symbol font was written wholly in the symbol font.
 class RoundTripRegression : public RoundTrip, public ::testing::WithParamInterface<const char *> {};
 
 TEST_P(RoundTripRegression, TextSurvivesReadWriteRead) {
@@ -341,7 +344,9 @@ TEST_P(RoundTripRegression, TextSurvivesReadWriteRead) {
 
 INSTANTIATE_TEST_SUITE_P(Files, RoundTripRegression,
                          ::testing::Values("rtf-negative-unicode.rtf", "rtf-fffc-between-letters.rtf",
-                                           "rtf-table-more-columns-than-widths.rtf"));
+                                           "rtf-table-more-columns-than-widths.rtf",
+                                           "rtf-numbering-in-outer-group.rtf", "rtf-font-table-after-text.rtf",
+                                           "rtf-marker-in-two-fonts.rtf"));
 
 TEST_F(RoundTrip, ReservedCharactersBecomeReplacementCharacters) {
   vl::readRtf("{\\rtf1 a\\u-4?b\\u-560?c\\u-559?d}", &source);

@@ -220,3 +220,32 @@ TEST_F(Tables, PandocTableAndList) {
 }
 
 }  // namespace
+
+namespace {
+
+// RTF written by an office suite's word processor (from the .fodt beside it): heading, bold and
+// italic words, a hyperlink field, a bullet list and a numbered list, a table.
+TEST_F(Tables, OfficeWriterExport) {
+  QFile file(qEnvironmentVariable("VL_SOURCE_DIR") + "/tests/formats/rtf/fixtures/office-writer-export.rtf");
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QTextTable *table = read(file.readAll());
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(grid(table), u"C\u00f3digo,Nome;R-1,Parada obrigat\u00f3ria");
+  const QString text = blockTexts(document);
+  // The markers are the file's own \listtext: a space, the bullet or number, a tab (and a bare tab
+  // before the heading, whose outline level has no number).
+  EXPECT_TRUE(text.startsWith(u"\tSinaliza\u00e7\u00e3o vertical\nA placa de parada obrigat\u00f3ria \u00e9 octogonal. Veja o site.\n"))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains(u"\n \u2022\tRegulamenta\u00e7\u00e3o\n \u2022\tAdvert\u00eancia\n 1.\tPare\n 2.\tSiga\n"))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains(u"\nFim.")) << text.toStdString();
+  const int bold = int(text.indexOf(u"parada"));
+  EXPECT_EQ(vl::test::formatAt(document, bold).fontWeight(), QFont::Bold);
+  EXPECT_TRUE(vl::test::formatAt(document, int(text.indexOf(u"octogonal"))).fontItalic());
+  EXPECT_NE(vl::test::formatAt(document, int(text.indexOf(u"a placa"))).fontWeight(), QFont::Bold);
+  const QTextCharFormat link = vl::test::formatAt(document, int(text.indexOf(u"o site")));
+  EXPECT_TRUE(link.isAnchor());
+  EXPECT_EQ(link.anchorHref(), u"https://www.gov.br/transportes");
+}
+
+}  // namespace

@@ -1,0 +1,470 @@
+#include "formats/metafile/emf_plus_objects.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QRadialGradient>
+#include <cmath>
+#include <cstring>
+
+#include "formats/metafile/emf_plus_records.h"
+#include "formats/metafile/metafile.h"
+
+namespace vl::mf::plus {
+namespace {
+
+constexpr int MaxRegionDepth = 32;
+// Combining paths costs more with every node: regions of more nodes are not drawn.
+constexpr int MaxRegionNodes = 256;
+constexpr qreal MaxCoordinate = 1e9;
+
+qint64 relativeCoordinate(Reader &r) {
+  const quint8 first = r.u8();
+  if (first & 0x80) {
+    const qint32 v = ((first & 0x7F) << 8) | r.u8();
+    return v & 0x4000 ? v - 0x8000 : v;
+  }
+  return first & 0x40 ? qint32(first) - 0x80 : first;
+}
+
+QColor lerp(const QColor &a, const QColor &b, qreal t) {
+  t = std::clamp<qreal>(t, 0, 1);
+  return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+                          float(a.blueF() + (b.blueF() - a.blueF()) * t), float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+}
+
+// Preset colours or blend factors following a gradient brush's fixed part. `reversed` puts position
+// 0 at the gradient's end (path gradients count from the boundary to the centre).
+void readGradientStops(Reader &r, quint32 flags, QGradient &g, const QColor &start, const QColor &end, bool reversed) {
+  const auto put = [&](qreal pos, const QColor &c) { g.setColorAt(std::clamp<qreal>(reversed ? 1 - pos : pos, 0, 1), c); };
+  if (flags & BrushPresetColors) {
+    const quint32 n = r.u32();
+    if (n == 0 || n > quint64(r.remaining()) / 8) return r.fail();
+    QList<qreal> positions;
+    for (quint32 i = 0; i < n; ++i) positions.append(r.f32());
+    for (quint32 i = 0; i < n; ++i) put(positions[i], argbColor(r.u32()));
+  } else if (flags & (BrushBlendFactorsH | BrushBlendFactorsV)) {
+    const quint32 n = r.u32();
+    if (n == 0 || n > quint64(r.remaining()) / 8) return r.fail();
+    QList<qreal> positions;
+    for (quint32 i = 0; i < n; ++i) positions.append(r.f32());
+    for (quint32 i = 0; i < n; ++i) put(positions[i], lerp(start, end, r.f32()));
+  }
+}
+
+QGradient::Spread spread(qint32 wrap) {
+  switch (wrap) {
+    case 0: return QGradient::RepeatSpread;
+    case 4: return QGradient::PadSpread;
+    default: return QGradient::ReflectSpread;
+  }
+}
+
+QPainterPath combined(const QPainterPath &a, const QPainterPath &b, quint32 mode) {
+  switch (mode) {
+    case NodeAnd: return a.intersected(b);
+    case NodeUnion: return a.united(b);
+    case NodeXor: return a.united(b).subtracted(a.intersected(b));
+    case NodeExclude: return a.subtracted(b);
+    default: return b.subtracted(a);  // complement: b outside a
+  }
+}
+
+bool readRegionNode(Reader &r, RegionObj &out, int depth, int &nodes, const QRectF &huge) {
+  if (depth > MaxRegionDepth || ++nodes > MaxRegionNodes || !r.ok()) return false;
+  const quint32 type = r.u32();
+  switch (type) {
+    case NodeAnd: case NodeUnion: case NodeXor: case NodeExclude: case NodeComplement: {
+      RegionObj left, right;
+      if (!readRegionNode(r, left, depth + 1, nodes, huge) || !readRegionNode(r, right, depth + 1, nodes, huge))
+        return false;
+      if (left.infinite && right.infinite && (type == NodeAnd || type == NodeUnion)) {
+        out.infinite = true;
+        return true;
+      }
+      out.path = combined(regionPath(left, huge), regionPath(right, huge), type);
+      return true;
+    }
+    case NodeRect: {
+      const QRectF rect = r.rectF();
+      out.path.addRect(rect.normalized());
+      return r.ok();
+    }
+    case NodePath: {
+      const quint32 size = r.u32();
+      if (size > quint64(r.remaining())) return false;
+      Reader sub(r.bytes(size));
+      return readPath(sub, out.path);
+    }
+    case NodeEmpty: return true;
+    case NodeInfinite: out.infinite = true; return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+bool Reader::need(qint64 n) {
+  if (!ok_ || n < 0 || n > b_.size() - pos_) ok_ = false;
+  return ok_;
+}
+
+quint8 Reader::u8() {
+  if (!need(1)) return 0;
+  return b_.u8(pos_++);
+}
+
+quint16 Reader::u16() {
+  if (!need(2)) return 0;
+  pos_ += 2;
+  return b_.u16(pos_ - 2);
+}
+
+quint32 Reader::u32() {
+  if (!need(4)) return 0;
+  pos_ += 4;
+  return b_.u32(pos_ - 4);
+}
+
+qreal Reader::f32() {
+  if (!need(4)) return 0;
+  const float f = b_.f32(pos_);
+  pos_ += 4;
+  if (!std::isfinite(f) || std::abs(f) > MaxCoordinate) {
+    ok_ = false;
+    return 0;
+  }
+  return f;
+}
+
+QPointF Reader::pointF() {
+  const qreal x = f32();
+  return QPointF(x, f32());
+}
+
+QRectF Reader::rectF() {
+  const qreal x = f32(), y = f32(), w = f32();
+  return QRectF(x, y, w, f32());
+}
+
+QRectF Reader::rect(bool compressed) {
+  if (!compressed) return rectF();
+  const qreal x = i16(), y = i16(), w = i16();
+  return QRectF(x, y, w, i16());
+}
+
+QTransform Reader::matrix() {
+  const qreal m11 = f32(), m12 = f32(), m21 = f32(), m22 = f32(), dx = f32();
+  return QTransform(m11, m12, m21, m22, dx, f32());
+}
+
+QByteArrayView Reader::bytes(qint64 n) {
+  if (!need(n)) return {};
+  pos_ += n;
+  return data_.sliced(pos_ - n, n);
+}
+
+QColor argbColor(quint32 v) { return QColor::fromRgba(v); }
+
+QPolygonF readPoints(Reader &r, qint64 count, bool compressed, bool relative) {
+  // Every point takes at least two bytes.
+  if (count <= 0 || count > r.remaining() / 2) {
+    r.fail();
+    return {};
+  }
+  QPolygonF points;
+  points.reserve(count);
+  QPointF last;
+  for (qint64 i = 0; i < count && r.ok(); ++i) {
+    if (relative) {
+      const qint64 dx = relativeCoordinate(r);
+      last += QPointF(dx, relativeCoordinate(r));
+      points.append(last);
+    } else if (compressed) {
+      const qreal x = r.i16();
+      points.append(QPointF(x, r.i16()));
+    } else {
+      points.append(r.pointF());
+    }
+  }
+  return r.ok() ? points : QPolygonF();
+}
+
+bool readPath(Reader &r, QPainterPath &path) {
+  r.u32();  // version
+  const quint32 count = r.u32();
+  const quint32 flags = r.u32();
+  if (!r.ok() || count > quint64(r.remaining())) return false;
+  path = QPainterPath();
+  if (count == 0) return true;
+  const QPolygonF points = readPoints(r, count, flags & PathCompressed, flags & PathRelative);
+  if (points.size() != qsizetype(count)) return false;
+  QByteArray types;
+  types.reserve(count);
+  while (types.size() < qsizetype(count) && r.ok()) {
+    if (flags & PathRle) {
+      const quint8 run = r.u8() & 0x3F;
+      const quint8 type = r.u8();
+      for (int i = 0; i < run && types.size() < qsizetype(count); ++i) types.append(char(type));
+      if (run == 0) r.fail();
+    } else {
+      types.append(char(r.u8()));
+    }
+  }
+  if (!r.ok()) return false;
+  for (qsizetype i = 0; i < points.size(); ++i) {
+    const quint8 t = quint8(types[i]);
+    qsizetype last = i;
+    switch (t & 0x07) {
+      case 0: path.moveTo(points[i]); break;
+      case 3:
+        if (i + 2 < points.size()) {
+          if (path.elementCount() == 0) path.moveTo(points[i]);
+          path.cubicTo(points[i], points[i + 1], points[i + 2]);
+          last = i + 2;
+          break;
+        }
+        [[fallthrough]];
+      default:
+        if (path.elementCount() == 0) path.moveTo(points[i]);
+        else path.lineTo(points[i]);
+        break;
+    }
+    if (quint8(types[last]) & 0x80) path.closeSubpath();
+    i = last;
+  }
+  return true;
+}
+
+bool readBrush(Reader &r, QBrush &brush) {
+  r.u32();  // version
+  const quint32 type = r.u32();
+  if (!r.ok()) return false;
+  switch (type) {
+    case SolidBrush: brush = QBrush(argbColor(r.u32())); break;
+    case HatchBrush: {
+      const quint32 style = r.u32();
+      const QColor fore = argbColor(r.u32());
+      const QColor back = argbColor(r.u32());
+      static const Qt::BrushStyle basic[] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
+                                             Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+      if (style < 6) {
+        // The background shows between the hatch lines: drawn as a texture of both colours.
+        QImage tile(8, 8, QImage::Format_ARGB32_Premultiplied);
+        tile.fill(back);
+        QPainter p(&tile);
+        p.fillRect(tile.rect(), QBrush(fore, basic[style]));
+        p.end();
+        brush = QBrush(tile);
+      } else {
+        brush = QBrush(lerp(back, fore, 0.5));  // dotted and woven patterns: their average colour
+      }
+      break;
+    }
+    case LinearGradientBrush: {
+      const quint32 flags = r.u32();
+      const qint32 wrap = r.i32();
+      const QRectF rect = r.rectF();
+      const QColor start = argbColor(r.u32());
+      const QColor end = argbColor(r.u32());
+      r.u32();
+      r.u32();
+      const QTransform transform = flags & BrushTransform ? r.matrix() : QTransform();
+      QLinearGradient g(rect.topLeft(), rect.topRight());
+      if (rect.width() == 0) g = QLinearGradient(rect.topLeft(), rect.bottomLeft());
+      g.setColorAt(0, start);
+      g.setColorAt(1, end);
+      readGradientStops(r, flags, g, start, end, false);
+      g.setSpread(spread(wrap));
+      brush = QBrush(g);
+      brush.setTransform(transform);
+      break;
+    }
+    case PathGradientBrush: {
+      const quint32 flags = r.u32();
+      const qint32 wrap = r.i32();
+      const QColor center = argbColor(r.u32());
+      const QPointF centerPoint = r.pointF();
+      const quint32 surrounding = r.u32();
+      if (surrounding > quint64(r.remaining()) / 4) return false;
+      QColor outer = center;
+      for (quint32 i = 0; i < surrounding; ++i) {
+        const QColor c = argbColor(r.u32());
+        if (i == 0) outer = c;
+      }
+      QRectF bounds;
+      if (flags & BrushPath) {
+        const quint32 size = r.u32();
+        if (size > quint64(r.remaining())) return false;
+        Reader sub(r.bytes(size));
+        QPainterPath boundary;
+        if (!readPath(sub, boundary)) return false;
+        bounds = boundary.boundingRect();
+      } else {
+        const quint32 n = r.u32();
+        bounds = readPoints(r, n, false, false).boundingRect();
+      }
+      const QTransform transform = flags & BrushTransform ? r.matrix() : QTransform();
+      // An elliptical gradient from the centre colour to the first boundary colour.
+      QRadialGradient g(QPointF(0, 0), 1);
+      g.setColorAt(0, center);
+      g.setColorAt(1, outer);
+      readGradientStops(r, flags, g, outer, center, true);
+      (void)wrap;  // past the boundary the outer colour is kept
+      const qreal rx = std::max<qreal>(std::max(centerPoint.x() - bounds.left(), bounds.right() - centerPoint.x()), 1e-3);
+      const qreal ry = std::max<qreal>(std::max(centerPoint.y() - bounds.top(), bounds.bottom() - centerPoint.y()), 1e-3);
+      brush = QBrush(g);
+      brush.setTransform(QTransform::fromScale(rx, ry) * QTransform::fromTranslate(centerPoint.x(), centerPoint.y()) * transform);
+      break;
+    }
+    case TextureBrush: {
+      const quint32 flags = r.u32();
+      r.i32();  // wrap mode: tiles
+      const QTransform transform = flags & BrushTransform ? r.matrix() : QTransform();
+      ImageObj image;
+      if (!readImage(r, image)) return false;
+      QImage tile = image.bitmap;
+      if (tile.isNull() && !image.metafile.isEmpty()) {
+        const QSizeF size = image.bounds.size().boundedTo(QSizeF(512, 512));
+        tile = renderMetafileImage(image.metafile, size.toSize());
+      }
+      if (tile.isNull()) return false;
+      brush = QBrush(tile);
+      brush.setTransform(transform);
+      break;
+    }
+    default: return false;
+  }
+  return r.ok();
+}
+
+QPainterPath regionPath(const RegionObj &region, const QRectF &huge) {
+  if (!region.infinite) return region.path;
+  QPainterPath all;
+  all.addRect(huge);
+  return all;
+}
+
+Object readObject(int type, QByteArrayView data) {
+  Reader r(data);
+  switch (type) {
+    case BrushObject: {
+      QBrush brush;
+      if (readBrush(r, brush)) return brush;
+      break;
+    }
+    case PenObject: {
+      r.u32();  // version
+      r.u32();  // type
+      const quint32 flags = r.u32();
+      PenObj pen;
+      pen.unit = int(r.u32());
+      pen.width = std::abs(r.f32());
+      QPen &p = pen.pen;
+      p.setCapStyle(Qt::FlatCap);
+      p.setJoinStyle(Qt::MiterJoin);
+      p.setMiterLimit(10);
+      if (flags & PenTransform) pen.transform = r.matrix();
+      const auto cap = [](qint32 c) {
+        switch (c) {
+          case 1: case 0x11: return Qt::SquareCap;
+          case 2: case 0x12: return Qt::RoundCap;
+          default: return Qt::FlatCap;
+        }
+      };
+      if (flags & PenStartCap) p.setCapStyle(cap(r.i32()));
+      if (flags & PenEndCap) {
+        const Qt::PenCapStyle end = cap(r.i32());
+        if (!(flags & PenStartCap)) p.setCapStyle(end);
+      }
+      if (flags & PenJoin) {
+        switch (r.u32()) {
+          case 1: p.setJoinStyle(Qt::BevelJoin); break;
+          case 2: p.setJoinStyle(Qt::RoundJoin); break;
+          default: p.setJoinStyle(Qt::MiterJoin); break;
+        }
+      }
+      if (flags & PenMiterLimit) p.setMiterLimit(std::clamp<qreal>(r.f32(), 1, 100));
+      qint32 style = 0;
+      if (flags & PenLineStyle) style = r.i32();
+      if (flags & PenDashedLineCap) r.i32();
+      if (flags & PenDashedLineOffset) p.setDashOffset(std::clamp<qreal>(r.f32(), -1000, 1000));
+      QList<qreal> custom;
+      if (flags & PenDashedLine) {
+        const quint32 n = r.u32();
+        if (n > 64 || n > quint64(r.remaining()) / 4) return {};
+        for (quint32 i = 0; i < n; ++i) custom.append(std::max<qreal>(std::abs(r.f32()), 0.01));
+        if (custom.size() % 2) custom.append(custom.last());
+      }
+      switch (style) {
+        case 1: p.setDashPattern({3, 1}); break;
+        case 2: p.setDashPattern({1, 1}); break;
+        case 3: p.setDashPattern({3, 1, 1, 1}); break;
+        case 4: p.setDashPattern({3, 1, 1, 1, 1, 1}); break;
+        case 5: if (!custom.isEmpty()) p.setDashPattern(custom); break;
+        default: break;
+      }
+      if (flags & PenNonCenter) r.i32();
+      if (flags & PenCompoundLine) {
+        const quint32 n = r.u32();
+        if (n > quint64(r.remaining()) / 4) return {};
+        r.skip(qint64(n) * 4);
+      }
+      if (flags & PenCustomStartCap) r.skip(r.u32());
+      if (flags & PenCustomEndCap) r.skip(r.u32());
+      QBrush brush;
+      if (!r.ok() || !readBrush(r, brush)) return {};
+      p.setBrush(brush);
+      return pen;
+    }
+    case PathObject: {
+      QPainterPath path;
+      if (readPath(r, path)) return path;
+      break;
+    }
+    case RegionObject: {
+      r.u32();  // version
+      r.u32();  // node count
+      RegionObj region;
+      int nodes = 0;
+      if (readRegionNode(r, region, 0, nodes, QRectF(-MaxCoordinate, -MaxCoordinate, 2 * MaxCoordinate, 2 * MaxCoordinate)))
+        return region;
+      break;
+    }
+    case ImageObject: {
+      ImageObj image;
+      if (readImage(r, image)) return image;
+      break;
+    }
+    case FontObject: {
+      r.u32();  // version
+      FontObj font;
+      font.emSize = r.f32();
+      font.unit = int(r.u32());
+      font.style = r.i32();
+      r.u32();
+      const quint32 length = r.u32();
+      if (!r.ok() || length > 256 || length * 2 > quint64(r.remaining())) break;
+      for (quint32 i = 0; i < length; ++i) {
+        const quint16 c = r.u16();
+        if (c == 0) break;
+        font.family.append(QChar(c));
+      }
+      if (font.emSize > 0) return font;
+      break;
+    }
+    case StringFormatObject: {
+      r.u32();  // version
+      StringFormatObj format;
+      format.flags = r.u32();
+      r.u32();  // language
+      format.align = int(std::min<quint32>(r.u32(), 2));
+      format.lineAlign = int(std::min<quint32>(r.u32(), 2));
+      if (r.ok()) return format;
+      break;
+    }
+    default: break;
+  }
+  return {};
+}
+
+}  // namespace vl::mf::plus

@@ -1,0 +1,150 @@
+// Text records of the EMF+ player: DrawString and DrawDriverString.
+#include <QFont>
+#include <QFontMetricsF>
+#include <cmath>
+
+#include "formats/metafile/emf_plus_player.h"
+#include "formats/metafile/emf_plus_records.h"
+#include "formats/metafile/metafile_stroke.h"
+
+namespace vl::mf {
+
+using namespace plus;
+
+namespace {
+
+constexpr qint64 MaxChars = 32768;
+// Glyphs placed one by one each cost a text layout.
+constexpr qint64 MaxPlacedGlyphs = 4096;
+// Text is laid out with a font of this pixel size and scaled to the em size asked for.
+constexpr int LayoutPixels = 64;
+
+// Text too small to see, far larger than any device, or squeezed flat in one direction is not
+// drawn: the font engine fails on glyphs transformed that far.
+bool drawableSize(qreal em, const QTransform &toDevice) {
+  const qreal largest = largestScale(toDevice);
+  const qreal smallest = largest > 0 ? std::abs(toDevice.determinant()) / largest : 0;
+  return em * largest <= 2048 && em * smallest >= 0.5;
+}
+
+QFont layoutFont(const FontObj &f) {
+  QFont font(f.family.isEmpty() ? QStringLiteral("Sans Serif") : f.family);
+  font.setPixelSize(LayoutPixels);
+  font.setBold(f.style & 1);
+  font.setItalic(f.style & 2);
+  font.setUnderline(f.style & 4);
+  font.setStrikeOut(f.style & 8);
+  return font;
+}
+
+QString readText(Reader &r, qint64 length) {
+  QString text;
+  if (length <= 0 || length > MaxChars || length * 2 > r.remaining()) {
+    r.fail();
+    return text;
+  }
+  text.reserve(length);
+  for (qint64 i = 0; i < length; ++i) text.append(QChar(r.u16()));
+  return text;
+}
+
+}  // namespace
+
+bool EmfPlusPlayer::drawString(quint16 flags, Reader &r) {
+  const Object *o = objectAt(flags & 0xFF);
+  const FontObj *font = o ? std::get_if<FontObj>(o) : nullptr;
+  const quint32 brushId = r.u32();
+  const quint32 formatId = r.u32();
+  const quint32 length = r.u32();
+  const QRectF layout = r.rectF();
+  const QString text = readText(r, length);
+  if (!r.ok() || !font) return false;
+  const QBrush b = brush(flags, brushId);
+  const Object *fo = objectAt(formatId);
+  const StringFormatObj *format = fo ? std::get_if<StringFormatObj>(fo) : nullptr;
+  const int align = format ? format->align : 0;
+  const int lineAlign = format ? format->lineAlign : 0;
+  const bool noWrap = (format && (format->flags & 0x1000)) || layout.width() <= 0;
+
+  qreal em = font->emSize;
+  if (font->unit != UnitWorld) {
+    const qreal scale = std::sqrt(std::abs((state_.world * pageTransform()).determinant()));
+    if (scale <= 0) return true;
+    em = em * unitPixels(font->unit, true) / scale;
+  }
+  if (!(em > 0) || b.style() == Qt::NoBrush || !drawableSize(em, worldToDevice())) return true;
+  const qreal k = em / LayoutPixels;
+  // The layout box in the scaled font's coordinates; an empty box places the text at its corner.
+  const qreal far = 1e6;
+  QRectF box(layout.x() / k, layout.y() / k, layout.width() / k, layout.height() / k);
+  if (layout.width() <= 0) {
+    box.setWidth(far);
+    box.moveLeft(box.left() - (align == 1 ? far / 2 : align == 2 ? far : 0));
+  }
+  if (layout.height() <= 0) {
+    box.setHeight(far);
+    box.moveTop(box.top() - (lineAlign == 1 ? far / 2 : lineAlign == 2 ? far : 0));
+  }
+  // Text layout works in fixed point: boxes beyond its range are not laid out.
+  if (std::max({std::abs(box.left()), std::abs(box.top()), std::abs(box.right()), std::abs(box.bottom())}) > 1e7)
+    return true;
+  int qtFlags = (align == 1 ? Qt::AlignHCenter : align == 2 ? Qt::AlignRight : Qt::AlignLeft) |
+                (lineAlign == 1 ? Qt::AlignVCenter : lineAlign == 2 ? Qt::AlignBottom : Qt::AlignTop);
+  if (!noWrap) qtFlags |= Qt::TextWordWrap;
+  begin();
+  painter_.setTransform(QTransform::fromScale(k, k) * worldToDevice());
+  if (layout.width() > 0 && layout.height() > 0) painter_.setClipRect(box, Qt::IntersectClip);
+  painter_.setFont(layoutFont(*font));
+  painter_.setPen(QPen(b, 0));
+  painter_.drawText(box, qtFlags, text);
+  end();
+  ++drawn_;
+  return true;
+}
+
+bool EmfPlusPlayer::drawDriverString(quint16 flags, Reader &r) {
+  const Object *o = objectAt(flags & 0xFF);
+  const FontObj *font = o ? std::get_if<FontObj>(o) : nullptr;
+  const quint32 brushId = r.u32();
+  const quint32 options = r.u32();
+  const quint32 matrixPresent = r.u32();
+  const quint32 count = r.u32();
+  const bool realizedAdvance = options & 0x4;
+  if (!realizedAdvance && count > MaxPlacedGlyphs) return false;
+  const QString text = readText(r, count);
+  if (!r.ok()) return false;
+  const QPolygonF positions = readPoints(r, realizedAdvance ? 1 : count, false, false);
+  const QTransform matrix = matrixPresent ? r.matrix() : QTransform();
+  if (!r.ok() || !font) return false;
+  if (!(options & 0x1)) return true;  // glyph indexes of a font not at hand
+  const QBrush b = brush(flags, brushId);
+  qreal em = font->emSize;
+  if (font->unit != UnitWorld) {
+    const qreal scale = std::sqrt(std::abs((state_.world * pageTransform()).determinant()));
+    if (scale <= 0) return true;
+    em = em * unitPixels(font->unit, true) / scale;
+  }
+  if (!(em > 0) || b.style() == Qt::NoBrush || !drawableSize(em, matrix * worldToDevice())) return true;
+  const qreal k = em / LayoutPixels;
+  begin();
+  const QTransform t = worldToDevice();
+  painter_.setFont(layoutFont(*font));
+  painter_.setPen(QPen(b, 0));
+  if (realizedAdvance) {
+    // Each glyph is placed at the previous one's advance.
+    const QPointF origin = positions[0];
+    painter_.setTransform(QTransform::fromScale(k, k) * matrix * QTransform::fromTranslate(origin.x(), origin.y()) * t);
+    painter_.drawText(QPointF(0, 0), text);
+  } else {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      const QPointF at = positions[i];
+      painter_.setTransform(QTransform::fromScale(k, k) * matrix * QTransform::fromTranslate(at.x(), at.y()) * t);
+      painter_.drawText(QPointF(0, 0), QString(text[i]));
+    }
+  }
+  end();
+  ++drawn_;
+  return true;
+}
+
+}  // namespace vl::mf

@@ -1,0 +1,514 @@
+// Playback of EMF+ records in hand-built dual and EMF+-only files.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <functional>
+
+#include "formats/metafile/emf_plus_player.h"
+#include "formats/metafile/metafile.h"
+#include "formats/metafile/metafile_records.h"
+#include "test_metafile_support.h"
+
+using namespace vl;
+using namespace vl::test;
+using namespace vl::test::plusobj;
+namespace emr = vl::mf::emr;
+namespace wmf = vl::mf::wmf;
+
+namespace {
+
+const QRgb White = qRgb(255, 255, 255);
+const QRgb Red = qRgb(255, 0, 0);
+const QRgb Blue = qRgb(0, 0, 255);
+
+enum : quint16 {
+  Object = 0x4008, FillRects = 0x400A, DrawRects = 0x400B, FillPolygon = 0x400C, DrawLines = 0x400D,
+  FillEllipse = 0x400E, FillPath = 0x4014, DrawPath = 0x4015, DrawImage = 0x401A, DrawImagePoints = 0x401B,
+  DrawString = 0x401C, Save = 0x4025, Restore = 0x4026, BeginContainer = 0x4027, SetWorld = 0x402A,
+  ResetWorld = 0x402B, MultiplyWorld = 0x402C, TranslateWorld = 0x402D, ScaleWorld = 0x402E,
+  RotateWorld = 0x402F, SetPage = 0x4030, ResetClip = 0x4031, SetClipRect = 0x4032, SetClipPath = 0x4033,
+  GetDc = 0x4004, SetAntiAlias = 0x401E,
+};
+constexpr quint16 Color = 0x8000, Append = 0x2000;
+
+QByteArray rectsOf(quint32 argb, QRectF r) {
+  return u32s({argb, 1}) + f32s({float(r.x()), float(r.y()), float(r.width()), float(r.height())});
+}
+
+QImage render(const QByteArray &emf) {
+  ensureGuiApp();
+  return renderMetafileImage(emf, QSize(96, 96), Qt::white);
+}
+
+// One dual file: the EMF+ records, then a GDI rectangle in green over everything as their fallback.
+QByteArray dual(const EmfPlusRecords &records) {
+  EmfFixture e;
+  records.addTo(e);
+  e.rec(emr::CreateBrushIndirect, {1, 0, rgb(0, 255, 0), 0}).rec(emr::SelectObject, {1});
+  e.rec(emr::Rectangle, {0, 0, 96, 96});
+  return e.finish();
+}
+
+QList<bool> quadrants(const QImage &img, QRgb color) {
+  return {near(img.pixel(24, 24), color), near(img.pixel(72, 24), color), near(img.pixel(24, 72), color),
+          near(img.pixel(72, 72), color)};
+}
+
+}  // namespace
+
+TEST(MetafileEmfPlus, SemiTransparentFillBlendsOverWhatIsBelowAndTheFallbackIsSkipped) {
+  EmfPlusRecords p;
+  p.header();
+  p.rec(FillRects, Color, rectsOf(0xFF0000FF, {0, 0, 96, 96}));
+  p.rec(FillRects, Color, rectsOf(0x80FF0000, {0, 0, 48, 96}));
+  const QImage img = render(dual(p));
+  ASSERT_FALSE(img.isNull());
+  EXPECT_TRUE(near(img.pixel(20, 50), qRgb(128, 0, 127), 6)) << std::hex << img.pixel(20, 50);
+  EXPECT_TRUE(near(img.pixel(70, 50), Blue, 2));
+}
+
+TEST(MetafileEmfPlus, GdiRecordsAreDrawnOnlyAfterGetDcOrWithoutEmfPlusHeader) {
+  const auto gdiRect = [](EmfFixture &e, int slot, QRgb color, QRect r) {
+    e.rec(emr::CreateBrushIndirect, {slot, 0, rgb(qRed(color), qGreen(color), qBlue(color)), 0});
+    e.rec(emr::SelectObject, {slot}).rec(emr::Rectangle, {r.left(), r.top(), r.right(), r.bottom()});
+  };
+  {
+    EmfFixture e;
+    EmfPlusRecords head;
+    head.header();
+    head.addTo(e);
+    gdiRect(e, 1, Red, QRect(QPoint(0, 0), QPoint(48, 48)));  // fallback of the header: skipped
+    EmfPlusRecords getDc;
+    getDc.rec(GetDc, 0);
+    getDc.addTo(e);
+    gdiRect(e, 2, Blue, QRect(QPoint(48, 0), QPoint(96, 48)));  // after GetDC: drawn
+    EmfPlusRecords next;
+    next.rec(SetAntiAlias, 1);
+    next.addTo(e);
+    gdiRect(e, 3, Red, QRect(QPoint(0, 48), QPoint(96, 96)));  // after another EMF+ record: skipped
+    const QImage img = render(e.finish());
+    EXPECT_EQ(quadrants(img, White), (QList<bool>{true, false, true, true}));
+    EXPECT_EQ(quadrants(img, Blue), (QList<bool>{false, true, false, false}));
+  }
+  {  // EMF+ records without a header are not EMF+: nothing of them is drawn, GDI is
+    EmfFixture e;
+    EmfPlusRecords p;
+    p.rec(FillRects, Color, rectsOf(0xFF0000FF, {0, 0, 96, 96}));
+    p.addTo(e);
+    gdiRect(e, 1, Red, QRect(QPoint(0, 0), QPoint(48, 48)));
+    const QImage img = render(e.finish());
+    EXPECT_EQ(quadrants(img, Red), (QList<bool>{true, false, false, false}));
+    EXPECT_EQ(quadrants(img, White), (QList<bool>{false, true, true, true}));
+  }
+}
+
+TEST(MetafileEmfPlus, TransformsPlaceShapes) {
+  struct Case {
+    const char *name;
+    std::function<void(EmfPlusRecords &)> setup;
+    QRectF rect;
+    QList<bool> red;  // TL, TR, BL, BR
+  };
+  const QRectF unit(0, 0, 48, 48);
+  const QList<Case> cases = {
+      {"none", [](EmfPlusRecords &) {}, unit, {true, false, false, false}},
+      {"translate", [](EmfPlusRecords &p) { p.rec(TranslateWorld, 0, f32s({48, 48})); }, unit, {false, false, false, true}},
+      {"scale", [](EmfPlusRecords &p) { p.rec(ScaleWorld, 0, f32s({2, 1})); }, unit, {true, true, false, false}},
+      {"rotate, then translate appended",
+       [](EmfPlusRecords &p) { p.rec(RotateWorld, 0, f32s({90})).rec(TranslateWorld, Append, f32s({96, 0})); }, unit,
+       {false, true, false, false}},
+      {"scale prepended to a translation",
+       [](EmfPlusRecords &p) { p.rec(TranslateWorld, 0, f32s({48, 0})).rec(ScaleWorld, 0, f32s({2, 1})); }, unit,
+       {false, true, false, false}},
+      {"scale appended to a translation",
+       [](EmfPlusRecords &p) { p.rec(TranslateWorld, 0, f32s({48, 0})).rec(ScaleWorld, Append, f32s({2, 1})); }, unit,
+       {false, false, false, false}},
+      {"set and multiply",
+       [](EmfPlusRecords &p) {
+         p.rec(SetWorld, 0, f32s({1, 0, 0, 1, 0, 48})).rec(MultiplyWorld, 0, f32s({1, 0, 0, 1, 48, 0}));
+       },
+       unit, {false, false, false, true}},
+      {"reset", [](EmfPlusRecords &p) { p.rec(TranslateWorld, 0, f32s({48, 48})).rec(ResetWorld, 0); }, unit,
+       {true, false, false, false}},
+      {"page in half inches", [](EmfPlusRecords &p) { p.rec(SetPage, 4, f32s({0.5f})); }, QRectF(1, 1, 1, 1),
+       {false, false, false, true}},
+      {"save and restore",
+       [](EmfPlusRecords &p) {
+         p.rec(TranslateWorld, 0, f32s({48, 48})).rec(Save, 0, u32s({7}));
+         p.rec(TranslateWorld, 0, f32s({-48, 0})).rec(Restore, 0, u32s({7}));
+       },
+       unit, {false, false, false, true}},
+      {"container", [](EmfPlusRecords &p) { p.rec(BeginContainer, 0x0200, f32s({48, 0, 96, 96, 0, 0, 96, 96}) + u32s({1})); },
+       unit, {false, true, false, false}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    EmfPlusRecords p;
+    p.header(false);
+    c.setup(p);
+    p.rec(FillRects, Color, rectsOf(0xFFFF0000, c.rect));
+    EmfFixture e;
+    p.addTo(e);
+    EXPECT_EQ(quadrants(render(e.finish()), Red), c.red);
+  }
+}
+
+TEST(MetafileEmfPlus, PathsInEveryPointEncodingAreFilledAndStroked) {
+  // A triangle (10,10) (86,10) (48,86).
+  QByteArray compressed = u32s({Version, 3, 0x4000}) + QByteArray::fromHex("0a000a0056000a0030005600") +
+                          QByteArray::fromHex("00018100");
+  QByteArray relative = u32s({Version, 3, 0x0800}) + QByteArray::fromHex("0a0a") + QByteArray::fromHex("804c00") +
+                        QByteArray::fromHex("5a804c") + QByteArray::fromHex("000181");
+  QByteArray rle = u32s({Version, 3, 0x1000}) + f32s({10, 10, 86, 10, 48, 86}) + QByteArray::fromHex("410041014181");
+  const QList<std::pair<const char *, QByteArray>> encodings = {
+      {"floats", path({{10, 10}, {86, 10}, {48, 86}}, {0, 1, 0x81})},
+      {"16-bit integers", compressed},
+      {"relative steps", relative},
+      {"run-length types", rle},
+  };
+  for (const auto &[name, pathBytes] : encodings) {
+    SCOPED_TRACE(name);
+    EmfPlusRecords p;
+    p.header();
+    p.rec(Object, 0x0300, pathBytes);
+    p.rec(Object, 0x0201, pen(6, 0xFF0000FF));
+    p.rec(FillPath, Color, u32s({0xFFFF0000}));
+    p.rec(DrawPath, 0x0000, u32s({1}));
+    const QImage img = render(dual(p));
+    EXPECT_TRUE(near(img.pixel(48, 40), Red)) << std::hex << img.pixel(48, 40);
+    EXPECT_TRUE(near(img.pixel(48, 10), Blue)) << std::hex << img.pixel(48, 10);
+    EXPECT_TRUE(near(img.pixel(12, 80), White));
+  }
+}
+
+TEST(MetafileEmfPlus, BitmapsKeepTheirAlphaAndDrawIntoParallelograms) {
+  const QByteArray pixels = bitmap({{0xFFFF0000, 0x8000FF00}, {0xFF0000FF, 0x00000000}});
+  QImage source(2, 2, QImage::Format_ARGB32);
+  source.setPixel(0, 0, 0xFFFF0000);
+  source.setPixel(1, 0, 0x8000FF00);
+  source.setPixel(0, 1, 0xFF0000FF);
+  source.setPixel(1, 1, 0x00000000);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  source.save(&buffer, "PNG");
+  const QByteArray compressed = u32s({Version, 1, 2, 2, 0, 0x0026200A, 1}) + png;
+  const QRgb halfGreen = qRgb(127, 255, 127);
+  struct Case {
+    const char *name;
+    std::function<void(EmfPlusRecords &)> setup;
+    QList<QRgb> expected;  // TL, TR, BL, BR
+  };
+  const QList<Case> cases = {
+      {"pixels into a rectangle",
+       [&](EmfPlusRecords &p) {
+         p.rec(Object, 0x0500, pixels).rec(DrawImage, 0, u32s({0, 2}) + f32s({0, 0, 2, 2, 0, 0, 96, 96}));
+       },
+       {Red, halfGreen, Blue, White}},
+      {"PNG mirrored by three points",
+       [&](EmfPlusRecords &p) {
+         p.rec(Object, 0x0500, compressed);
+         p.rec(DrawImagePoints, 0, u32s({0, 2}) + f32s({0, 0, 2, 2}) + u32s({3}) + f32s({96, 0, 0, 0, 96, 96}));
+       },
+       {halfGreen, Red, White, Blue}},
+      {"object in two records",
+       [&](EmfPlusRecords &p) {
+         const qsizetype half = 20;  // parts keep to whole 32-bit words
+         p.rec(Object, 0x8500, u32s({quint32(pixels.size())}) + pixels.first(half));
+         p.rec(Object, 0x0500, pixels.sliced(half));
+         p.rec(DrawImage, 0, u32s({0, 2}) + f32s({0, 0, 2, 2, 0, 0, 96, 96}));
+       },
+       {Red, halfGreen, Blue, White}},
+      {"object in two records, each with the total size",
+       [&](EmfPlusRecords &p) {
+         const quint32 total = quint32(pixels.size());
+         p.rec(Object, 0x8500, u32s({total}) + pixels.first(20));
+         p.rec(Object, 0x0500, u32s({total}) + pixels.sliced(20));
+         p.rec(DrawImage, 0, u32s({0, 2}) + f32s({0, 0, 2, 2, 0, 0, 96, 96}));
+       },
+       {Red, halfGreen, Blue, White}},
+      {"source rectangle", [&](EmfPlusRecords &p) {
+         p.rec(Object, 0x0500, pixels).rec(DrawImage, 0, u32s({0, 2}) + f32s({0, 1, 1, 1, 0, 0, 96, 96}));
+       },
+       {Blue, Blue, Blue, Blue}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    EmfPlusRecords p;
+    p.header();
+    c.setup(p);
+    const QImage img = render(dual(p));
+    const QList<QPoint> at = {{24, 24}, {72, 24}, {24, 72}, {72, 72}};
+    for (int i = 0; i < 4; ++i)
+      EXPECT_TRUE(near(img.pixel(at[i]), c.expected[i], 8)) << i << " " << std::hex << img.pixel(at[i]);
+  }
+}
+
+TEST(MetafileEmfPlus, PensDrawWithWidthAlphaAndDashes) {
+  EmfPlusRecords p;
+  p.header();
+  p.rec(Object, 0x0200, pen(10, 0x80000000));
+  p.rec(Object, 0x0201, pen(8, 0xFF0000FF, 0x20, u32s({1})));  // dashes 3 long, 1 apart
+  p.rec(DrawLines, 0x0000, u32s({2}) + f32s({0, 20, 96, 20}));
+  p.rec(DrawLines, 0x0001, u32s({2}) + f32s({0, 70, 96, 70}));
+  p.rec(DrawRects, 0x4000, u32s({1}) + QByteArray::fromHex("2800280010001000"));  // 16-bit rectangle
+  const QImage img = render(dual(p));
+  EXPECT_TRUE(near(img.pixel(48, 20), qRgb(127, 127, 127), 6)) << std::hex << img.pixel(48, 20);
+  EXPECT_TRUE(near(img.pixel(48, 27), White));
+  int dashes = 0, gaps = 0;
+  for (int x = 0; x < 96; ++x) (near(img.pixel(x, 70), Blue, 60) ? dashes : gaps) += 1;
+  EXPECT_GT(dashes, 40);
+  EXPECT_GT(gaps, 10);
+  EXPECT_TRUE(near(img.pixel(40, 48), qRgb(127, 127, 127), 6)) << std::hex << img.pixel(40, 48);
+  EXPECT_TRUE(near(img.pixel(48, 48), White));
+}
+
+TEST(MetafileEmfPlus, ClipRectanglesAndPathsCombine) {
+  EmfPlusRecords p;
+  p.header();
+  p.rec(Object, 0x0300, path({{0, 48}, {96, 48}, {96, 96}, {0, 96}}, {0, 1, 1, 0x81}));
+  p.rec(SetClipRect, 0x0000, f32s({0, 0, 48, 96}));   // replace: left half
+  p.rec(SetClipPath, 0x0400, {});                      // exclude the bottom half
+  p.rec(FillRects, Color, rectsOf(0xFFFF0000, {0, 0, 96, 96}));
+  p.rec(ResetClip, 0);
+  p.rec(SetClipRect, 0x0100, f32s({48, 48, 48, 48}));  // intersect with everything: bottom right
+  p.rec(FillRects, Color, rectsOf(0xFF0000FF, {0, 0, 96, 96}));
+  const QImage img = render(dual(p));
+  EXPECT_EQ(quadrants(img, Red), (QList<bool>{true, false, false, false}));
+  EXPECT_EQ(quadrants(img, Blue), (QList<bool>{false, false, false, true}));
+  EXPECT_EQ(quadrants(img, White), (QList<bool>{false, true, true, false}));
+}
+
+TEST(MetafileEmfPlus, GradientHatchAndTextBrushes) {
+  EmfPlusRecords p;
+  p.header();
+  // Red to blue from left to right over the whole picture.
+  p.rec(Object, 0x0100, u32s({Version, 4, 0, 4}) + f32s({0, 0, 96, 96}) + u32s({0xFFFF0000, 0xFF0000FF, 0, 0}));
+  p.rec(Object, 0x0101, u32s({Version, 1, 4, 0xFF000000, 0xFFFFFF00}));  // black grid on yellow
+  QByteArray font = u32s({Version}) + f32s({30}) + u32s({2, 1, 0, 4});
+  for (char c : QByteArray("Sans")) putU16(font, quint16(c));
+  p.rec(Object, 0x0602, font);
+  p.rec(FillRects, 0x0000, u32s({0, 1}) + f32s({0, 0, 96, 48}));
+  p.rec(FillEllipse, 0x0001, u32s({1}) + f32s({0, 48, 48, 48}));
+  QByteArray text = u32s({0xFF000000, 0xFFFFFFFF, 2}) + f32s({50, 50, 46, 46});
+  putU16(text, 'W');
+  putU16(text, 'W');
+  p.rec(DrawString, 0x8002, text);
+  const QImage img = render(dual(p));
+  const QRgb left = img.pixel(5, 20), right = img.pixel(90, 20);
+  EXPECT_GT(qRed(left), 200);
+  EXPECT_LT(qBlue(left), 60);
+  EXPECT_GT(qBlue(right), 200);
+  EXPECT_LT(qRed(right), 60);
+  int yellow = 0, black = 0;
+  for (int y = 60; y < 84; ++y)
+    for (int x = 12; x < 36; ++x) {
+      yellow += near(img.pixel(x, y), qRgb(255, 255, 0), 30);
+      black += near(img.pixel(x, y), qRgb(0, 0, 0), 30);
+    }
+  EXPECT_GT(yellow, 100);
+  EXPECT_GT(black, 30);
+  int ink = 0;
+  for (int y = 50; y < 96; ++y)
+    for (int x = 50; x < 96; ++x) ink += qGray(img.pixel(x, y)) < 100;
+  EXPECT_GT(ink, 40);
+}
+
+// Damaged records are skipped, and drawing goes on with the records after them.
+TEST(MetafileEmfPlus, DamagedRecordsAreSkipped) {
+  ensureGuiApp();
+  struct Case {
+    const char *name;
+    std::function<void(EmfPlusRecords &)> damage;
+  };
+  const QList<Case> cases = {
+      {"count far beyond the record", [](EmfPlusRecords &p) { p.rec(FillRects, Color, u32s({0xFF000000, 0x7FFFFFFF})); }},
+      {"points beyond the record", [](EmfPlusRecords &p) { p.rec(FillPolygon, Color, u32s({0xFF000000, 1000}) + f32s({1, 2})); }},
+      {"not-a-number coordinates", [](EmfPlusRecords &p) { p.rec(FillRects, Color, u32s({0xFF000000, 1, 0x7FC00000, 0, 0, 0})); }},
+      {"infinite transform", [](EmfPlusRecords &p) { p.rec(SetWorld, 0, u32s({0x7F800000, 0, 0, 0, 0, 0})); }},
+      {"object of absurd total size", [](EmfPlusRecords &p) { p.rec(Object, 0x8500, u32s({0xFFFFFFF0, 1, 2, 3})); }},
+      {"path with more points than bytes",
+       [](EmfPlusRecords &p) { p.rec(Object, 0x0305, u32s({Version, 0x10000000, 0}) + f32s({1, 2})).rec(FillPath, 0x8005, u32s({0xFF000000})); }},
+      {"bitmap of absurd size",
+       [](EmfPlusRecords &p) { p.rec(Object, 0x0506, u32s({Version, 1, 100000, 100000, 400000, 0x0026200A, 0})).rec(DrawImage, 6, u32s({0, 2}) + f32s({0, 0, 1, 1, 0, 0, 9, 9})); }},
+      {"pen without its brush", [](EmfPlusRecords &p) { p.rec(Object, 0x0207, u32s({Version, 0, 0, 0}) + f32s({2})).rec(DrawLines, 7, u32s({2}) + f32s({0, 0, 9, 9})); }},
+      {"object id out of range", [](EmfPlusRecords &p) { p.rec(Object, 0x0150, solidBrush(0xFF000000)); }},
+      {"unknown object drawn", [](EmfPlusRecords &p) { p.rec(FillPath, 0x8030, u32s({0xFF000000})); }},
+      {"region nested too deep",
+       [](EmfPlusRecords &p) {
+         QByteArray nodes = u32s({Version, 100});
+         for (int i = 0; i < 100; ++i) nodes += u32s({1});
+         p.rec(Object, 0x0408, nodes);
+       }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    EmfPlusRecords p;
+    p.header();
+    c.damage(p);
+    p.rec(FillRects, Color, rectsOf(0xFFFF0000, {0, 0, 96, 96}));
+    QImage img(96, 96, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    QPainter painter(&img);
+    mf::EmfPlusPlayer player(painter, QTransform(), QRectF(0, 0, 96, 96), 1 << 20);
+    player.playComment(p.comment().sliced(8));
+    painter.end();
+    EXPECT_GE(player.recordsDamaged(), 1);
+    EXPECT_EQ(player.recordsDrawn(), 1);
+    EXPECT_TRUE(near(img.pixel(48, 48), Red));
+  }
+  {  // a record longer than its comment ends the comment
+    EmfPlusRecords p;
+    p.header();
+    p.rec(FillRects, Color, rectsOf(0xFFFF0000, {0, 0, 96, 96}));
+    QByteArray bytes = p.comment().sliced(8);
+    bytes[28 + 4] = char(0x7F);  // the FillRects size
+    QImage img(8, 8, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&img);
+    mf::EmfPlusPlayer player(painter, QTransform(), QRectF(0, 0, 8, 8), 1 << 20);
+    player.playComment(bytes);
+    EXPECT_EQ(player.recordsDamaged(), 1);
+    EXPECT_EQ(player.recordsDrawn(), 0);
+  }
+}
+
+TEST(MetafileEmfPlus, SampleWithEveryKindOfRecordDraws) {
+  const QImage img = render(emfPlusSample());
+  ASSERT_FALSE(img.isNull());
+  saveRender(img, "emfplus-sample");
+  // The GDI ellipse after GetDC is drawn, the GDI rectangle before it is not.
+  EXPECT_FALSE(near(img.pixel(75, 75), White));
+  EXPECT_TRUE(near(img.pixel(1, 95), White));
+}
+
+// A drawing exported as EMF by an office suite's drawing program (from the .fodg beside it): an
+// opaque blue page, a red rectangle at 50 % over its left half, a green circle at 75 % and black
+// text. The transparent shapes exist only as EMF+ records; their GDI fallback is opaque.
+TEST(MetafileEmfPlus, OfficeExportShowsItsTransparency) {
+  ensureGuiApp();
+  QFile file(qEnvironmentVariable("VL_SOURCE_DIR") + "/tests/formats/metafile/fixtures/lo-draw-transparency.emf");
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray emf = file.readAll();
+  const QSizeF natural = metafileNaturalSize(emf);
+  EXPECT_NEAR(natural.width(), 6 / 2.54 * 96, 1);
+  const QImage img = renderMetafileImage(emf, QSize(227, 227), Qt::white);
+  saveRender(img, "lo-draw-transparency");
+  EXPECT_TRUE(near(img.pixel(50, 150), qRgb(127, 0, 128), 6)) << std::hex << img.pixel(50, 150);
+  EXPECT_TRUE(near(img.pixel(170, 170), qRgb(0, 191, 64), 6)) << std::hex << img.pixel(170, 170);
+  EXPECT_TRUE(near(img.pixel(200, 40), Blue, 2));
+  int ink = 0;
+  for (int y = 5; y < 45; ++y)
+    for (int x = 5; x < 100; ++x) ink += qGray(img.pixel(x, y)) < 40;
+  EXPECT_GT(ink, 100);
+}
+
+namespace {
+
+QByteArray metafileImage(const QByteArray &picture) {
+  return u32s({Version, 2, 2, quint32(picture.size())}) + picture;
+}
+
+// An EMF+ file that draws `picture` as an image `count` times, each into one column of a picture
+// `count` units wide (or once over the whole picture).
+QByteArray drawingPicture(const QByteArray &picture, int count = 1) {
+  EmfPlusRecords p;
+  p.header(false);
+  p.rec(Object, 0x0500, metafileImage(picture));
+  for (int i = 0; i < count; ++i)
+    p.rec(DrawImage, 0, u32s({0, 2}) + f32s({0, 0, 96, 96, float(i * 96.0 / count), 0, float(96.0 / count), 96}));
+  EmfFixture e;
+  p.addTo(e);
+  return e.finish();
+}
+
+QByteArray redWmf() {
+  WmfFixture w;
+  w.rec(wmf::CreateBrushIndirect, {0, 0xFF, 0, 0}).rec(wmf::SelectObject, {0});
+  w.rec(wmf::CreatePenIndirect, {5, 0, 0, 0, 0}).rec(wmf::SelectObject, {1});
+  w.rec(wmf::Rectangle, {96, 96, 0, 0});
+  return w.placeable(0, 0, 96, 96, 96);
+}
+
+}  // namespace
+
+// Metafile images are drawn by the metafile renderer; pictures nested in pictures are drawn a few
+// levels deep and a bounded number of times in all.
+TEST(MetafileEmfPlus, MetafileImagesNestABoundedNumberOfTimes) {
+  ensureGuiApp();
+  QByteArray nested = redWmf();
+  for (int level = 1; level <= 3; ++level) {
+    SCOPED_TRACE(level);
+    nested = drawingPicture(nested);
+    const QImage img = renderMetafileImage(nested, QSize(96, 96), Qt::white);
+    // The WMF is drawn inside `level` EMF+ pictures; the fourth picture down is not drawn.
+    EXPECT_TRUE(near(img.pixel(48, 48), level < 3 ? Red : White)) << std::hex << img.pixel(48, 48);
+  }
+  const QImage columns = renderMetafileImage(drawingPicture(redWmf(), 300), QSize(300, 4), Qt::white);
+  EXPECT_TRUE(near(columns.pixel(100, 2), Red));
+  EXPECT_TRUE(near(columns.pixel(255, 2), Red));
+  EXPECT_TRUE(near(columns.pixel(290, 2), White));
+}
+
+TEST(MetafileEmfPlus, RegionsFillAndClip) {
+  enum : quint32 { And = 1, Union = 2, Xor = 3, Exclude = 4, Complement = 5, Rect = 0x10000000, Path = 0x10000001,
+                   Infinite = 0x10000003 };
+  const auto rect = [](float x, float y, float w, float h) { return u32s({Rect}) + f32s({x, y, w, h}); };
+  const QByteArray topLeft = rect(0, 0, 48, 48), bottomRight = rect(48, 48, 48, 48), left = rect(0, 0, 48, 96);
+  const QByteArray bottomPath = path({{0, 48}, {96, 48}, {96, 96}, {0, 96}}, {0, 1, 1, 0x81});
+  struct Case {
+    const char *name;
+    QByteArray node;
+    QList<bool> red;  // TL, TR, BL, BR
+  };
+  const QList<Case> cases = {
+      {"union", u32s({Union}) + topLeft + bottomRight, {true, false, false, true}},
+      {"intersection", u32s({And}) + left + u32s({Path, quint32(bottomPath.size())}) + bottomPath, {false, false, true, false}},
+      {"xor", u32s({Xor}) + left + u32s({Path, quint32(bottomPath.size())}) + bottomPath, {true, false, false, true}},
+      {"exclude from the infinite plane", u32s({Exclude, Infinite}) + topLeft, {false, true, true, true}},
+      {"complement", u32s({Complement}) + topLeft + left, {false, false, true, false}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool asClip : {false, true}) {
+      EmfPlusRecords p;
+      p.header();
+      p.rec(Object, 0x0403, u32s({Version, 3}) + c.node);
+      if (asClip) {
+        p.rec(0x4034, 0x0003, {});  // SetClipRegion, replace
+        p.rec(FillRects, Color, rectsOf(0xFFFF0000, {0, 0, 96, 96}));
+      } else {
+        p.rec(0x4013, 0x8003, u32s({0xFFFF0000}));  // FillRegion
+      }
+      EXPECT_EQ(quadrants(render(dual(p)), Red), c.red) << (asClip ? "clip" : "fill");
+    }
+  }
+}
+
+// Shapes reaching millions of pixels beyond the picture are cut to it before rasterizing (Qt's
+// rasterizer took over a second on one such polygon found by fuzzing): what shows must not change.
+TEST(MetafileEmfPlus, ShapesFarBeyondThePictureAreCutWithoutChange) {
+  const float far = 4e6f;
+  EmfPlusRecords p;
+  p.header();
+  p.rec(Object, 0x0100, u32s({Version, 4, 0, 4}) + f32s({0, 0, 96, 96}) + u32s({0xFFFF0000, 0xFF0000FF, 0, 0}));
+  p.rec(Object, 0x0201, pen(4, 0xFF00FF00));
+  p.rec(Object, 0x0202, pen(0, 0xFF000000));
+  // A gradient over a triangle with corners far away, covering the top half of the picture.
+  p.rec(FillPolygon, 0x0000, u32s({0, 3}) + f32s({-far, 48, far, 48, 48, -far}));
+  p.rec(DrawLines, 0x0001, u32s({2}) + f32s({-far, 70, far, 70}));
+  p.rec(DrawLines, 0x0002, u32s({2}) + f32s({20, -far, 20, far}));  // one pixel wide
+  // Drawn at twice the natural size, so the gradient must follow the picture's scale.
+  const QImage img = renderMetafileImage(dual(p), QSize(192, 192), Qt::white);
+  const QRgb left = img.pixel(10, 40), middle = img.pixel(96, 40), right = img.pixel(180, 40);
+  EXPECT_GT(qRed(left), 200);
+  EXPECT_LT(qBlue(left), 60);
+  EXPECT_NEAR(qRed(middle), qBlue(middle), 40);
+  EXPECT_GT(qBlue(right), 200);
+  EXPECT_TRUE(near(img.pixel(96, 120), White));
+  EXPECT_TRUE(near(img.pixel(96, 140), qRgb(0, 255, 0)));
+  EXPECT_TRUE(near(img.pixel(96, 150), White));
+  int dark = 0;
+  for (int y = 100; y < 192; ++y) dark += qGray(img.pixel(40, y)) < 128 || qGray(img.pixel(39, y)) < 128;
+  EXPECT_GT(dark, 80);
+}
