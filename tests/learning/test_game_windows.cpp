@@ -130,8 +130,10 @@ TEST(MemoryGame, HintedPairCountsForTheBarButNotForTheHallOfFame) {
   game.startCommand();
   game.clickSign(0);
   ASSERT_TRUE(game.gameAction(QStringLiteral("actionHint"))->isEnabled());
+  // The clock may already have ticked on a loaded machine: only the hint's own step counts here.
+  const std::uint32_t before = game.session().elapsed();
   game.gameAction(QStringLiteral("actionHint"))->trigger();
-  EXPECT_EQ(game.session().elapsed(), GameSession::kHintPenalty);
+  EXPECT_EQ(game.session().elapsed() - before, GameSession::kHintPenalty);
   game.clickName(nameSlotOf(game, game.signOnSignCard(0)));
   game.clickSign(1);
   game.clickName(nameSlotOf(game, game.signOnSignCard(1)));
