@@ -4,6 +4,7 @@
 #include "formats/rtf/rtf_hidden_text.h"
 #include "formats/rtf/rtf_metafile.h"
 #include "formats/rtf/rtf_output.h"
+#include "formats/rtf/rtf_symbol_fonts.h"
 #include "formats/rtf/rtf_units.h"
 
 #include <QBuffer>
@@ -98,7 +99,9 @@ double Writer::defaultPointSize() const {
 
 void Writer::collectTables() {
   const auto addFont = [this](const QString &family) {
-    if (family.isEmpty() || fontIndex_.contains(family)) return;
+    // The document holds Unicode text; in a symbol font the reader would map it again (a "-"
+    // would come back as a minus sign), so such runs are written in the default font.
+    if (family.isEmpty() || fontIndex_.contains(family) || rtf::symbolFontOf(family, 0) != rtf::SymbolFont::None) return;
     fontIndex_.insert(family, int(fonts_.size()));
     fonts_.append(family);
   };

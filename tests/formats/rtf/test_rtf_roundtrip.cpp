@@ -346,7 +346,7 @@ INSTANTIATE_TEST_SUITE_P(Files, RoundTripRegression,
                          ::testing::Values("rtf-negative-unicode.rtf", "rtf-fffc-between-letters.rtf",
                                            "rtf-table-more-columns-than-widths.rtf",
                                            "rtf-numbering-in-outer-group.rtf", "rtf-font-table-after-text.rtf",
-                                           "rtf-marker-in-two-fonts.rtf"));
+                                           "rtf-marker-in-two-fonts.rtf", "rtf-symbol-font-redefined-in-marker.rtf"));
 
 TEST_F(RoundTrip, ReservedCharactersBecomeReplacementCharacters) {
   vl::readRtf("{\\rtf1 a\\u-4?b\\u-560?c\\u-559?d}", &source);
