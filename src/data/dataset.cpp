@@ -71,6 +71,7 @@ void DataSet::close() {
   state_ = DataSetState::Browse;
   editedKey_ = nullptr;
   window_.clear();
+  spare_.clear();
   active_ = -1;
   readRow_ = -1;
   closeCursor();
@@ -295,18 +296,38 @@ bool DataSet::fetchInto(Record &record, FetchMode mode) {
   return true;
 }
 
+// Records leaving the window keep their buffers for the next fetch, so moving about a table
+// does not allocate once the buffers exist.
+DataSet::Record DataSet::takeRecord() {
+  if (spare_.empty()) return {};
+  Record r = std::move(spare_.back());
+  spare_.pop_back();
+  return r;
+}
+
+void DataSet::recycleWindow() {
+  for (Record &r : window_) spare_.push_back(std::move(r));
+  window_.clear();
+}
+
 void DataSet::fillForward() {
   while (static_cast<int>(window_.size()) < bufferCount_) {
-    Record r;
-    if (!fetchInto(r, FetchMode::Next)) break;
+    Record r = takeRecord();
+    if (!fetchInto(r, FetchMode::Next)) {
+      spare_.push_back(std::move(r));
+      break;
+    }
     window_.push_back(std::move(r));
   }
 }
 
 void DataSet::fillBackward() {
   while (static_cast<int>(window_.size()) < bufferCount_) {
-    Record r;
-    if (!fetchInto(r, FetchMode::Prior)) break;
+    Record r = takeRecord();
+    if (!fetchInto(r, FetchMode::Prior)) {
+      spare_.push_back(std::move(r));
+      break;
+    }
     window_.insert(window_.begin(), std::move(r));
     if (active_ >= 0) ++active_;
   }
@@ -321,7 +342,7 @@ void DataSet::first() { moveFirst(DataEvent::RecordChanged); }
 void DataSet::moveFirst(DataEvent event) {
   checkBrowseMode();
   cursorFirst();
-  window_.clear();
+  recycleWindow();
   active_ = -1;
   fillForward();
   active_ = window_.empty() ? -1 : 0;
@@ -334,7 +355,7 @@ void DataSet::moveFirst(DataEvent event) {
 void DataSet::last() {
   checkBrowseMode();
   cursorLast();
-  window_.clear();
+  recycleWindow();
   active_ = -1;
   fillBackward();
   active_ = static_cast<int>(window_.size()) - 1;
@@ -416,19 +437,23 @@ int DataSet::moveBy(int distance) {
 }
 
 void DataSet::resync(DataEvent event) {
-  Record current;
+  Record current = takeRecord();
   if (!fetchInto(current, FetchMode::Current)) {
+    spare_.push_back(std::move(current));
     moveFirst(event);
     return;
   }
   const int keep = std::clamp(active_, 0, bufferCount_ - 1);
-  window_.clear();
+  recycleWindow();
   window_.push_back(std::move(current));
   active_ = 0;
   positionOn(window_.front());
   while (active_ < keep) {
-    Record r;
-    if (!fetchInto(r, FetchMode::Prior)) break;
+    Record r = takeRecord();
+    if (!fetchInto(r, FetchMode::Prior)) {
+      spare_.push_back(std::move(r));
+      break;
+    }
     window_.insert(window_.begin(), std::move(r));
     ++active_;
   }

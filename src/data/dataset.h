@@ -261,6 +261,8 @@ class DataSet {
   bool fetchInto(Record &record, FetchMode mode);
   void fillForward();
   void fillBackward();
+  Record takeRecord();
+  void recycleWindow();
 
   DataSetState state_ = DataSetState::Inactive;
   std::vector<std::unique_ptr<Field>> fields_;
@@ -268,6 +270,7 @@ class DataSet {
   std::vector<std::pair<std::string, Field::GetTextHandler>> textHandlers_;
   CalcFieldsHandler onCalcFields_;
   std::vector<Record> window_;
+  std::vector<Record> spare_;  // buffers of records that left the window
   int active_ = -1;
   int readRow_ = -1;  // RowScope override
   Record *asideRecord_ = nullptr;  // RecordScope override

@@ -173,7 +173,7 @@ void TOrvantoDataSet::fillRecordInfo(Record &record) {
 }
 
 bool TOrvantoDataSet::fetch(Record &record, FetchMode mode) {
-  if (record.data.size() != infoOffset_ + kInfoSize + previewColumns_.size()) clearRecord(record);
+  clearRecord(record);  // a reused buffer keeps nothing of the record it held
   std::uint8_t *buffer = record.data.data();
   switch (mode) {
     case FetchMode::Current:
