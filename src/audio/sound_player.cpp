@@ -105,14 +105,17 @@ void SoundPlayer::PlayWaveData(ModuleTable &table, const QString &field) {
 
 void SoundPlayer::PlayWaveData(const Field &field) {
   stopWave();  // first: the buffer is never overwritten while it plays
-  if (!m_flags.soundsEnabled || field.isNull()) return;
+  if (!m_flags.soundsEnabled) return;
+  // Straight from the table into the play buffer; asking the field for null would read a copy.
   TOrvantoBlobStream stream(field);
   if (stream.valid()) {
     const std::uint32_t size = stream.size();
+    if (size == 0) return;  // null or empty: nothing to play
     const std::uint32_t read = stream.read(reserve(size), size);
     playBuffer(read);
     return;
   }
+  if (field.isNull()) return;
   const std::string bytes = field.asBytes();
   std::memcpy(reserve(bytes.size()), bytes.data(), bytes.size());
   playBuffer(bytes.size());
