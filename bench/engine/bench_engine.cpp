@@ -8,6 +8,7 @@
 #include <libdeflate.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -205,35 +206,37 @@ void sqliteLookup(benchmark::State &state, bool heldTransaction) {
 void BM_SqliteLookup(benchmark::State &state) { sqliteLookup(state, false); }
 void BM_SqliteLookupInTransaction(benchmark::State &state) { sqliteLookup(state, true); }
 
-// Keeps each run's figures for the closing comparison.
+// Keeps each run's figures for the closing comparison: with repetitions, the median run.
 class Collector : public benchmark::ConsoleReporter {
  public:
-  void ReportRuns(const std::vector<Run> &runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    // With repetitions the median stands for the benchmark; a single run stands for itself.
-    for (const Run &run : runs) {
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.run_type == Run::RT_Aggregate && !median) continue;
-      const std::string name = run.run_name.function_name;
-      if (!median && medians.count(name)) continue;
-      if (median) medians.insert(name);
-      const auto bytes = run.counters.find("bytes_per_second");
-      figures[name] = {run.GetAdjustedCPUTime(), bytes == run.counters.end() ? 0.0 : double(bytes->second)};
-    }
-  }
   struct Figure {
-    double cpuTime = 0;       // in the benchmark's unit
+    double cpuTime = 0;   // in the benchmark's unit
+    double realTime = 0;  // the same
     double bytesPerSecond = 0;
   };
-  std::map<std::string, Figure> figures;
-  std::set<std::string> medians;
+  void ReportRuns(const std::vector<Run> &runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run &run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      const auto bytes = run.counters.find("bytes_per_second");
+      runs_[run.run_name.function_name].push_back(
+          {run.GetAdjustedCPUTime(), run.GetAdjustedRealTime(), bytes == run.counters.end() ? 0.0 : double(bytes->second)});
+    }
+  }
+  Figure median(const std::string &name) const {
+    const auto it = runs_.find(name);
+    if (it == runs_.end() || it->second.empty()) return {};
+    std::vector<Figure> v = it->second;
+    std::sort(v.begin(), v.end(), [](const Figure &a, const Figure &b) { return a.realTime < b.realTime; });
+    return v[v.size() / 2];
+  }
+
+ private:
+  std::map<std::string, std::vector<Figure>> runs_;
 };
 
 void compare(const Collector &c) {
-  const auto at = [&](const char *name) {
-    const auto it = c.figures.find(name);
-    return it == c.figures.end() ? Collector::Figure{} : it->second;
-  };
+  const auto at = [&](const char *name) { return c.median(name); };
   const auto line = [](const std::string &what, double value, const char *unit, double target, bool atLeast) {
     const bool met = atLeast ? value >= target : value <= target;
     std::printf("%-58s %8.2f %-4s target %s %.2f: %s\n", what.c_str(), value, unit, atLeast ? ">=" : "<=", target,
@@ -251,7 +254,8 @@ void compare(const Collector &c) {
               100 * narrow / at("BM_Libdeflate_Narrow").bytesPerSecond);
   const double signs = at("BM_Verify_Signs").bytesPerSecond;
   line("Verify, sign-like records (% of libdeflate bulk)", 100 * signs / at("BM_Libdeflate_Signs").bytesPerSecond, "%", 90, true);
-  std::printf("  = %.2f GB/s, %.0f %% of zlib bulk\n", signs / gb, 100 * signs / at("BM_Crc32_Signs").bytesPerSecond);
+  std::printf("  = %.2f GB/s, %.0f %% of zlib bulk\n", signs / gb,
+              100 * signs / at("BM_Crc32_Signs").bytesPerSecond);
   const double find = at("BM_FindKey").cpuTime;
   std::printf("FindKey %.2f us, SQLite %.2f us, SQLite in one read transaction %.2f us\n", find, at("BM_SqliteLookup").cpuTime,
               at("BM_SqliteLookupInTransaction").cpuTime);

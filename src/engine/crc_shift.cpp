@@ -58,6 +58,11 @@ std::uint32_t reduce(std::uint64_t product) {
          static_cast<std::uint32_t>(v >> 32);
 }
 
+std::uint32_t timesX32(std::uint32_t v) {
+  const auto &t = slices();
+  return t[3][v & 0xFF] ^ t[2][(v >> 8) & 0xFF] ^ t[1][(v >> 16) & 0xFF] ^ t[0][v >> 24];
+}
+
 const std::uint32_t *powerTable() {
   static const std::vector<std::uint32_t> table = [] {
     std::vector<std::uint32_t> t(kTablePowers);

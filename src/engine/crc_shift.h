@@ -35,6 +35,7 @@ namespace detail {
 inline constexpr std::size_t kTablePowers = 20480;
 const std::uint32_t *powerTable();
 std::uint32_t reduce(std::uint64_t product);  // product of two running values, carry-less, to a running value
+std::uint32_t timesX32(std::uint32_t v);      // shift(v, 4) from the tables
 std::uint64_t carrylessPortable(std::uint32_t a, std::uint32_t b);
 #if defined(__x86_64__)
 bool hasCarrylessMultiply();

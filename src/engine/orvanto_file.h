@@ -23,6 +23,7 @@ public:
   std::uint32_t open(const std::string &path);
   void close();
   bool isOpen() const { return fd_ >= 0; }
+  int handle() const { return fd_; }
 
   // Size taken when the file was opened.
   std::uint64_t size() const { return size_; }

@@ -21,6 +21,7 @@ class OrvantoPageReader {
   std::uint32_t open(const std::string &path);
   void close();
   bool isOpen() const { return file_.isOpen(); }
+  int handle() const { return file_.handle(); }
   std::uint64_t size() const { return file_.size(); }
 
   void seek(std::uint64_t offset);

@@ -1,13 +1,17 @@
 // Verify: the check values of every index block, of every record (when they can be checked
 // without blob layout) and the table check value.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/crc.h"
 #include "engine/crc_shift.h"
+#include "engine/file_mapping.h"
+#include "engine/moved_heads.h"
 #include "engine/orvanto_bytes.h"
 #include "engine/orvanto_table.h"
 
@@ -40,6 +44,8 @@ class Progress {
     return proceed_;
   }
   bool proceed() const { return proceed_; }
+  // Bytes still to go before the percentage can change.
+  std::uint64_t untilNext() const { return next_ > done_ ? next_ - done_ : 0; }
 
  private:
   const TOrvanto_Progress &callback_;
@@ -54,22 +60,37 @@ class Progress {
 constexpr std::size_t kRegion = 256 << 10;  // bytes taken at a time
 constexpr std::size_t kWindow = 4 << 10;    // bytes combined at a time (their powers stay in the first cache)
 
-// Bytes of the verified span, read a region at a time. The file is read, not mapped: a mapped
-// file cut short by another program would end the process instead of failing the check.
+// Bytes of the verified span: in place from a mapping of the file when the system gives one,
+// else read a region at a time into one of two buffers.
 class SpanSource {
  public:
-  explicit SpanSource(OrvantoPageReader &file) : file_(file) {}
-  const std::uint8_t *bytes(std::uint64_t at, std::size_t count) {
+  explicit SpanSource(OrvantoPageReader &file) : file_(file) { mapping_.map(file.handle(), file.size()); }
+  const std::uint8_t *bytes(std::uint64_t at, std::size_t count, int buffer = 0) {
     // Bytes past the end of the file are not read (nor room made for them).
     if (at + count > file_.size()) throw EOrvanto_IO_Error(orv::kIoReading, static_cast<std::uint32_t>(count), 0);
-    if (count > buffer_.size()) buffer_.resize(count);
-    file_.readDirect(at, buffer_.data(), count);
-    return buffer_.data();
+    last_ = count;
+    if (mapping_.data()) return mapping_.data() + at;
+    std::vector<std::uint8_t> &b = buffers_[buffer];
+    if (count > b.size()) b.resize(count);
+    file_.readDirect(at, b.data(), count);
+    return b.data();
+  }
+  std::size_t lastCount() const { return last_; }  // of the latest bytes()
+  // Runs the pass; false when the mapped file was cut short under it.
+  template <typename Work>
+  bool run(Work &work) {
+    if (!mapping_.data()) {
+      work();
+      return true;
+    }
+    return mapping_.runGuarded([](void *w) { (*static_cast<Work *>(w))(); }, &work);
   }
 
  private:
   OrvantoPageReader &file_;
-  std::vector<std::uint8_t> buffer_;
+  OrvantoFileMapping mapping_;
+  std::vector<std::uint8_t> buffers_[2];
+  std::size_t last_ = 0;
 };
 
 std::uint32_t littleEndian(const std::uint8_t *p, std::size_t n) {
@@ -91,6 +112,7 @@ bool TOrvanto_iLow_Table::Verify(const TOrvanto_Progress &progress, void *contex
   for (std::size_t i = 0; i < indexes_.count(); ++i) total += std::uint64_t(indexes_[i].entryWidth()) * recordCount_;
   Progress report(progress, context, total);
   try {
+    error_.Reset();
     refind_ = true;
     SwitchIndex(0);
     SetInverse(false);
@@ -99,171 +121,201 @@ bool TOrvanto_iLow_Table::Verify(const TOrvanto_Progress &progress, void *contex
     report.report(0);
     SpanSource source(file_);
 
-    // Index blocks: entry array and jump table under one check.
-    for (std::size_t i = 0; i < indexes_.count() && ok && report.proceed(); ++i) {
-      const TOrvanto_iLow_Index &index = indexes_[i];
-      const std::uint64_t entries = std::uint64_t(index.entryWidth()) * recordCount_;
-      const std::uint64_t length =
-          entries + TOrvanto_DigSearch::storedLength(index.jumpTable.jumpCount(), index.jumpTable.width());
-      std::uint32_t crc = kIndexStart + static_cast<std::uint32_t>(i);
-      std::uint64_t at = absolute(index.blockOffset) + 1, done = 0;
-      while (done < length && report.proceed()) {
-        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(length - done, kRegion));
-        crc = orvCrc(crc, source.bytes(at + done, n), n);
-        report.add(std::min<std::uint64_t>(n, entries - std::min(entries, done)));
-        done += n;
+    std::uint32_t tableCrc = kTableCrcStart;  // with record checks
+    const std::uint32_t stored = getDword(header_.data() + 2);
+    bool tableMatches = false;
+    // Owned out here: a file cut short under its mapping leaves the pass without unwinding it.
+    std::vector<std::uint32_t> addresses, values, factors;
+    auto work = [&] {
+      // Index blocks: entry array and jump table under one check.
+      for (std::size_t i = 0; i < indexes_.count() && ok && report.proceed(); ++i) {
+        const TOrvanto_iLow_Index &index = indexes_[i];
+        const std::uint64_t entries = std::uint64_t(index.entryWidth()) * recordCount_;
+        const std::uint64_t length =
+            entries + TOrvanto_DigSearch::storedLength(index.jumpTable.jumpCount(), index.jumpTable.width());
+        std::uint32_t crc = kIndexStart + static_cast<std::uint32_t>(i);
+        std::uint64_t at = absolute(index.blockOffset) + 1, done = 0;
+        while (done < length && report.proceed()) {
+          const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(length - done, kRegion));
+          crc = orvCrc(crc, source.bytes(at + done, n), n);
+          report.add(std::min<std::uint64_t>(n, entries - std::min(entries, done)));
+          done += n;
+        }
+        if (!report.proceed()) break;
+        ok = getDword(source.bytes(at + length, 4)) == crc;
       }
-      if (!report.proceed()) break;
-      ok = getDword(source.bytes(at + length, 4)) == crc;
-    }
 
-    // Records in primary order. Both checks run over each record rotated: body, then sizes and
-    // bitmap (the head), then the stored check. Neither is computed over rotated bytes: with
-    // record checks, the table check follows from them by combination; without, one pass over
-    // the record area in file order is corrected for the moved heads (see below).
-    const std::uint32_t k = CheckWidth();
-    const bool perRecord = k > 0 && !fields_.hasBlobs();
-    const std::uint32_t n = sizes_.N;
-    const std::uint32_t headSize = n + fields_.bitmapSize();
-    const TOrvanto_iLow_Index &primary = indexes_[0];
-    const unsigned width = primary.entryWidth();
+      // Records in primary order. Both checks run over each record rotated: body, then sizes and
+      // bitmap (the head), then the stored check. Neither is computed over rotated bytes: with
+      // record checks, the table check follows from them by combination; without, one pass over
+      // the record area in file order is corrected for the moved heads (see below).
+      const std::uint32_t k = CheckWidth();
+      const bool perRecord = k > 0 && !fields_.hasBlobs();
+      const std::uint32_t n = sizes_.N;
+      const std::uint32_t headSize = n + fields_.bitmapSize();
+      const TOrvanto_iLow_Index &primary = indexes_[0];
+      const unsigned width = primary.entryWidth();
 
-    // Addresses come from the primary entry array in batches: record r ends where r + 1 begins.
-    // A batch holds the addresses of records batchStart .. batchStart + count (the last one the
-    // end of the batch's last record).
-    constexpr std::uint32_t kBatch = 8192;
-    std::vector<std::uint8_t> entryBytes;
-    std::vector<std::uint32_t> addresses;
-    std::uint32_t batchStart = 0, batchCount = 0;
-    auto loadBatch = [&](std::uint32_t r) {
-      batchStart = r;
-      batchCount = std::min(kBatch, recordCount_ - r);
-      const std::uint32_t entries = std::min(batchCount + 1, recordCount_ - r);
-      entryBytes.resize(std::size_t(entries) * width);
-      file_.readDirect(absolute(primary.blockOffset) + 1 + std::uint64_t(r) * width, entryBytes.data(), entryBytes.size());
-      addresses.resize(std::size_t(batchCount) + 1);
-      const std::uint8_t *p = entryBytes.data();
-      for (std::uint32_t i = 0; i < entries; ++i, p += width) addresses[i] = readLe(p, width);
-      if (entries == batchCount) addresses[batchCount] = r1_;
-    };
-    auto addressOf = [&](std::uint32_t r) -> std::uint32_t {
-      if (r >= recordCount_) return r1_;
-      if (batchCount == 0 || r < batchStart || r > batchStart + batchCount) loadBatch(r);
-      return addresses[r - batchStart];
-    };
-    auto matches = [&](std::uint32_t recordCrc, const std::uint8_t *stored) {
-      return (recordCrc & checkMask(k)) == (littleEndian(stored, k) & checkMask(k));
-    };
+      // Addresses come from the primary entry array in batches: record r ends where r + 1 begins.
+      // A batch holds the addresses of records batchStart .. batchStart + count (the last one the
+      // end of the batch's last record).
+      constexpr std::uint32_t kBatch = 8192;
+      std::uint32_t batchStart = 0, batchCount = 0;
+      const std::uint32_t g = headSize + k;
+      // Every record of a batch lies in the record area in address order and holds at least its
+      // head and stored check; else the table fails.
+      bool addressesBad = false;
+      auto loadBatch = [&](std::uint32_t r) {
+        batchStart = r;
+        batchCount = std::min(kBatch, recordCount_ - r);
+        const std::uint32_t entries = std::min(batchCount + 1, recordCount_ - r);
+        addresses.resize(std::size_t(batchCount) + 1);
+        const std::uint8_t *p =
+            source.bytes(absolute(primary.blockOffset) + 1 + std::uint64_t(r) * width, std::size_t(entries) * width, 1);
+        std::uint32_t *to = addresses.data();
+        if (width == 4 && std::endian::native == std::endian::little) {
+          std::memcpy(to, p, std::size_t(entries) * 4);
+        } else {
+          for (std::uint32_t i = 0; i < entries; ++i, p += width) to[i] = readLe(p, width);
+        }
+        if (entries == batchCount) to[batchCount] = r1_;
+        std::uint32_t bad = to[0] < r0_ || to[batchCount] > r1_;
+        for (std::uint32_t i = 0; i < batchCount; ++i) bad |= std::uint32_t(to[i + 1] < to[i]) | std::uint32_t(to[i + 1] - to[i] < g);
+        if (bad) addressesBad = true;
+      };
+      auto addressOf = [&](std::uint32_t r) -> std::uint32_t {
+        if (r >= recordCount_) return r1_;
+        if (batchCount == 0 || r < batchStart || r > batchStart + batchCount) loadBatch(r);
+        return addresses[r - batchStart];
+      };
+      auto matches = [&](std::uint32_t recordCrc, const std::uint8_t *stored) {
+        return (recordCrc & checkMask(k)) == (littleEndian(stored, k) & checkMask(k));
+      };
 
-    // With record checks: record i (address a, end e, record check c, stored bytes s) takes the
-    // table check t to crc(t, record) = shift(t ^ start_i, e - a) ^ crc(c, s), start_i being its
-    // record check's start value; crc(c, s) is kResidue when the 4 stored bytes are c. Over a
-    // window of records ending at w that is shift(t, w - first a) ^ the sum of
-    // shift(start_i, w - a) ^ shift(crc(c, s), w - e).
-    std::uint32_t tableCrc = kTableCrcStart;
-    // Without: the rotated area S and the area F as stored differ only around each record
-    // boundary b: with the head size h, (h zero bytes, S) xor (F, h zero bytes) holds at
-    // [b - k, b + h) the bytes (head and stored check of the record before b) xor (its stored
-    // check and the head after b). So raw(S) = shift(raw(F), h) ^ the sum over boundaries of
-    // shift(raw(those k + h bytes), end of area - b); a piece of up to 4 of them from j counts as
-    // shift(piece, end of area - b + k + h - j). Each record's head and stored check go in twice.
-    std::uint32_t areaCrc = ~0u;   // raw(F) inverted: continued from the register 0
-    std::uint32_t boundaries = 0;  // the sum over boundaries, up to the current window
-    // Terms of the current window: value times factor (a sum of powers).
-    std::vector<std::uint32_t> values, factors;
-    std::size_t terms = 0;
-    const std::uint32_t *powers = crc::detail::powerTable();
-    auto powerOf = [powers](std::uint32_t e) { return e < crc::detail::kTablePowers ? powers[e] : crc::power(e); };
-    std::uint8_t scratch[512];
-    const std::uint32_t g = headSize + k;
-    const std::uint32_t first = recordCount_ ? addressOf(0) : r1_;
-    if (first < r0_ || first > r1_) ok = false;
-    std::uint32_t r = 0;
-    while (r < recordCount_ && ok && report.proceed()) {
-      // The region: records r .. q - 1, [rs, re), at most kRegion bytes unless one record is
-      // longer, within one batch of addresses; taken at once.
-      if (batchCount == 0 || r < batchStart || r >= batchStart + batchCount) loadBatch(r);
-      const std::uint32_t *bound = addresses.data() + (r - batchStart);  // bound[i - r]: address of record i
-      const std::uint32_t batchEnd = batchStart + batchCount;
-      const std::uint32_t rs = bound[0];
-      std::uint32_t re = rs, q = r;
-      while (q < batchEnd) {
-        const std::uint32_t a = bound[q - r], e = bound[q - r + 1];
-        if (a < r0_ || a >= r1_ || e < a || e > r1_ || std::uint64_t(e - a) < std::uint64_t(g)) {
+      // With record checks: record i (address a, end e, record check c, stored bytes s) takes the
+      // table check t to crc(t, record) = shift(t ^ start_i, e - a) ^ crc(c, s), start_i being its
+      // record check's start value; crc(c, s) is kResidue when the 4 stored bytes are c. Over a
+      // window of records ending at w that is shift(t, w - first a) ^ the sum of
+      // shift(start_i, w - a) ^ shift(crc(c, s), w - e).
+      // Without: the rotated area S and the area F as stored differ only around each record
+      // boundary b: with the head size h, (h zero bytes, S) xor (F, h zero bytes) holds at
+      // [b - k, b + h) the bytes (head and stored check of the record before b) xor (its stored
+      // check and the head after b). So raw(S) = shift(raw(F), h) ^ the sum over boundaries of
+      // shift(raw(those k + h bytes), end of area - b); a piece of up to 4 of them from j counts as
+      // shift(piece, end of area - b + k + h - j). Each record's head and stored check go in twice.
+      std::uint32_t areaCrc = ~0u;   // raw(F) inverted: continued from the register 0
+      std::uint32_t boundaries = 0;  // the sum over boundaries, up to the current window
+      // Terms of the current window: value times factor (a sum of powers).
+      std::size_t terms = 0;
+      const std::uint32_t *powers = crc::detail::powerTable();
+      auto powerOf = [powers](std::uint32_t e) { return e < crc::detail::kTablePowers ? powers[e] : crc::power(e); };
+      std::uint8_t scratch[512];
+      const std::uint32_t first = recordCount_ ? addressOf(0) : r1_;
+      if (first < r0_ || first > r1_) ok = false;
+      std::optional<MovedHeads> movedHeads;
+      if (!perRecord && MovedHeads::usable(headSize, k)) movedHeads.emplace(headSize, k, r1_);
+      std::uint32_t r = 0;
+      while (r < recordCount_ && ok && report.proceed()) {
+        // The region: records r .. q - 1, [rs, re), at most kRegion bytes unless one record is
+        // longer, within one batch of addresses; taken at once.
+        if (batchCount == 0 || r < batchStart || r >= batchStart + batchCount) loadBatch(r);
+        if (addressesBad) {
           ok = false;
           break;
         }
-        if (q > r && e - rs > kRegion) break;
-        re = e;
-        ++q;
-      }
-      if (!ok) break;
-      const std::uint8_t *bytes = source.bytes(absolute(rs), re - rs);
-      if (!perRecord) areaCrc = orvCrc(areaCrc, bytes, re - rs);
-      // Windows of at most kWindow bytes (or one record): records w .. x - 1, [ws, we).
-      for (std::uint32_t w = r; w < q && ok && report.proceed();) {
-        const std::uint32_t ws = bound[w - r];
-        std::uint32_t x = w + 1;
-        while (x < q && bound[x - r + 1] - ws <= kWindow) ++x;
-        const std::uint32_t we = bound[x - r];
-        const std::size_t most = std::size_t(x - w) * (perRecord ? 2 : (headSize + 3) / 4 + 1);
-        if (values.size() < most) {
-          values.resize(most);
-          factors.resize(most);
+        const std::uint32_t *bound = addresses.data() + (r - batchStart);  // bound[i - r]: address of record i
+        const std::uint32_t batchEnd = batchStart + batchCount;
+        const std::uint32_t rs = bound[0];
+        // At most kRegion bytes unless one record is longer, and no further than the record that
+        // moves the percentage.
+        const std::uint32_t *ends = bound + 1, available = batchEnd - r;
+        const auto within = [&](std::uint64_t bytes) {
+          return std::uint32_t(std::upper_bound(ends, ends + available, std::uint64_t(rs) + bytes,
+                                                [](std::uint64_t v, std::uint32_t e) { return v < e; }) - ends);
+        };
+        const std::uint32_t step = report.untilNext() > 0 ? within(report.untilNext() - 1) + 1 : 1;
+        const std::uint32_t q = r + std::clamp<std::uint32_t>(std::min(within(kRegion), step), 1, available);
+        const std::uint32_t re = bound[q - r];
+        const std::uint8_t *bytes = source.bytes(absolute(rs), re - rs);
+        if (!perRecord) areaCrc = orvCrc(areaCrc, bytes, re - rs);
+        if (movedHeads) {
+          movedHeads->add(bytes, bound, q - r);
+          r = q;
+          report.add(re - rs);
+          continue;
         }
-        terms = 0;
-        for (std::uint32_t i = w; i < x; ++i) {
-          const std::uint32_t a = bound[i - r], e = bound[i - r + 1];
-          const std::uint8_t *head = bytes + (a - rs), *stored = bytes + (e - rs) - k;
-          if (perRecord) {
-            const std::uint8_t *body = head + headSize;
-            const std::uint32_t bodySize = e - a - g;
-            const std::uint32_t start = (a + n) ^ kRecordStart;
-            std::uint32_t recordCrc;
-            if (bodySize + headSize <= sizeof scratch) {  // one call over the record rotated into a scratch buffer
-              std::memcpy(scratch, body, bodySize);
-              std::memcpy(scratch + bodySize, head, headSize);
-              recordCrc = orvCrc(start, scratch, bodySize + headSize);
-            } else {
-              recordCrc = orvCrc(orvCrc(start, body, bodySize), head, headSize);
-            }
-            if (!matches(recordCrc, stored)) {
-              ok = false;
-              break;
-            }
-            values[terms] = start;
-            factors[terms++] = powerOf(we - a);
-            values[terms] = k == 4 ? crc::kResidue : orvCrc(recordCrc, stored, k);
-            factors[terms++] = powerOf(we - e);
-          } else {
-            // The head after boundary a (from k) and before boundary e (from 0); the stored
-            // check before e (from h and from 0).
-            const std::uint32_t size = e - a;
-            for (std::uint32_t t = 0; t < headSize; t += 4) {
-              const std::uint32_t piece = std::min<std::uint32_t>(4, headSize - t);
-              values[terms] = t + 4 <= size ? getDword(head + t) & checkMask(piece) : littleEndian(head + t, piece);
-              factors[terms++] = powerOf(we - a + g - k - t) ^ powerOf(we - e + g - t);
-            }
-            if (k) {
-              values[terms] = littleEndian(stored, k);
-              factors[terms++] = powerOf(we - e + k) ^ powerOf(we - e + g);
-            }
+        // Windows of at most kWindow bytes (or one record): records w .. x - 1, [ws, we).
+        for (std::uint32_t w = r; w < q && ok && report.proceed();) {
+          const std::uint32_t ws = bound[w - r];
+          std::uint32_t x = w + 1;
+          while (x < q && bound[x - r + 1] - ws <= kWindow) ++x;
+          const std::uint32_t we = bound[x - r];
+          const std::size_t most = std::size_t(x - w) * (perRecord ? 2 : (headSize + 3) / 4 + 1);
+          if (values.size() < most) {
+            values.resize(most);
+            factors.resize(most);
           }
-          if (!report.add(e - a)) break;
+          terms = 0;
+          for (std::uint32_t i = w; i < x; ++i) {
+            const std::uint32_t a = bound[i - r], e = bound[i - r + 1];
+            const std::uint8_t *head = bytes + (a - rs), *stored = bytes + (e - rs) - k;
+            if (perRecord) {
+              const std::uint8_t *body = head + headSize;
+              const std::uint32_t bodySize = e - a - g;
+              const std::uint32_t start = (a + n) ^ kRecordStart;
+              std::uint32_t recordCrc;
+              if (bodySize + headSize <= sizeof scratch) {  // one call over the record rotated into a scratch buffer
+                std::memcpy(scratch, body, bodySize);
+                std::memcpy(scratch + bodySize, head, headSize);
+                recordCrc = orvCrc(start, scratch, bodySize + headSize);
+              } else {
+                recordCrc = orvCrc(orvCrc(start, body, bodySize), head, headSize);
+              }
+              if (!matches(recordCrc, stored)) {
+                ok = false;
+                break;
+              }
+              values[terms] = start;
+              factors[terms++] = powerOf(we - a);
+              values[terms] = k == 4 ? crc::kResidue : orvCrc(recordCrc, stored, k);
+              factors[terms++] = powerOf(we - e);
+            } else {
+              // The head after boundary a (from k) and before boundary e (from 0); the stored
+              // check before e (from h and from 0).
+              const std::uint32_t size = e - a;
+              for (std::uint32_t t = 0; t < headSize; t += 4) {
+                const std::uint32_t piece = std::min<std::uint32_t>(4, headSize - t);
+                values[terms] = t + 4 <= size ? getDword(head + t) & checkMask(piece) : littleEndian(head + t, piece);
+                factors[terms++] = powerOf(we - a + g - k - t) ^ powerOf(we - e + g - t);
+              }
+              if (k) {
+                values[terms] = littleEndian(stored, k);
+                factors[terms++] = powerOf(we - e + k) ^ powerOf(we - e + g);
+              }
+            }
+            if (!report.add(e - a)) break;
+          }
+          if (!ok || !report.proceed()) break;
+          const std::uint32_t sum = crc::sumOfProducts(values.data(), factors.data(), terms);
+          if (perRecord) tableCrc = crc::shift(tableCrc, we - ws) ^ sum;
+          else boundaries = crc::shift(boundaries, we - ws) ^ sum;
+          w = x;
         }
-        if (!ok || !report.proceed()) break;
-        const std::uint32_t sum = crc::sumOfProducts(values.data(), factors.data(), terms);
-        if (perRecord) tableCrc = crc::shift(tableCrc, we - ws) ^ sum;
-        else boundaries = crc::shift(boundaries, we - ws) ^ sum;
-        w = x;
+        r = q;
       }
-      r = q;
-    }
-    if (!perRecord && ok && r == recordCount_) {
-      const std::uint32_t rawS = crc::shift(~areaCrc, headSize) ^ boundaries;
-      tableCrc = ~(crc::shift(~kTableCrcStart, std::uint64_t(r1_ - first)) ^ rawS);
-    }
-    ok = ok && report.proceed() && tableCrc == getDword(header_.data() + 2);
+      if (!perRecord && ok && r == recordCount_) {
+        // The stored check T holds when raw(S) == ~T ^ shift(~start, area length).
+        const std::uint32_t expected = ~stored ^ crc::shift(~kTableCrcStart, std::uint64_t(r1_ - first));
+        if (movedHeads)  // both sides continued kLead bytes further
+          tableMatches = (crc::shift(~areaCrc, headSize + MovedHeads::kLead) ^ movedHeads->total()) ==
+                         crc::shift(expected, MovedHeads::kLead);
+        else
+          tableMatches = (crc::shift(~areaCrc, headSize) ^ boundaries) == expected;
+      }
+      if (perRecord) tableMatches = tableCrc == stored;
+    };
+    if (!source.run(work)) throw EOrvanto_IO_Error(orv::kIoReading, static_cast<std::uint32_t>(source.lastCount()), 0);
+    ok = ok && report.proceed() && tableMatches;
   } catch (const EOrvanto_IO_Error &e) {
     recordIoError(error_, e);
     ok = false;
@@ -272,11 +324,13 @@ bool TOrvanto_iLow_Table::Verify(const TOrvanto_Progress &progress, void *contex
     ok = false;
   }
   report.report(101);
+  const TOrvanto_Error_Class failure = error_;  // restoring the cursor clears it
   try {
     RestoreState(saved, std::nullopt);
   } catch (const EOrvanto_IO_Error &) {
   } catch (const EOrvanto_Internal_Error &) {
   }
+  if (!ok && !failure.isClear()) error_ = failure;
   refind_ = refind;
   return ok;
 }

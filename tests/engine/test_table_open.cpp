@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "engine/crc.h"
+#include "engine/file_mapping.h"
 #include "engine/orvanto_block.h"
 #include "engine/table_format.h"
 #include "table_fixtures.h"
@@ -231,9 +233,18 @@ TEST(TableVerify, DamageFoundByVerify) {
   }
 }
 
+// Verify takes the bytes from a mapping of the file, or reads them when the system gives none.
+class ByteSource : public testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override { OrvantoFileMapping::setEnabled(GetParam()); }
+  void TearDown() override { OrvantoFileMapping::setEnabled(true); }
+};
+INSTANTIATE_TEST_SUITE_P(TableVerify, ByteSource, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool> &i) { return i.param ? "Mapped" : "Read"; });
+
 // Tables larger than Verify's read window (a record longer than it, too), with one record's stored
 // check changed and the table check value resealed to match, so only the record check can find it.
-TEST(TableVerify, RecordChecksAcrossReadWindows) {
+TEST_P(ByteSource, RecordChecksAcrossReadWindows) {
   struct Case { const char *what; std::uint8_t k; std::size_t memo; bool recordChecked; };
   const Case cases[] = {{"K=4", 4, 0, true},  {"K=1", 1, 0, true}, {"K=3", 3, 0, true},
                         {"K=2 with a Memo", 2, 40, false}, {"K=4 with a record longer than the window", 4, 1536 * 1024, false}};
@@ -283,7 +294,7 @@ TEST(TableVerify, RecordChecksAcrossReadWindows) {
 // Every record layout Verify meets, over several read windows: with and without a sizes area,
 // record checks of every width, checks through the table check value alone (blob columns, K=0).
 // A changed body byte in the first, a middle or the last record must be found in each.
-TEST(TableVerify, EveryRecordLayoutAcrossWindows) {
+TEST_P(ByteSource, EveryRecordLayoutAcrossWindows) {
   struct Case { const char *what; std::uint8_t k; int layout; };
   const Case cases[] = {{"fixed columns, K=4", 4, 0}, {"fixed columns, K=0", 0, 0}, {"String, K=1", 1, 1},
                         {"String, K=3", 3, 1},        {"String, K=0", 0, 1},        {"String and Memo, K=4", 4, 2},
@@ -318,5 +329,28 @@ TEST(TableVerify, EveryRecordLayoutAcrossWindows) {
       ASSERT_TRUE(o.open()) << c.what;
       EXPECT_FALSE(o.t().Verify()) << c.what << ", record " << r;
     }
+  }
+}
+
+// Another program cuts the file short after the table was opened: Verify fails with a read
+// error, with and without record checks, and the process goes on.
+TEST_P(ByteSource, FileCutShortAfterOpeningIsAReadError) {
+  for (const bool blobs : {false, true}) {
+    OrvantoTableSpec s;
+    s.name = "cortada";
+    s.columns = {C::String("Texto", 200)};
+    if (blobs) s.columns.push_back(C::Memo("M"));
+    for (int i = 0; i < 20000; ++i) {
+      s.records.push_back({"registro " + std::to_string(i) + std::string(static_cast<std::size_t>(i % 90), 'x')});
+      if (blobs) s.records.back().push_back(std::string(static_cast<std::size_t>(i % 40), 'm'));
+    }
+    Module m(s);
+    Opened o(m, "cortada");
+    ASSERT_TRUE(o.open());
+    const OrvantoTableLayout &l = m.layout();
+    std::filesystem::resize_file(m.file->path(), m.at(l.recordAddresses[l.recordAddresses.size() / 2]));
+    EXPECT_FALSE(o.t().Verify()) << "blobs " << blobs;
+    EXPECT_EQ(o.t().LastError().code, 120) << "blobs " << blobs;
+    EXPECT_EQ(o.t().LastError().section, orv::kIoReading) << "blobs " << blobs;
   }
 }

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "engine/crc.h"
+#include "engine/crc_shift.h"
+#include "engine/moved_heads.h"
+
+using namespace vl;
+
+// The sum against the check computed the long way, over the records with their heads moved:
+// every head and check width, runs cut anywhere, records longer than a window and than the
+// table of powers, and a run of one record.
+TEST(MovedHeads, MatchesTheCheckOverMovedHeads) {
+  if (!MovedHeads::usable(5, 4)) GTEST_SKIP() << "no carry-less multiply here";
+  std::mt19937 random(11);
+  for (std::uint32_t k = 0; k <= 4; ++k) {
+    for (std::uint32_t h = 0; h <= 12; ++h) {
+      if (!MovedHeads::usable(h, k)) continue;
+      const std::uint32_t g = h + k, base = 1000;
+      std::vector<std::uint32_t> bound{base};
+      for (int i = 0; i < 120; ++i) {
+        const std::uint32_t size = i == 40 ? 70000 : i == 41 ? 9000 : g + random() % 700;
+        bound.push_back(bound.back() + size);
+      }
+      std::vector<std::uint8_t> area(bound.back() - base);
+      for (auto &b : area) b = static_cast<std::uint8_t>(random());
+      // Expected: the stream of body, head, check for every record.
+      std::vector<std::uint8_t> moved;
+      for (std::size_t i = 0; i + 1 < bound.size(); ++i) {
+        const std::uint8_t *record = area.data() + (bound[i] - base);
+        const std::uint32_t size = bound[i + 1] - bound[i];
+        moved.insert(moved.end(), record + h, record + size - k);
+        moved.insert(moved.end(), record, record + h);
+        moved.insert(moved.end(), record + size - k, record + size);
+      }
+      const std::uint32_t rawMoved = ~orvCrc(~0u, moved.data(), moved.size());
+      const std::uint32_t rawStored = ~orvCrc(~0u, area.data(), area.size());
+
+      MovedHeads sum(h, k, bound.back());
+      for (std::size_t r = 0; r + 1 < bound.size();) {
+        const std::size_t q = std::min(bound.size() - 1, r + 1 + random() % (r < 10 ? 2 : 30));
+        sum.add(area.data() + (bound[r] - base), bound.data() + r, static_cast<std::uint32_t>(q - r));
+        r = q;
+      }
+      EXPECT_EQ(crc::shift(rawStored, h + MovedHeads::kLead) ^ sum.total(), crc::shift(rawMoved, MovedHeads::kLead))
+          << "h=" << h << " k=" << k;
+    }
+  }
+}
