@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/file_mapping.h"
 #include "engine/orvanto_db.h"
 #include "engine/orvanto_table.h"
 #include "engine/writer/table_writer.h"
@@ -73,6 +74,11 @@ void exercise(vl::TOrvanto_iLow_Table &t) {
       t.RestoreState(saved, p);
     }
   }
+  // Both ways of taking the bytes: read into buffers (where an overrun shows) and in place
+  // from a mapping of the file.
+  vl::OrvantoFileMapping::setEnabled(false);
+  t.Verify();
+  vl::OrvantoFileMapping::setEnabled(true);
   t.Verify();
 }
 

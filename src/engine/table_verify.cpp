@@ -93,6 +93,19 @@ class SpanSource {
   std::size_t last_ = 0;
 };
 
+// Whether a[0] .. a[count] rise by at least g at every step. A step down wraps its difference
+// past 2^32, which the sum of the differences then shows.
+__attribute__((optimize("tree-vectorize"))) bool risingBy(const std::uint32_t *a, std::uint32_t count, std::uint32_t g) {
+  std::uint64_t sum = 0;
+  std::uint32_t small = 0;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint32_t d = a[i + 1] - a[i];
+    sum += d;
+    small |= d < g;
+  }
+  return small == 0 && a[count] >= a[0] && sum == a[count] - a[0];
+}
+
 std::uint32_t littleEndian(const std::uint8_t *p, std::size_t n) {
   if (n == 4) return getDword(p);
   std::uint32_t v = 0;
@@ -179,9 +192,7 @@ bool TOrvanto_iLow_Table::Verify(const TOrvanto_Progress &progress, void *contex
           for (std::uint32_t i = 0; i < entries; ++i, p += width) to[i] = readLe(p, width);
         }
         if (entries == batchCount) to[batchCount] = r1_;
-        std::uint32_t bad = to[0] < r0_ || to[batchCount] > r1_;
-        for (std::uint32_t i = 0; i < batchCount; ++i) bad |= std::uint32_t(to[i + 1] < to[i]) | std::uint32_t(to[i + 1] - to[i] < g);
-        if (bad) addressesBad = true;
+        if (to[0] < r0_ || to[batchCount] > r1_ || !risingBy(to, batchCount, g)) addressesBad = true;
       };
       auto addressOf = [&](std::uint32_t r) -> std::uint32_t {
         if (r >= recordCount_) return r1_;
