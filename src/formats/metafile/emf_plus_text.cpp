@@ -1,5 +1,8 @@
 // Text records of the EMF+ player: DrawString and DrawDriverString.
 #include <QFont>
+#include <QFontInfo>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QFontMetricsF>
 #include <cmath>
 
@@ -116,7 +119,17 @@ bool EmfPlusPlayer::drawDriverString(quint16 flags, Reader &r) {
   const QPolygonF positions = readPoints(r, realizedAdvance ? 1 : count, false, false);
   const QTransform matrix = matrixPresent ? r.matrix() : QTransform();
   if (!r.ok() || !font) return false;
-  if (!(options & 0x1)) return true;  // glyph indexes of a font not at hand
+  // Glyph indexes name glyphs of one font file: they are drawn only when that very family is
+  // here (a substitute numbers its glyphs differently and would show the wrong letters).
+  const bool glyphIndexes = !(options & 0x1);
+  QRawFont raw;
+  if (glyphIndexes) {
+    const QFont wanted = layoutFont(*font);
+    if (font->family.isEmpty() || QFontInfo(wanted).family().compare(font->family, Qt::CaseInsensitive) != 0)
+      return true;
+    raw = QRawFont::fromFont(wanted);
+    if (!raw.isValid()) return true;
+  }
   const QBrush b = brush(flags, brushId);
   qreal em = font->emSize;
   if (font->unit != UnitWorld) {
@@ -130,16 +143,39 @@ bool EmfPlusPlayer::drawDriverString(quint16 flags, Reader &r) {
   const QTransform t = worldToDevice();
   painter_.setFont(layoutFont(*font));
   painter_.setPen(QPen(b, 0));
+  // Glyphs by index, at layout size; `at` holds each one's origin there.
+  const auto drawGlyphs = [&](const QList<quint32> &glyphs, const QList<QPointF> &at) {
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(at);
+    painter_.drawGlyphRun(QPointF(0, 0), run);
+  };
+  QList<quint32> glyphs;
+  if (glyphIndexes)
+    for (const QChar c : text) glyphs.append(c.unicode());
   if (realizedAdvance) {
     // Each glyph is placed at the previous one's advance.
     const QPointF origin = positions[0];
     painter_.setTransform(QTransform::fromScale(k, k) * matrix * QTransform::fromTranslate(origin.x(), origin.y()) * t);
-    painter_.drawText(QPointF(0, 0), text);
+    if (glyphIndexes) {
+      const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+      QList<QPointF> at;
+      QPointF pen;
+      for (const QPointF &a : advances) {
+        at.append(pen);
+        pen += a;
+      }
+      drawGlyphs(glyphs, at);
+    } else {
+      painter_.drawText(QPointF(0, 0), text);
+    }
   } else {
     for (qsizetype i = 0; i < text.size(); ++i) {
       const QPointF at = positions[i];
       painter_.setTransform(QTransform::fromScale(k, k) * matrix * QTransform::fromTranslate(at.x(), at.y()) * t);
-      painter_.drawText(QPointF(0, 0), QString(text[i]));
+      if (glyphIndexes) drawGlyphs({glyphs[i]}, {QPointF(0, 0)});
+      else painter_.drawText(QPointF(0, 0), QString(text[i]));
     }
   }
   end();

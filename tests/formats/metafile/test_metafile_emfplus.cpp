@@ -3,6 +3,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QRawFont>
 #include <functional>
 
 #include "formats/metafile/emf_plus_player.h"
@@ -28,7 +29,7 @@ enum : quint16 {
   DrawString = 0x401C, Save = 0x4025, Restore = 0x4026, BeginContainer = 0x4027, SetWorld = 0x402A,
   ResetWorld = 0x402B, MultiplyWorld = 0x402C, TranslateWorld = 0x402D, ScaleWorld = 0x402E,
   RotateWorld = 0x402F, SetPage = 0x4030, ResetClip = 0x4031, SetClipRect = 0x4032, SetClipPath = 0x4033,
-  GetDc = 0x4004, SetAntiAlias = 0x401E,
+  GetDc = 0x4004, SetAntiAlias = 0x401E, DrawDriverString = 0x4036,
 };
 constexpr quint16 Color = 0x8000, Append = 0x2000;
 
@@ -313,6 +314,41 @@ TEST(MetafileEmfPlus, GradientHatchAndTextBrushes) {
   for (int y = 50; y < 96; ++y)
     for (int x = 50; x < 96; ++x) ink += qGray(img.pixel(x, y)) < 100;
   EXPECT_GT(ink, 40);
+}
+
+// Text given as glyph indexes is drawn with the very font they index, placed glyph by glyph or
+// by the font's own advances; with a family that is not here nothing is drawn (a substitute's
+// glyphs would be other letters), and the GDI fallback stays skipped either way.
+TEST(MetafileEmfPlus, DriverStringGlyphIndexesNeedTheirOwnFont) {
+  ensureGuiApp();
+  const QRawFont dejavu = QRawFont::fromFont(QFont(QStringLiteral("DejaVu Sans")));
+  if (!dejavu.isValid() || dejavu.familyName() != QStringLiteral("DejaVu Sans")) GTEST_SKIP() << "DejaVu Sans is not installed";
+  const QList<quint32> glyphs = dejavu.glyphIndexesForString(QStringLiteral("WW"));
+  ASSERT_EQ(glyphs.size(), 2);
+  struct Case { const char *family; quint32 options; bool drawn; };
+  const Case cases[] = {{"DejaVu Sans", 0, true}, {"DejaVu Sans", 4, true}, {"Nenhuma Fonte Assim", 0, false}};
+  for (const Case &c : cases) {
+    EmfPlusRecords p;
+    p.header();
+    const QString family = QString::fromLatin1(c.family);
+    QByteArray font = u32s({Version}) + f32s({30}) + u32s({2, 0, 0, quint32(family.size())});
+    for (const QChar ch : family) putU16(font, ch.unicode());
+    p.rec(Object, 0x0600, font);
+    const bool realized = c.options & 4;
+    QByteArray text = u32s({0xFF000000, c.options, 0, 2});
+    for (const quint32 g : glyphs) putU16(text, quint16(g));
+    text += realized ? f32s({20, 70}) : f32s({20, 70, 50, 70});
+    p.rec(DrawDriverString, Color | 0x0000, text);
+    const QImage img = render(dual(p));
+    int ink = 0, green = 0;
+    for (int y = 40; y < 76; ++y)
+      for (int x = 18; x < 82; ++x) {
+        ink += qGray(img.pixel(x, y)) < 100;
+        green += near(img.pixel(x, y), qRgb(0, 255, 0), 40);
+      }
+    EXPECT_EQ(ink > 60, c.drawn) << c.family << " options " << c.options << " ink " << ink;
+    EXPECT_EQ(green, 0) << c.family;
+  }
 }
 
 // Damaged records are skipped, and drawing goes on with the records after them.

@@ -240,6 +240,13 @@ inline QByteArray emfPlusSample() {
   QByteArray text = u32s({0xFF000000, 0xFFFFFFFF, 3}) + f32s({2, 60, 0, 0});
   for (char c : QByteArray("Abc")) putU16(text, quint16(c));
   p.rec(0x401C, 0x8005, text);
+  // Glyph indexes of one font, placed by its advances.
+  QByteArray dejavu = u32s({Version}) + f32s({14}) + u32s({2, 0, 0, 11});
+  for (char c : QByteArray("DejaVu Sans")) putU16(dejavu, quint16(c));
+  p.rec(0x4008, 0x0606, dejavu);
+  QByteArray glyphs = u32s({0xFF000080, 0x4, 0, 3});
+  for (quint16 g : {58, 72, 40}) putU16(glyphs, g);
+  p.rec(0x4036, 0x8006, glyphs + f32s({4, 90}));
   p.rec(0x4026, 0, u32s({1}));
   p.rec(0x4031, 0);
   p.addTo(e);
