@@ -366,15 +366,20 @@ Object readObject(int type, QByteArrayView data) {
       if (flags & PenTransform) pen.transform = r.matrix();
       const auto cap = [](qint32 c) {
         switch (c) {
-          case 1: case 0x11: return Qt::SquareCap;
-          case 2: case 0x12: return Qt::RoundCap;
-          default: return Qt::FlatCap;
+          case 1: return Qt::SquareCap;
+          case 2: return Qt::RoundCap;
+          default: return Qt::FlatCap;  // also under the anchor shapes
         }
       };
-      if (flags & PenStartCap) p.setCapStyle(cap(r.i32()));
+      if (flags & PenStartCap) {
+        const qint32 c = r.i32();
+        p.setCapStyle(cap(c));
+        pen.startShape = anchorShape(c);
+      }
       if (flags & PenEndCap) {
-        const Qt::PenCapStyle end = cap(r.i32());
-        if (!(flags & PenStartCap)) p.setCapStyle(end);
+        const qint32 c = r.i32();
+        if (!(flags & PenStartCap)) p.setCapStyle(cap(c));
+        pen.endShape = anchorShape(c);
       }
       if (flags & PenJoin) {
         switch (r.u32()) {
@@ -409,8 +414,18 @@ Object readObject(int type, QByteArrayView data) {
         if (n > quint64(r.remaining()) / 4) return {};
         r.skip(qint64(n) * 4);
       }
-      if (flags & PenCustomStartCap) r.skip(r.u32());
-      if (flags & PenCustomEndCap) r.skip(r.u32());
+      // A damaged custom cap leaves that end plain.
+      const auto customCap = [&r](LineEndShape &shape) {
+        const quint32 size = r.u32();
+        if (!r.ok() || size > quint64(r.remaining())) {
+          r.fail();
+          return;
+        }
+        Reader sub(r.bytes(qint64(size)));
+        if (!readCustomCap(sub, shape)) shape = {};
+      };
+      if (flags & PenCustomStartCap) customCap(pen.startShape);
+      if (flags & PenCustomEndCap) customCap(pen.endShape);
       QBrush brush;
       if (!r.ok() || !readBrush(r, brush)) return {};
       p.setBrush(brush);

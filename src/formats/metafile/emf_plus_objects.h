@@ -13,6 +13,7 @@
 #include <QTransform>
 #include <variant>
 
+#include "formats/metafile/emf_plus_caps.h"
 #include "formats/metafile/metafile_bytes.h"
 
 namespace vl::mf::plus {
@@ -60,6 +61,7 @@ struct PenObj {
   qreal width = 1;
   int unit = 0;
   QTransform transform;
+  LineEndShape startShape, endShape;  // anchor and custom caps
 };
 
 struct ImageObj {

@@ -316,6 +316,35 @@ TEST(MetafileEmfPlus, GradientHatchAndTextBrushes) {
   EXPECT_GT(ink, 40);
 }
 
+// Pens with anchor caps and custom caps draw shapes at the ends of open lines; a damaged custom
+// cap leaves the end plain and the line still drawn.
+TEST(MetafileEmfPlus, LineCapsDrawArrowsAndAnchors) {
+  const QByteArray arrowCap = u32s({Version, 1}) + f32s({3, 3, 0}) + u32s({1, 0, 0, 0}) + f32s({10, 1, 0, 0, 0, 0});
+  struct Case {
+    const char *what;
+    QByteArray pen;
+    QList<QPoint> inked, blank;
+  };
+  const QList<QPoint> line = {{40, 48}};
+  const Case cases[] = {
+      {"flat ends", pen(6, 0xFF000000, 0, {}), line, {{70, 42}, {6, 48}}},
+      {"arrow anchor at the end", pen(6, 0xFF000000, 0x04, u32s({0x14})), {{40, 48}, {72, 44}}, {{6, 48}, {84, 48}}},
+      {"round anchor at the start", pen(6, 0xFF000000, 0x02, u32s({0x12})), {{40, 48}, {6, 48}, {10, 44}}, {{70, 42}}},
+      {"adjustable arrow at the end", pen(6, 0xFF000000, 0x04 | 0x1000, u32s({0xFF, quint32(arrowCap.size())}) + arrowCap),
+       {{40, 48}, {66, 42}, {66, 54}}, {{60, 40}, {84, 48}}},
+      {"damaged custom cap", pen(6, 0xFF000000, 0x1000, u32s({12}) + u32s({Version, 1, 0})), line, {{66, 42}}},
+  };
+  for (const Case &c : cases) {
+    EmfPlusRecords p;
+    p.header();
+    p.rec(Object, 0x0200, c.pen);
+    p.rec(DrawLines, 0x0000, u32s({2}) + f32s({10, 48, 80, 48}));
+    const QImage img = render(dual(p));
+    for (const QPoint &at : c.inked) EXPECT_LT(qGray(img.pixel(at)), 100) << c.what << " at " << at.x() << "," << at.y();
+    for (const QPoint &at : c.blank) EXPECT_TRUE(near(img.pixel(at), White)) << c.what << " at " << at.x() << "," << at.y();
+  }
+}
+
 // Text given as glyph indexes is drawn with the very font they index, placed glyph by glyph or
 // by the font's own advances; with a family that is not here nothing is drawn (a substitute's
 // glyphs would be other letters), and the GDI fallback stays skipped either way.

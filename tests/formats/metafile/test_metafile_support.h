@@ -247,6 +247,10 @@ inline QByteArray emfPlusSample() {
   QByteArray glyphs = u32s({0xFF000080, 0x4, 0, 3});
   for (quint16 g : {58, 72, 40}) putU16(glyphs, g);
   p.rec(0x4036, 0x8006, glyphs + f32s({4, 90}));
+  // A pen with a round anchor at the start and an adjustable arrow at the end.
+  const QByteArray arrow = u32s({Version, 1}) + f32s({3, 3, 1}) + u32s({1, 0, 0, 0}) + f32s({10, 1, 0, 0, 0, 0});
+  p.rec(0x4008, 0x0207, pen(2, 0xFF008000, 0x02 | 0x04 | 0x1000, u32s({0x12, 0xFF, quint32(arrow.size())}) + arrow));
+  p.rec(0x400D, 0x0007, u32s({3}) + f32s({10, 80, 40, 70, 70, 85}));
   p.rec(0x4026, 0, u32s({1}));
   p.rec(0x4031, 0);
   p.addTo(e);
