@@ -298,7 +298,8 @@ TEST_P(ByteSource, EveryRecordLayoutAcrossWindows) {
   struct Case { const char *what; std::uint8_t k; int layout; };
   const Case cases[] = {{"fixed columns, K=4", 4, 0}, {"fixed columns, K=0", 0, 0}, {"String, K=1", 1, 1},
                         {"String, K=3", 3, 1},        {"String, K=0", 0, 1},        {"String and Memo, K=4", 4, 2},
-                        {"String and Blob, K=2", 2, 3}, {"String and Memo, K=0", 0, 2}};
+                        {"String and Blob, K=2", 2, 3}, {"String and Memo, K=0", 0, 2},
+                        {"String and eight Memos (a long head), K=4", 4, 4}};
   for (const auto &c : cases) {
     OrvantoTableSpec s;
     s.name = "camadas";
@@ -307,10 +308,14 @@ TEST_P(ByteSource, EveryRecordLayoutAcrossWindows) {
     if (c.layout >= 1) s.columns.push_back(C::String("Texto", 300, 2));
     if (c.layout == 2) s.columns.push_back(C::Memo("M", 8));
     if (c.layout == 3) s.columns.push_back(C::Blob("M"));
+    if (c.layout == 4)
+      for (int m = 0; m < 8; ++m) s.columns.push_back(C::Memo("M" + std::to_string(m), 8));
     for (int i = 0; i < 3000; ++i) {
       s.records.push_back({I(i), std::string("b" + std::to_string(i % 7))});
       if (c.layout >= 1) s.records.back().push_back(std::string(static_cast<std::size_t>(i * 37 % 290), static_cast<char>('a' + i % 26)));
-      if (c.layout >= 2) s.records.back().push_back(std::string(static_cast<std::size_t>(i % 5 == 0 ? 0 : i % 400), 'm'));
+      if (c.layout == 2 || c.layout == 3) s.records.back().push_back(std::string(static_cast<std::size_t>(i % 5 == 0 ? 0 : i % 400), 'm'));
+      if (c.layout == 4)
+        for (int m = 0; m < 8; ++m) s.records.back().push_back(std::string(static_cast<std::size_t>((i + m) % 60), 'm'));
     }
     Module m(s);
     {
