@@ -318,7 +318,7 @@ bool readBrush(Reader &r, QBrush &brush) {
     }
     case TextureBrush: {
       const quint32 flags = r.u32();
-      r.i32();  // wrap mode: tiles
+      const qint32 wrap = r.i32();  // clamped textures are tiled too
       const QTransform transform = flags & BrushTransform ? r.matrix() : QTransform();
       ImageObj image;
       if (!readImage(r, image)) return false;
@@ -328,6 +328,19 @@ bool readBrush(Reader &r, QBrush &brush) {
         tile = renderMetafileImage(image.metafile, size.toSize());
       }
       if (tile.isNull()) return false;
+      // Mirrored tiling: the tile and its mirror image side by side (and one above the other).
+      const bool flipX = wrap == WrapTileFlipX || wrap == WrapTileFlipXY, flipY = wrap == WrapTileFlipY || wrap == WrapTileFlipXY;
+      if ((flipX || flipY) && tile.width() <= 4096 && tile.height() <= 4096) {
+        QImage mirrored(tile.width() * (flipX ? 2 : 1), tile.height() * (flipY ? 2 : 1), QImage::Format_ARGB32_Premultiplied);
+        mirrored.fill(Qt::transparent);
+        QPainter p(&mirrored);
+        p.drawImage(0, 0, tile);
+        if (flipX) p.drawImage(tile.width(), 0, tile.mirrored(true, false));
+        if (flipY) p.drawImage(0, tile.height(), tile.mirrored(false, true));
+        if (flipX && flipY) p.drawImage(tile.width(), tile.height(), tile.mirrored(true, true));
+        p.end();
+        tile = mirrored;
+      }
       brush = QBrush(tile);
       brush.setTransform(transform);
       break;

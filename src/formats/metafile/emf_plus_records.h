@@ -50,6 +50,8 @@ enum PenDataFlag : quint32 {
   PenCompoundLine = 0x0400, PenCustomStartCap = 0x0800, PenCustomEndCap = 0x1000,
 };
 
+enum WrapMode { WrapTile = 0, WrapTileFlipX, WrapTileFlipY, WrapTileFlipXY, WrapClamp };
+
 enum Unit { UnitWorld = 0, UnitDisplay, UnitPixel, UnitPoint, UnitInch, UnitDocument, UnitMillimeter };
 
 enum CombineMode { CombineReplace = 0, CombineIntersect, CombineUnion, CombineXor, CombineExclude,

@@ -316,6 +316,25 @@ TEST(MetafileEmfPlus, GradientHatchAndTextBrushes) {
   EXPECT_GT(ink, 40);
 }
 
+// Texture brushes tile their picture as it is or mirrored across, down or both.
+TEST(MetafileEmfPlus, TextureBrushesTileMirrored) {
+  struct Case { qint32 wrap; QRgb at30x6, at6x30; };
+  const Case cases[] = {{0, Red, Red}, {1, Blue, Red}, {2, Red, Blue}, {3, Blue, Blue}};
+  for (const Case &c : cases) {
+    EmfPlusRecords p;
+    p.header();
+    // Red, blue on the first row and blue, red on the second; each texel 12 units wide.
+    const QByteArray texture = u32s({Version, 2, 0x02, quint32(c.wrap)}) + f32s({12, 0, 0, 12, 0, 0}) +
+                               bitmap({{0xFFFF0000, 0xFF0000FF}, {0xFF0000FF, 0xFFFF0000}});
+    p.rec(Object, 0x0100, texture);
+    p.rec(FillRects, 0x0000, u32s({0, 1}) + f32s({0, 0, 96, 96}));
+    const QImage img = render(dual(p));
+    // Tiled as it is, x 24..36 repeats the red texel at 0..12; mirrored across, the blue one.
+    EXPECT_TRUE(near(img.pixel(30, 6), c.at30x6, 60)) << "wrap " << c.wrap;
+    EXPECT_TRUE(near(img.pixel(6, 30), c.at6x30, 60)) << "wrap " << c.wrap;
+  }
+}
+
 // Pens with anchor caps and custom caps draw shapes at the ends of open lines; a damaged custom
 // cap leaves the end plain and the line still drawn.
 TEST(MetafileEmfPlus, LineCapsDrawArrowsAndAnchors) {

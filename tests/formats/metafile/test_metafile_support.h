@@ -247,6 +247,10 @@ inline QByteArray emfPlusSample() {
   QByteArray glyphs = u32s({0xFF000080, 0x4, 0, 3});
   for (quint16 g : {58, 72, 40}) putU16(glyphs, g);
   p.rec(0x4036, 0x8006, glyphs + f32s({4, 90}));
+  // A texture mirrored both ways.
+  p.rec(0x4008, 0x0108, u32s({Version, 2, 0x02, 3}) + f32s({6, 0, 0, 6, 0, 0}) +
+                            bitmap({{0xFFFF0000, 0x800000FF}, {0xFF00FF00, 0xFF000000}}));
+  p.rec(0x400A, 0x0008, u32s({1}) + f32s({50, 50, 40, 40}));
   // A pen with a round anchor at the start and an adjustable arrow at the end.
   const QByteArray arrow = u32s({Version, 1}) + f32s({3, 3, 1}) + u32s({1, 0, 0, 0}) + f32s({10, 1, 0, 0, 0, 0});
   p.rec(0x4008, 0x0207, pen(2, 0xFF008000, 0x02 | 0x04 | 0x1000, u32s({0x12, 0xFF, quint32(arrow.size())}) + arrow));
