@@ -316,6 +316,33 @@ TEST(MetafileEmfPlus, GradientHatchAndTextBrushes) {
   EXPECT_GT(ink, 40);
 }
 
+// Hatch brushes beyond the six line patterns draw their pattern in both colours: shades cover
+// about their share, checker boards alternate, and no pixel is a blend of the two.
+TEST(MetafileEmfPlus, EveryHatchStyleDrawsItsPattern) {
+  struct Case { quint32 style; double low, high; };
+  const Case cases[] = {{6, 0.01, 0.08}, {9, 0.2, 0.3}, {12, 0.45, 0.55}, {15, 0.7, 0.8}, {17, 0.8, 0.95},
+                        {28, 0.45, 0.55}, {49, 0.45, 0.55}, {52, 0.3, 0.45}};
+  for (const Case &c : cases) {
+    EmfPlusRecords p;
+    p.header();
+    p.rec(Object, 0x0100, u32s({Version, 1, c.style, 0xFF000000, 0xFFFFFFFF}));
+    p.rec(FillRects, 0x0000, u32s({0, 1}) + f32s({0, 0, 96, 96}));
+    p.rec(SetAntiAlias, 0);
+    const QImage img = render(dual(p));
+    int ink = 0, blends = 0;
+    for (int y = 16; y < 80; ++y)
+      for (int x = 16; x < 80; ++x) {
+        const int g = qGray(img.pixel(x, y));
+        ink += g < 128;
+        blends += g > 40 && g < 215;
+      }
+    const double share = ink / 4096.0;
+    EXPECT_GE(share, c.low) << "style " << c.style;
+    EXPECT_LE(share, c.high) << "style " << c.style;
+    EXPECT_LT(blends, 200) << "style " << c.style;
+  }
+}
+
 // Texture brushes tile their picture as it is or mirrored across, down or both.
 TEST(MetafileEmfPlus, TextureBrushesTileMirrored) {
   struct Case { qint32 wrap; QRgb at30x6, at6x30; };

@@ -247,6 +247,8 @@ inline QByteArray emfPlusSample() {
   QByteArray glyphs = u32s({0xFF000080, 0x4, 0, 3});
   for (quint16 g : {58, 72, 40}) putU16(glyphs, g);
   p.rec(0x4036, 0x8006, glyphs + f32s({4, 90}));
+  p.rec(0x4008, 0x0109, u32s({Version, 1, 40, 0xFF000080, 0x80FFFFE0}));  // a woven hatch
+  p.rec(0x400A, 0x0009, u32s({1}) + f32s({0, 60, 30, 30}));
   // A texture mirrored both ways.
   p.rec(0x4008, 0x0108, u32s({Version, 2, 0x02, 3}) + f32s({6, 0, 0, 6, 0, 0}) +
                             bitmap({{0xFFFF0000, 0x800000FF}, {0xFF00FF00, 0xFF000000}}));
