@@ -109,6 +109,54 @@ const std::uint8_t *hatchRows(quint32 style) {
   return style >= first && style < first + count ? rows[style - first] : nullptr;
 }
 
+// The colour at `at` (0..1) of sorted gradient stops.
+QColor colourAt(const QGradientStops &stops, qreal at) {
+  if (stops.isEmpty()) return Qt::transparent;
+  if (at <= stops.first().first) return stops.first().second;
+  for (qsizetype i = 1; i < stops.size(); ++i)
+    if (at <= stops[i].first) {
+      const qreal span = stops[i].first - stops[i - 1].first;
+      return lerp(stops[i - 1].second, stops[i].second, span > 0 ? (at - stops[i - 1].first) / span : 1);
+    }
+  return stops.last().second;
+}
+
+// A path gradient drawn the way its colours run: the boundary and copies of it shrunk towards
+// the centre point, each filled with the colour of its place, into a small image of
+// `gradientArea(bounds)`, clear around the boundary so that the tiles of the texture do not
+// show next to it. Null for a boundary with no area or too many points to redraw so often.
+QRectF gradientArea(const QRectF &bounds) {
+  return bounds.adjusted(-bounds.width(), -bounds.height(), bounds.width(), bounds.height());
+}
+
+QImage pathGradientImage(const QPainterPath &boundary, QPointF centre, const QGradientStops &stops) {
+  constexpr int Side = 64, Bands = 32, MaxElements = 256;
+  const QRectF inner = boundary.boundingRect(), bounds = gradientArea(inner);
+  if (boundary.elementCount() > MaxElements || !(bounds.width() > 0) || !(bounds.height() > 0) ||
+      !std::isfinite(bounds.width()) || !std::isfinite(bounds.height()) || !std::isfinite(centre.x()) ||
+      !std::isfinite(centre.y()) || std::abs(centre.x()) > 1e9 || std::abs(centre.y()) > 1e9)
+    return {};
+  const qreal k = 3 * Side / std::max(bounds.width(), bounds.height());
+  const QSize size(std::max(1, qRound(bounds.width() * k)), std::max(1, qRound(bounds.height() * k)));
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setPen(Qt::NoPen);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QTransform toImage = QTransform::fromTranslate(-bounds.left(), -bounds.top()) * QTransform::fromScale(k, k);
+  for (int i = 0; i < Bands; ++i) {
+    // 1 on the boundary; the outermost band reaches a little past it, so that the texture's
+    // clear surround does not lighten the boundary's own pixels.
+    const qreal s = i == 0 ? 1.03 : 1 - qreal(i) / Bands;
+    const QTransform shrink = QTransform::fromTranslate(-centre.x(), -centre.y()) * QTransform::fromScale(s, s) *
+                              QTransform::fromTranslate(centre.x(), centre.y());
+    p.setTransform(shrink * toImage);
+    p.fillPath(boundary, colourAt(stops, std::min<qreal>(s, 1) - 0.5 / Bands));
+  }
+  p.end();
+  return image;
+}
+
 QGradient::Spread spread(qint32 wrap) {
   switch (wrap) {
     case 0: return QGradient::RepeatSpread;
@@ -353,25 +401,35 @@ bool readBrush(Reader &r, QBrush &brush) {
         const QColor c = argbColor(r.u32());
         if (i == 0) outer = c;
       }
-      QRectF bounds;
+      QPainterPath boundary;
       if (flags & BrushPath) {
         const quint32 size = r.u32();
         if (size > quint64(r.remaining())) return false;
         Reader sub(r.bytes(size));
-        QPainterPath boundary;
         if (!readPath(sub, boundary)) return false;
-        bounds = boundary.boundingRect();
       } else {
         const quint32 n = r.u32();
-        bounds = readPoints(r, n, false, false).boundingRect();
+        boundary.addPolygon(readPoints(r, n, false, false));
+        boundary.closeSubpath();
       }
       const QTransform transform = flags & BrushTransform ? r.matrix() : QTransform();
-      // An elliptical gradient from the centre colour to the first boundary colour.
+      // Colours from the centre (0) to the boundary (1); the first boundary colour stands for all.
       QRadialGradient g(QPointF(0, 0), 1);
       g.setColorAt(0, center);
       g.setColorAt(1, outer);
       readGradientStops(r, flags, g, outer, center, true);
-      (void)wrap;  // past the boundary the outer colour is kept
+      (void)wrap;
+      if (const QImage bands = pathGradientImage(boundary, centerPoint, g.stops()); !bands.isNull()) {
+        // Copies of the boundary shrunk towards the centre, each in its colour, as a texture;
+        // outside the boundary nothing is painted.
+        const QRectF bounds = gradientArea(boundary.boundingRect());
+        brush = QBrush(bands);
+        brush.setTransform(QTransform::fromScale(bounds.width() / bands.width(), bounds.height() / bands.height()) *
+                           QTransform::fromTranslate(bounds.left(), bounds.top()) * transform);
+        break;
+      }
+      // A boundary that cannot be drawn so: an elliptical gradient over its bounds.
+      const QRectF bounds = boundary.boundingRect();
       const qreal rx = std::max<qreal>(std::max(centerPoint.x() - bounds.left(), bounds.right() - centerPoint.x()), 1e-3);
       const qreal ry = std::max<qreal>(std::max(centerPoint.y() - bounds.top(), bounds.bottom() - centerPoint.y()), 1e-3);
       brush = QBrush(g);

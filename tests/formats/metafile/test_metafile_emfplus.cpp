@@ -343,6 +343,25 @@ TEST(MetafileEmfPlus, EveryHatchStyleDrawsItsPattern) {
   }
 }
 
+// A path gradient runs from the centre colour to the boundary along copies of the boundary
+// shrunk towards the centre: for a square, a point towards a corner has the colour of a point
+// as far out towards a side.
+TEST(MetafileEmfPlus, PathGradientsFollowTheirBoundary) {
+  EmfPlusRecords p;
+  p.header();
+  p.rec(Object, 0x0100, u32s({Version, 3, 0, 0, 0xFFFF0000}) + f32s({48, 48}) + u32s({1, 0xFF0000FF, 4}) +
+                            f32s({0, 0, 96, 0, 96, 96, 0, 96}));
+  p.rec(FillRects, 0x0000, u32s({0, 1}) + f32s({0, 0, 96, 96}));
+  const QImage img = render(dual(p));
+  const QRgb middle = img.pixel(48, 48), side = img.pixel(80, 48), corner = img.pixel(80, 80), edge = img.pixel(94, 94);
+  EXPECT_GT(qRed(middle), 200);
+  EXPECT_LT(qBlue(middle), 60);
+  EXPECT_GT(qBlue(edge), 200);
+  EXPECT_LT(qRed(edge), 60);
+  EXPECT_NEAR(qBlue(corner), qBlue(side), 25);
+  EXPECT_NEAR(qRed(corner), qRed(side), 25);
+}
+
 // Texture brushes tile their picture as it is or mirrored across, down or both.
 TEST(MetafileEmfPlus, TextureBrushesTileMirrored) {
   struct Case { qint32 wrap; QRgb at30x6, at6x30; };

@@ -249,6 +249,11 @@ inline QByteArray emfPlusSample() {
   p.rec(0x4036, 0x8006, glyphs + f32s({4, 90}));
   p.rec(0x4008, 0x0109, u32s({Version, 1, 40, 0xFF000080, 0x80FFFFE0}));  // a woven hatch
   p.rec(0x400A, 0x0009, u32s({1}) + f32s({0, 60, 30, 30}));
+  // A path gradient over a triangle with preset colours.
+  p.rec(0x4008, 0x010A, u32s({Version, 3, 0x04, 0, 0xFFFFFF00}) + f32s({20, 20}) + u32s({1, 0xFF008000, 3}) +
+                            f32s({0, 0, 40, 0, 20, 40}) + u32s({3}) + f32s({0, 0.5f, 1}) +
+                            u32s({0xFF008000, 0xFF00FFFF, 0xFFFFFF00}));
+  p.rec(0x400A, 0x000A, u32s({1}) + f32s({0, 0, 40, 40}));
   // A texture mirrored both ways.
   p.rec(0x4008, 0x0108, u32s({Version, 2, 0x02, 3}) + f32s({6, 0, 0, 6, 0, 0}) +
                             bitmap({{0xFFFF0000, 0x800000FF}, {0xFF00FF00, 0xFF000000}}));
