@@ -95,7 +95,12 @@ class SpanSource {
 
 // Whether a[0] .. a[count] rise by at least g at every step. A step down wraps its difference
 // past 2^32, which the sum of the differences then shows.
-__attribute__((optimize("tree-vectorize"))) bool risingBy(const std::uint32_t *a, std::uint32_t count, std::uint32_t g) {
+#if defined(__GNUC__) && !defined(__clang__)
+#define VL_VECTORIZE __attribute__((optimize("tree-vectorize")))  // GCC vectorizes at -O2 only when asked
+#else
+#define VL_VECTORIZE
+#endif
+VL_VECTORIZE bool risingBy(const std::uint32_t *a, std::uint32_t count, std::uint32_t g) {
   std::uint64_t sum = 0;
   std::uint32_t small = 0;
   for (std::uint32_t i = 0; i < count; ++i) {
