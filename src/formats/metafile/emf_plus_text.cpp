@@ -1,7 +1,6 @@
 // Text records of the EMF+ player: DrawString and DrawDriverString.
 #include <QFont>
 #include <QFontInfo>
-#include <QGlyphRun>
 #include <QRawFont>
 #include <QFontMetricsF>
 #include <cmath>
@@ -143,13 +142,12 @@ bool EmfPlusPlayer::drawDriverString(quint16 flags, Reader &r) {
   const QTransform t = worldToDevice();
   painter_.setFont(layoutFont(*font));
   painter_.setPen(QPen(b, 0));
-  // Glyphs by index, at layout size; `at` holds each one's origin there.
-  const auto drawGlyphs = [&](const QList<quint32> &glyphs, const QList<QPointF> &at) {
-    QGlyphRun run;
-    run.setRawFont(raw);
-    run.setGlyphIndexes(glyphs);
-    run.setPositions(at);
-    painter_.drawGlyphRun(QPointF(0, 0), run);
+  // Glyphs by index are filled as outlines (in world units), like any shape: the font engine's
+  // glyph cache fails on some transforms (FreeType cannot render them and Qt then reads a null
+  // bitmap).
+  QPainterPath outlines;
+  const auto addGlyph = [&](quint32 glyph, QPointF layoutOrigin, const QTransform &toWorld) {
+    outlines.addPath(toWorld.map(raw.pathForGlyph(glyph).translated(layoutOrigin)));
   };
   QList<quint32> glyphs;
   if (glyphIndexes)
@@ -160,23 +158,30 @@ bool EmfPlusPlayer::drawDriverString(quint16 flags, Reader &r) {
     painter_.setTransform(QTransform::fromScale(k, k) * matrix * QTransform::fromTranslate(origin.x(), origin.y()) * t);
     if (glyphIndexes) {
       const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
-      QList<QPointF> at;
+      const QTransform toWorld = QTransform::fromScale(k, k) * matrix * QTransform::fromTranslate(origin.x(), origin.y());
       QPointF pen;
-      for (const QPointF &a : advances) {
-        at.append(pen);
-        pen += a;
+      for (qsizetype i = 0; i < glyphs.size() && i < advances.size(); ++i) {
+        addGlyph(glyphs[i], pen, toWorld);
+        pen += advances[i];
       }
-      drawGlyphs(glyphs, at);
     } else {
       painter_.drawText(QPointF(0, 0), text);
     }
   } else {
     for (qsizetype i = 0; i < text.size(); ++i) {
       const QPointF at = positions[i];
-      painter_.setTransform(QTransform::fromScale(k, k) * matrix * QTransform::fromTranslate(at.x(), at.y()) * t);
-      if (glyphIndexes) drawGlyphs({glyphs[i]}, {QPointF(0, 0)});
-      else painter_.drawText(QPointF(0, 0), QString(text[i]));
+      const QTransform toWorld = QTransform::fromScale(k, k) * matrix * QTransform::fromTranslate(at.x(), at.y());
+      if (glyphIndexes) {
+        addGlyph(glyphs[i], QPointF(0, 0), toWorld);
+        continue;
+      }
+      painter_.setTransform(toWorld * t);
+      painter_.drawText(QPointF(0, 0), QString(text[i]));
     }
+  }
+  if (!outlines.isEmpty()) {
+    painter_.setTransform(t);
+    fillBounded(painter_, outlines, b, t);
   }
   end();
   ++drawn_;
