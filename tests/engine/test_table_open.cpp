@@ -242,6 +242,31 @@ class ByteSource : public testing::TestWithParam<bool> {
 INSTANTIATE_TEST_SUITE_P(TableVerify, ByteSource, testing::Values(true, false),
                          [](const testing::TestParamInfo<bool> &i) { return i.param ? "Mapped" : "Read"; });
 
+namespace {
+
+// Verify passes on the module as written; then `damage` changes the record ending at `end` (the
+// first, a middle and the last record in turn) and Verify must give `verified`.
+void verifyWithDamagedRecords(Module &m, const char *table, const std::string &what,
+                              const std::function<void(Module &, std::uint32_t end)> &damage, bool verified) {
+  {
+    Opened o(m, table);
+    ASSERT_TRUE(o.open()) << what;
+    EXPECT_TRUE(o.t().Verify()) << what;
+  }
+  const OrvantoTableLayout &l = m.layout();
+  const Image original = m.image;
+  for (const std::size_t r : {std::size_t(0), l.recordAddresses.size() / 2, l.recordAddresses.size() - 1}) {
+    m.image = original;
+    damage(m, r + 1 < l.recordAddresses.size() ? l.recordAddresses[r + 1] : l.recordEnd);
+    m.rewrite();
+    Opened o(m, table);
+    ASSERT_TRUE(o.open()) << what;
+    EXPECT_EQ(o.t().Verify(), verified) << what << ", record " << r;
+  }
+}
+
+}  // namespace
+
 // Tables larger than Verify's read window (a record longer than it, too), with one record's stored
 // check changed and the table check value resealed to match, so only the record check can find it.
 TEST_P(ByteSource, RecordChecksAcrossReadWindows) {
@@ -260,34 +285,22 @@ TEST_P(ByteSource, RecordChecksAcrossReadWindows) {
       if (c.memo) s.records.back().push_back(std::string(i == 5 ? c.memo : std::size_t(i % 50), 'm'));
     }
     Module m(s);
-    {
-      Opened o(m, "longa");
-      ASSERT_TRUE(o.open()) << c.what;
-      EXPECT_TRUE(o.t().Verify()) << c.what;
-    }
-    // The first, a middle and the last record.
-    const OrvantoTableLayout &l = m.layout();
-    const Image original = m.image;
-    for (const std::size_t r : {std::size_t(0), l.recordAddresses.size() / 2, l.recordAddresses.size() - 1}) {
-      m.image = original;
-      const std::uint32_t end = r + 1 < l.recordAddresses.size() ? l.recordAddresses[r + 1] : l.recordEnd;
+    const auto changeStoredCheck = [&c](Module &mod, std::uint32_t end) {
+      const OrvantoTableLayout &l = mod.layout();
       const std::uint32_t changed = end - c.k;  // first stored check byte
-      m.image[m.at(changed)] ^= 0x5A;
+      mod.image[mod.at(changed)] ^= 0x5A;
       // The table check is linear in the bytes: crc(t, M xor D) = crc(t, M) xor crc(0, D) xor crc(0, zeros).
       std::vector<std::uint8_t> delta(l.recordEnd - changed, 0);
       const std::uint32_t zeros = orvCrc(0, delta.data(), delta.size());
       delta[0] = 0x5A;
       const std::uint32_t sealed = l.tableCheck ^ orvCrc(0, delta.data(), delta.size()) ^ zeros;
-      std::uint8_t *header = &m.image[m.at(orv::kTableHeaderOffset)];
+      std::uint8_t *header = &mod.image[mod.at(orv::kTableHeaderOffset)];
       for (int i = 0; i < 4; ++i) header[2 + i] = static_cast<std::uint8_t>(sealed >> (8 * i));
       const auto word = static_cast<std::uint16_t>(header[orv::kTableHeaderSize] | header[orv::kTableHeaderSize + 1] << 8);
       const std::uint32_t check = orv::blockCheck(header, orv::kTableHeaderSize, word);
       for (int i = 0; i < 4; ++i) header[orv::kTableHeaderSize + 2 + i] = static_cast<std::uint8_t>(check >> (8 * i));
-      m.rewrite();
-      Opened o(m, "longa");
-      ASSERT_TRUE(o.open()) << c.what;
-      EXPECT_EQ(o.t().Verify(), !c.recordChecked) << c.what << ", record " << r;
-    }
+    };
+    verifyWithDamagedRecords(m, "longa", c.what, changeStoredCheck, !c.recordChecked);
   }
 }
 
@@ -318,22 +331,8 @@ TEST_P(ByteSource, EveryRecordLayoutAcrossWindows) {
         for (int m = 0; m < 8; ++m) s.records.back().push_back(std::string(static_cast<std::size_t>((i + m) % 60), 'm'));
     }
     Module m(s);
-    {
-      Opened o(m, "camadas");
-      ASSERT_TRUE(o.open()) << c.what;
-      EXPECT_TRUE(o.t().Verify()) << c.what;
-    }
-    const OrvantoTableLayout &l = m.layout();
-    const Image original = m.image;
-    for (const std::size_t r : {std::size_t(0), l.recordAddresses.size() / 2, l.recordAddresses.size() - 1}) {
-      m.image = original;
-      const std::uint32_t end = r + 1 < l.recordAddresses.size() ? l.recordAddresses[r + 1] : l.recordEnd;
-      m.image[m.at(end - c.k - 1)] ^= 0x20;  // the last body byte
-      m.rewrite();
-      Opened o(m, "camadas");
-      ASSERT_TRUE(o.open()) << c.what;
-      EXPECT_FALSE(o.t().Verify()) << c.what << ", record " << r;
-    }
+    const auto changeLastBodyByte = [&c](Module &mod, std::uint32_t end) { mod.image[mod.at(end - c.k - 1)] ^= 0x20; };
+    verifyWithDamagedRecords(m, "camadas", c.what, changeLastBodyByte, false);
   }
 }
 
