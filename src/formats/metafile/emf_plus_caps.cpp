@@ -73,11 +73,9 @@ bool readCustomCap(Reader &r, LineEndShape &shape) {
   if (!r.ok() || !sane(baseInset) || !sane(widthScale)) return false;
   const qreal k = widthScale > 0 ? widthScale : 1;
   const auto pathOf = [&](QPainterPath &out) {
-    const quint32 length = r.u32();
-    if (!r.ok() || length > quint64(r.remaining())) return false;
-    Reader sub(r.bytes(qint64(length)));
+    Reader sub = r.sized();
     QPainterPath p;
-    if (!readPath(sub, p) || !sanePath(p)) return false;
+    if (!r.ok() || !readPath(sub, p) || !sanePath(p)) return false;
     out = QTransform::fromScale(k, k).map(p);
     return true;
   };

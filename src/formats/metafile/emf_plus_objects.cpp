@@ -121,17 +121,17 @@ QColor colourAt(const QGradientStops &stops, qreal at) {
   return stops.last().second;
 }
 
-// A path gradient drawn the way its colours run: the boundary and copies of it shrunk towards
-// the centre point, each filled with the colour of its place, into a small image of
-// `gradientArea(bounds)`, clear around the boundary so that the tiles of the texture do not
-// show next to it. Null for a boundary with no area or too many points to redraw so often.
+// The area a path gradient's texture covers: the boundary's bounds and as much again around
+// them, clear, so that the texture's tiles do not show next to the boundary.
 QRectF gradientArea(const QRectF &bounds) {
   return bounds.adjusted(-bounds.width(), -bounds.height(), bounds.width(), bounds.height());
 }
 
-QImage pathGradientImage(const QPainterPath &boundary, QPointF centre, const QGradientStops &stops) {
+// A path gradient drawn the way its colours run: the boundary and copies of it shrunk towards
+// the centre point, each filled with the colour of its place, into a small image of `bounds`
+// (a gradientArea). Null for a boundary with no area or too many points to redraw so often.
+QImage pathGradientImage(const QPainterPath &boundary, const QRectF &bounds, QPointF centre, const QGradientStops &stops) {
   constexpr int Side = 64, Bands = 32, MaxElements = 256;
-  const QRectF inner = boundary.boundingRect(), bounds = gradientArea(inner);
   if (boundary.elementCount() > MaxElements || !(bounds.width() > 0) || !(bounds.height() > 0) ||
       !std::isfinite(bounds.width()) || !std::isfinite(bounds.height()) || !std::isfinite(centre.x()) ||
       !std::isfinite(centre.y()) || std::abs(centre.x()) > 1e9 || std::abs(centre.y()) > 1e9)
@@ -196,10 +196,8 @@ bool readRegionNode(Reader &r, RegionObj &out, int depth, int &nodes, const QRec
       return r.ok();
     }
     case NodePath: {
-      const quint32 size = r.u32();
-      if (size > quint64(r.remaining())) return false;
-      Reader sub(r.bytes(size));
-      return readPath(sub, out.path);
+      Reader sub = r.sized();
+      return r.ok() && readPath(sub, out.path);
     }
     case NodeEmpty: return true;
     case NodeInfinite: out.infinite = true; return true;
@@ -403,10 +401,8 @@ bool readBrush(Reader &r, QBrush &brush) {
       }
       QPainterPath boundary;
       if (flags & BrushPath) {
-        const quint32 size = r.u32();
-        if (size > quint64(r.remaining())) return false;
-        Reader sub(r.bytes(size));
-        if (!readPath(sub, boundary)) return false;
+        Reader sub = r.sized();
+        if (!r.ok() || !readPath(sub, boundary)) return false;
       } else {
         const quint32 n = r.u32();
         boundary.addPolygon(readPoints(r, n, false, false));
@@ -419,17 +415,16 @@ bool readBrush(Reader &r, QBrush &brush) {
       g.setColorAt(1, outer);
       readGradientStops(r, flags, g, outer, center, true);
       (void)wrap;
-      if (const QImage bands = pathGradientImage(boundary, centerPoint, g.stops()); !bands.isNull()) {
+      const QRectF bounds = boundary.boundingRect(), area = gradientArea(bounds);
+      if (const QImage bands = pathGradientImage(boundary, area, centerPoint, g.stops()); !bands.isNull()) {
         // Copies of the boundary shrunk towards the centre, each in its colour, as a texture;
         // outside the boundary nothing is painted.
-        const QRectF bounds = gradientArea(boundary.boundingRect());
         brush = QBrush(bands);
-        brush.setTransform(QTransform::fromScale(bounds.width() / bands.width(), bounds.height() / bands.height()) *
-                           QTransform::fromTranslate(bounds.left(), bounds.top()) * transform);
+        brush.setTransform(QTransform::fromScale(area.width() / bands.width(), area.height() / bands.height()) *
+                           QTransform::fromTranslate(area.left(), area.top()) * transform);
         break;
       }
       // A boundary that cannot be drawn so: an elliptical gradient over its bounds.
-      const QRectF bounds = boundary.boundingRect();
       const qreal rx = std::max<qreal>(std::max(centerPoint.x() - bounds.left(), bounds.right() - centerPoint.x()), 1e-3);
       const qreal ry = std::max<qreal>(std::max(centerPoint.y() - bounds.top(), bounds.bottom() - centerPoint.y()), 1e-3);
       brush = QBrush(g);
@@ -549,13 +544,8 @@ Object readObject(int type, QByteArrayView data) {
       }
       // A damaged custom cap leaves that end plain.
       const auto customCap = [&r](LineEndShape &shape) {
-        const quint32 size = r.u32();
-        if (!r.ok() || size > quint64(r.remaining())) {
-          r.fail();
-          return;
-        }
-        Reader sub(r.bytes(qint64(size)));
-        if (!readCustomCap(sub, shape)) shape = {};
+        Reader sub = r.sized();
+        if (!r.ok() || !readCustomCap(sub, shape)) shape = {};
       };
       if (flags & PenCustomStartCap) customCap(pen.startShape);
       if (flags & PenCustomEndCap) customCap(pen.endShape);

@@ -40,6 +40,9 @@ class Reader {
   QRectF rect(bool compressed);
   QByteArrayView bytes(qint64 n);
   void skip(qint64 n) { bytes(n); }
+  // A 32-bit length and that many bytes, as a reader of their own; this one fails when they are
+  // not all there.
+  Reader sized() { return Reader(bytes(u32())); }
   void align4() { if (pos_ % 4) skip(4 - pos_ % 4); }
 
  private:

@@ -252,46 +252,39 @@ void EmfPlusPlayer::stroke(const QPainterPath &path, quint32 penId) {
     const qreal scale = std::sqrt(std::abs((state_.world * pageTransform()).determinant()));
     width = scale > 0 ? width * unitPixels(p->unit) / scale : 0;
   }
-  if (!std::isfinite(width) || width * std::sqrt(std::abs(t.determinant())) < 1) {
+  const qreal deviceScale = std::sqrt(std::abs(t.determinant()));
+  if (!std::isfinite(width) || width * deviceScale < 1) {
     pen.setCosmetic(true);
     pen.setWidthF(1);
   } else {
     pen.setWidthF(std::min<qreal>(width, 1e6));  // QPen refuses absurd widths; boundedPen narrows further
   }
-  if (p->startShape.isEmpty() && p->endShape.isEmpty()) {
-    pen = boundedPen(pen, path, t);
-    begin();
-    strokeBounded(painter_, path, pen, t);
-    end();
-    ++drawn_;
-    return;
-  }
   // Shapes at the ends of open figures, one pen width to a unit (anchors at least a few
   // pixels); a line's end is drawn back under a filled arrow so that it does not show past it.
-  const qreal deviceScale = std::sqrt(std::abs(t.determinant()));
-  const qreal unit = pen.isCosmetic() ? 1 / deviceScale : pen.widthF();
-  QList<FigureEnd> starts, ends;
-  openFigureEnds(path, starts, ends);
   QPainterPath line = path, fills, outlines;
-  const auto shapeAt = [&](const LineEndShape &shape, const FigureEnd &end) {
-    if (shape.isEmpty()) return;
-    const qreal scale = shape.anchor ? std::max(unit, 2.5 / deviceScale) : unit;
-    fills.addPath(placed(shape.fill, end, scale));
-    outlines.addPath(placed(shape.outline, end, scale));
-    if (end.element >= 0 && shape.inset > 0) {
-      // Only along the figure's last (or first) straight piece, and never past its other end.
-      const int other = end.element == 0 || path.elementAt(end.element).type == QPainterPath::MoveToElement
-                            ? end.element + 1
-                            : end.element - 1;
-      const QPointF from = path.elementAt(other);
-      const qreal length = std::hypot(end.at.x() - from.x(), end.at.y() - from.y());
-      const qreal back = std::min(shape.inset * scale, length * 0.9);
-      const QPointF moved = end.at - end.out * back;
-      line.setElementPositionAt(end.element, moved.x(), moved.y());
-    }
-  };
-  for (const FigureEnd &e : starts) shapeAt(p->startShape, e);
-  for (const FigureEnd &e : ends) shapeAt(p->endShape, e);
+  if (!p->startShape.isEmpty() || !p->endShape.isEmpty()) {
+    const qreal unit = pen.isCosmetic() ? 1 / deviceScale : pen.widthF();
+    QList<FigureEnd> starts, ends;
+    openFigureEnds(path, starts, ends);
+    const auto shapeAt = [&](const LineEndShape &shape, const FigureEnd &end) {
+      if (shape.isEmpty()) return;
+      const qreal scale = shape.anchor ? std::max(unit, 2.5 / deviceScale) : unit;
+      fills.addPath(placed(shape.fill, end, scale));
+      outlines.addPath(placed(shape.outline, end, scale));
+      if (end.element >= 0 && shape.inset > 0) {
+        // Only along the figure's last (or first) straight piece, and never past its other end.
+        const int other = path.elementAt(end.element).type == QPainterPath::MoveToElement ? end.element + 1
+                                                                                           : end.element - 1;
+        const QPointF from = path.elementAt(other);
+        const qreal length = std::hypot(end.at.x() - from.x(), end.at.y() - from.y());
+        const qreal back = std::min(shape.inset * scale, length * 0.9);
+        const QPointF moved = end.at - end.out * back;
+        line.setElementPositionAt(end.element, moved.x(), moved.y());
+      }
+    };
+    for (const FigureEnd &e : starts) shapeAt(p->startShape, e);
+    for (const FigureEnd &e : ends) shapeAt(p->endShape, e);
+  }
   pen = boundedPen(pen, line, t);
   begin();
   strokeBounded(painter_, line, pen, t);

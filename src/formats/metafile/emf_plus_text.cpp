@@ -155,16 +155,16 @@ bool EmfPlusPlayer::drawDriverString(quint16 flags, Reader &r) {
   if (realizedAdvance) {
     // Each glyph is placed at the previous one's advance.
     const QPointF origin = positions[0];
-    painter_.setTransform(QTransform::fromScale(k, k) * matrix * QTransform::fromTranslate(origin.x(), origin.y()) * t);
+    const QTransform toWorld = QTransform::fromScale(k, k) * matrix * QTransform::fromTranslate(origin.x(), origin.y());
     if (glyphIndexes) {
       const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
-      const QTransform toWorld = QTransform::fromScale(k, k) * matrix * QTransform::fromTranslate(origin.x(), origin.y());
       QPointF pen;
       for (qsizetype i = 0; i < glyphs.size() && i < advances.size(); ++i) {
         addGlyph(glyphs[i], pen, toWorld);
         pen += advances[i];
       }
     } else {
+      painter_.setTransform(toWorld * t);
       painter_.drawText(QPointF(0, 0), text);
     }
   } else {
