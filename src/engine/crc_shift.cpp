@@ -48,19 +48,16 @@ std::uint64_t carrylessPortable(std::uint32_t a, std::uint32_t b) {
   return product;
 }
 
+std::uint32_t timesX32(std::uint32_t v) {
+  const auto &t = slices();
+  return t[3][v & 0xFF] ^ t[2][(v >> 8) & 0xFF] ^ t[1][(v >> 16) & 0xFF] ^ t[0][v >> 24];
+}
+
 std::uint32_t reduce(std::uint64_t product) {
   // The product of two running values, one place short: doubled, its low half is the part
   // above x^31 (times x^32), its high half the rest.
   const std::uint64_t v = product << 1;
-  const auto low = static_cast<std::uint32_t>(v);
-  const auto &t = slices();
-  return t[3][low & 0xFF] ^ t[2][(low >> 8) & 0xFF] ^ t[1][(low >> 16) & 0xFF] ^ t[0][low >> 24] ^
-         static_cast<std::uint32_t>(v >> 32);
-}
-
-std::uint32_t timesX32(std::uint32_t v) {
-  const auto &t = slices();
-  return t[3][v & 0xFF] ^ t[2][(v >> 8) & 0xFF] ^ t[1][(v >> 16) & 0xFF] ^ t[0][v >> 24];
+  return timesX32(static_cast<std::uint32_t>(v)) ^ static_cast<std::uint32_t>(v >> 32);
 }
 
 const std::uint32_t *powerTable() {

@@ -107,10 +107,7 @@ VL_CLMUL void MovedHeads::addRun(const std::uint8_t *bytes, const std::uint32_t 
   if (bound[1] > windowEnd_) moveTo(bound[1]);
   // The first head as stored (the run before ended without it); it may lie windows back.
   __m128i head = load<H>(bytes, limit, headMask);
-  {
-    const std::uint32_t e = windowEnd_ + H + kLead - first - 12;
-    add(head, e < crc::detail::kTablePowers ? powers[e] : crc::power(e));
-  }
+  add(head, crc::power(windowEnd_ + H + kLead - first - 12));
   std::uint32_t windowEnd = windowEnd_;
   // Check before e and head after it as stored; head and check before e as moved. The run's
   // last record takes only its check: the next run starts with its head.

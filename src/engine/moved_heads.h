@@ -26,7 +26,8 @@ class MovedHeads {
   std::uint32_t total() const;
   static constexpr std::uint32_t kLead = 16;
 
- 
+
+  // add() for one layout (public only so that the table of layouts can name it).
   template <unsigned H, unsigned K>
   void addRun(const std::uint8_t *bytes, const std::uint32_t *bound, std::uint32_t count);
 

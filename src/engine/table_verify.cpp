@@ -199,11 +199,6 @@ bool TOrvanto_iLow_Table::Verify(const TOrvanto_Progress &progress, void *contex
         if (entries == batchCount) to[batchCount] = r1_;
         if (to[0] < r0_ || to[batchCount] > r1_ || !risingBy(to, batchCount, g)) addressesBad = true;
       };
-      auto addressOf = [&](std::uint32_t r) -> std::uint32_t {
-        if (r >= recordCount_) return r1_;
-        if (batchCount == 0 || r < batchStart || r > batchStart + batchCount) loadBatch(r);
-        return addresses[r - batchStart];
-      };
       auto matches = [&](std::uint32_t recordCrc, const std::uint8_t *stored) {
         return (recordCrc & checkMask(k)) == (littleEndian(stored, k) & checkMask(k));
       };
@@ -226,8 +221,9 @@ bool TOrvanto_iLow_Table::Verify(const TOrvanto_Progress &progress, void *contex
       const std::uint32_t *powers = crc::detail::powerTable();
       auto powerOf = [powers](std::uint32_t e) { return e < crc::detail::kTablePowers ? powers[e] : crc::power(e); };
       std::uint8_t scratch[512];
-      const std::uint32_t first = recordCount_ ? addressOf(0) : r1_;
-      if (first < r0_ || first > r1_) ok = false;
+      // The first batch's check also covers the first address.
+      if (recordCount_) loadBatch(0);
+      const std::uint32_t first = recordCount_ ? addresses[0] : r1_;
       std::optional<MovedHeads> movedHeads;
       if (!perRecord && MovedHeads::usable(headSize, k)) movedHeads.emplace(headSize, k, r1_);
       std::uint32_t r = 0;
@@ -321,12 +317,11 @@ bool TOrvanto_iLow_Table::Verify(const TOrvanto_Progress &progress, void *contex
       }
       if (!perRecord && ok && r == recordCount_) {
         // The stored check T holds when raw(S) == ~T ^ shift(~start, area length).
+        // The moved-head sum compares both sides continued kLead bytes further.
         const std::uint32_t expected = ~stored ^ crc::shift(~kTableCrcStart, std::uint64_t(r1_ - first));
-        if (movedHeads)  // both sides continued kLead bytes further
-          tableMatches = (crc::shift(~areaCrc, headSize + MovedHeads::kLead) ^ movedHeads->total()) ==
-                         crc::shift(expected, MovedHeads::kLead);
-        else
-          tableMatches = (crc::shift(~areaCrc, headSize) ^ boundaries) == expected;
+        const std::uint32_t lead = movedHeads ? MovedHeads::kLead : 0;
+        if (movedHeads) boundaries = movedHeads->total();
+        tableMatches = (crc::shift(~areaCrc, headSize + lead) ^ boundaries) == crc::shift(expected, lead);
       }
       if (perRecord) tableMatches = tableCrc == stored;
     };
