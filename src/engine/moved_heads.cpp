@@ -1,5 +1,6 @@
 #include "engine/moved_heads.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -70,14 +71,16 @@ bool hasWide() {
   return usable;
 }
 
-// The boundaries at ends[0 .. n - 1], four at a time, one to a 128-bit lane, while the fourth
-// lies in the window (bytes[0] is the byte at `first`). `head` is the head before ends[0] and
-// afterwards the head after the last boundary taken; `low` and `high` gather the products.
-// Returns how many were taken (a multiple of 4).
-template <unsigned H, unsigned K>
+// The boundaries at ends[0 .. n - 1], four at a time, one to a 128-bit lane (bytes[0] is the
+// byte at `first`). `head` is the head before ends[0] and afterwards the head after the last
+// boundary taken; `low` and `high` gather the products. Where four boundaries reach past
+// `windowEnd`, they are folded into `low` and `high` and `move(e)` starts a window that holds
+// boundary e and returns its end. Stops before four that span more than a window; returns how
+// many were taken (a multiple of 4).
+template <unsigned H, unsigned K, typename Move>
 VL_WIDE std::uint32_t wideBoundaries(const std::uint8_t *bytes, std::uint32_t first, const std::uint32_t *ends,
                                      std::uint32_t n, std::uint32_t windowEnd, const std::uint32_t *powers,
-                                     __m128i &head, __m128i &low, __m128i &high) {
+                                     __m128i &head, __m128i &low, __m128i &high, Move move) {
   constexpr unsigned G = H + K;
   // Byte masks of the first b bytes of each lane.
   constexpr auto lanes = [](unsigned b) { return __mmask64(0x0001000100010001ull * ((1ull << b) - 1)); };
@@ -85,15 +88,30 @@ VL_WIDE std::uint32_t wideBoundaries(const std::uint8_t *bytes, std::uint32_t fi
   const __m512i headMask = _mm512_maskz_mov_epi8(lanes(H), ones), checkMask = _mm512_maskz_mov_epi8(lanes(K), ones);
   // Power i goes to the first word of lane i, the rest of the lane stays zero.
   const __m512i spread = _mm512_set_epi32(0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 0);
-  const std::uint32_t *power = powers + (windowEnd + G + MovedHeads::kLead - 12);  // power[-e] for boundary e
+  const auto powerAt = [powers](std::uint32_t windowEnd) {  // power[-e] for boundary e
+    return powers + (windowEnd + G + MovedHeads::kLead - 12);
+  };
+  const std::uint32_t *power = powerAt(windowEnd);
   const std::uint8_t *at = bytes - first - K;  // at + e: the check before boundary e
   constexpr __mmask16 term = __mmask16((1u << G) - 1);  // the G bytes loaded; the rest is never read
   __m512i lo = _mm512_setzero_si512(), hi = _mm512_setzero_si512();
+  const auto fold = [](__m512i x) VL_WIDE {
+    const __m256i y = _mm256_xor_si256(_mm512_castsi512_si256(x), _mm512_extracti64x4_epi64(x, 1));
+    return _mm_xor_si128(_mm256_castsi256_si128(y), _mm256_extracti128_si256(y, 1));
+  };
   __m512i before = _mm512_zextsi128_si512(head);
   before = _mm512_shuffle_i32x4(before, before, 0);  // lane 3: the head before the next four
   std::uint32_t j = 0;
-  for (; j + 4 <= n && ends[j + 3] <= windowEnd; j += 4) {
+  for (; j + 4 <= n; j += 4) {
     const std::uint32_t e0 = ends[j], e1 = ends[j + 1], e2 = ends[j + 2], e3 = ends[j + 3];
+    if (e3 > windowEnd) [[unlikely]] {
+      if (e3 - e0 > kWindow) break;
+      low = _mm_xor_si128(low, fold(lo));
+      high = _mm_xor_si128(high, fold(hi));
+      lo = hi = _mm512_setzero_si512();
+      windowEnd = move(e0);
+      power = powerAt(windowEnd);
+    }
     const auto load = [&](std::uint32_t e) VL_WIDE { return _mm_maskz_loadu_epi8(term, at + e); };
     __m512i stored = _mm512_zextsi128_si512(load(e0));
     stored = _mm512_inserti32x4(stored, load(e1), 1);
@@ -113,10 +131,6 @@ VL_WIDE std::uint32_t wideBoundaries(const std::uint8_t *bytes, std::uint32_t fi
   }
   if (j == 0) return 0;
   head = _mm512_extracti32x4_epi32(before, 3);
-  const auto fold = [](__m512i x) VL_WIDE {
-    const __m256i y = _mm256_xor_si256(_mm512_castsi512_si256(x), _mm512_extracti64x4_epi64(x, 1));
-    return _mm_xor_si128(_mm256_castsi256_si128(y), _mm256_extracti128_si256(y, 1));
-  };
   low = _mm_xor_si128(low, fold(lo));
   high = _mm_xor_si128(high, fold(hi));
   return j;
@@ -146,14 +160,40 @@ bool MovedHeads::wideUsable() {
 
 void MovedHeads::moveTo(std::uint32_t e) {
   // Windows end at end_ - j * kWindow, so the last one ends with the area.
-  const std::uint32_t next = end_ - ((end_ - e) / kWindow) * kWindow;
-  const std::uint32_t current = reduceWide(sum_) ^ before_;
-  before_ = current == 0 ? 0 : crc::shift(current, next - windowEnd_);
-  sum_[0] = sum_[1] = sum_[2] = 0;
+  moveWindow(end_ - ((end_ - e) / kWindow) * kWindow);
+}
+
+void MovedHeads::moveWindow(std::uint32_t next) {
+  // Windows are put together in batches, away from the loop over boundaries.
+  if (sum_[0] | sum_[1] | sum_[2]) {
+    if (pendingCount_ == kPending) combine();
+    pending_[pendingCount_++] = {{sum_[0], sum_[1], sum_[2]}, windowEnd_};
+    sum_[0] = sum_[1] = sum_[2] = 0;
+  }
   windowEnd_ = next;
 }
 
-std::uint32_t MovedHeads::total() const { return reduceWide(sum_) ^ before_; }
+std::uint32_t MovedHeads::Window::onto(std::uint32_t value, std::uint32_t from) const {
+  return (value == 0 ? 0 : crc::shift(value, end - from)) ^ reduceWide(sum);
+}
+
+void MovedHeads::combine() {
+  for (std::uint32_t i = 0; i < pendingCount_; ++i) {
+    before_ = pending_[i].onto(before_, beforeEnd_);
+    beforeEnd_ = pending_[i].end;
+  }
+  pendingCount_ = 0;
+}
+
+std::uint32_t MovedHeads::total() const {
+  std::uint32_t value = before_, from = beforeEnd_;
+  for (std::uint32_t i = 0; i < pendingCount_; ++i) {
+    value = pending_[i].onto(value, from);
+    from = pending_[i].end;
+  }
+  value = Window{{sum_[0], sum_[1], sum_[2]}, windowEnd_}.onto(value, from);
+  return value == 0 || windowEnd_ >= end_ ? value : crc::shift(value, end_ - windowEnd_);
+}
 
 #if defined(__x86_64__)
 // The records of one run with H and K known to the compiler. Each term is 16 bytes V at q (its
@@ -202,7 +242,14 @@ VL_CLMUL void MovedHeads::addRun(const std::uint8_t *bytes, const std::uint32_t 
   const bool wide = wide_ && count > 8;
   for (std::uint32_t i = 0; i + 1 < count;) {
     if (wide) {
-      i += wideBoundaries<H, K>(bytes, first, bound + i + 1, count - 1 - i, windowEnd, powers, head, low, high);
+      // A window for four boundaries starts at the first of them.
+      const auto move = [&](std::uint32_t e) VL_CLMUL {
+        flush();
+        moveWindow(std::min(e + kWindow, end_));
+        return windowEnd_;
+      };
+      i += wideBoundaries<H, K>(bytes, first, bound + i + 1, count - 1 - i, windowEnd, powers, head, low, high, move);
+      windowEnd = windowEnd_;
       if (i + 1 == count) break;
     }
     const std::uint32_t e = bound[i + 1];

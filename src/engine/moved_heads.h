@@ -36,13 +36,26 @@ class MovedHeads {
   void addRun(const std::uint8_t *bytes, const std::uint32_t *bound, std::uint32_t count);
 
  private:
-  void moveTo(std::uint32_t e);
+  void moveTo(std::uint32_t e);      // to the window of a fixed grid that holds boundary e
+  void moveWindow(std::uint32_t next);  // to the window that ends at next (not before the current)
+
+  // A window's terms, not reduced (159 bits), relative to its end + h + kLead.
+  struct Window {
+    std::uint64_t sum[3];
+    std::uint32_t end;
+    // value (relative to from) carried to this window's end, plus its terms, reduced.
+    std::uint32_t onto(std::uint32_t value, std::uint32_t from) const;
+  };
+  void combine();  // the pending windows into before_
 
   std::uint32_t h_, k_, end_;
   bool wide_;
-  std::uint32_t windowEnd_ = 0;     // terms are relative to windowEnd_ + h + kLead
-  std::uint32_t before_ = 0;        // the windows before the current one, reduced
-  std::uint64_t sum_[3] = {0, 0, 0};  // the current window's terms, not reduced (159 bits)
+  std::uint32_t windowEnd_ = 0;       // the current window
+  std::uint64_t sum_[3] = {0, 0, 0};  // its terms
+  static constexpr std::uint32_t kPending = 64;
+  Window pending_[kPending];          // earlier windows not yet put together
+  std::uint32_t pendingCount_ = 0;
+  std::uint32_t before_ = 0, beforeEnd_ = 0;  // the windows before those, reduced, relative to beforeEnd_
 };
 
 }  // namespace vl

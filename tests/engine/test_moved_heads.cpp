@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -12,7 +14,8 @@ using namespace vl;
 // The sum against the check computed the long way, over the records with their heads moved:
 // every head and check width, one boundary at a time and four at once, runs cut anywhere,
 // records longer than a window and than the table of powers, runs of records no longer than
-// their head and check (the area ends right after the last), and a run of one record.
+// their head and check (the area ends right after the last), a run of one record, and an area
+// of more windows than are put together at once.
 TEST(MovedHeads, MatchesTheCheckOverMovedHeads) {
   if (!MovedHeads::usable(5, 4)) GTEST_SKIP() << "no carry-less multiply here";
   std::mt19937 random(11);
@@ -24,13 +27,16 @@ TEST(MovedHeads, MatchesTheCheckOverMovedHeads) {
       if (!MovedHeads::usable(h, k)) continue;
       const std::uint32_t g = h + k, base = 1000;
       std::vector<std::uint32_t> bound{base};
-      for (int i = 0; i < 160; ++i) {
-        const bool tiny = (i >= 60 && i < 90) || i >= 140;
+      for (int i = 0; i < 3500; ++i) {
+        const bool tiny = (i >= 60 && i < 90) || i >= 3480;
         const std::uint32_t size = i == 40 ? 70000 : i == 41 ? 9000 : tiny ? g + random() % 3 : g + random() % 700;
         bound.push_back(bound.back() + size);
       }
       std::vector<std::uint8_t> area(bound.back() - base);
-      for (auto &b : area) b = static_cast<std::uint8_t>(random());
+      for (std::size_t i = 0; i < area.size(); i += 4) {
+        const std::uint32_t word = random();
+        std::memcpy(area.data() + i, &word, std::min<std::size_t>(4, area.size() - i));
+      }
       // Expected: the stream of body, head, check for every record.
       std::vector<std::uint8_t> moved;
       for (std::size_t i = 0; i + 1 < bound.size(); ++i) {
