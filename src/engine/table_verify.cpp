@@ -100,7 +100,12 @@ class SpanSource {
 #else
 #define VL_VECTORIZE
 #endif
-VL_VECTORIZE bool risingBy(const std::uint32_t *a, std::uint32_t count, std::uint32_t g) {
+#if defined(__x86_64__)
+#define VL_WIDER_VECTORS __attribute__((target_clones("avx2", "default")))  // chosen when loaded
+#else
+#define VL_WIDER_VECTORS
+#endif
+VL_WIDER_VECTORS VL_VECTORIZE bool risingBy(const std::uint32_t *a, std::uint32_t count, std::uint32_t g) {
   std::uint64_t sum = 0;
   std::uint32_t small = 0;
   for (std::uint32_t i = 0; i < count; ++i) {
