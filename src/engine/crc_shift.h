@@ -50,7 +50,7 @@ inline std::uint32_t timesX32(std::uint32_t v) {
   return kSlices[3][v & 0xFF] ^ kSlices[2][(v >> 8) & 0xFF] ^ kSlices[1][(v >> 16) & 0xFF] ^ kSlices[0][v >> 24];
 }
 // power(n) from a table for n < kTablePowers.
-inline constexpr std::size_t kTablePowers = 20480;
+inline constexpr std::size_t kTablePowers = 36864;
 const std::uint32_t *powerTable();
 std::uint32_t reduce(std::uint64_t product);  // product of two running values, carry-less, to a running value
 std::uint64_t carrylessPortable(std::uint32_t a, std::uint32_t b);

@@ -20,7 +20,7 @@ static_assert(std::endian::native == std::endian::little, "records are read as l
 
 // Terms are summed over windows this long (their powers come from the table), each relative to
 // its window's end + h + kLead.
-constexpr std::uint32_t kWindow = 16384;
+constexpr std::uint32_t kWindow = 32768;
 static_assert(kWindow + 32 < crc::detail::kTablePowers);
 
 // A sum of products of 128-bit and 32-bit running values (159 bits: x^158 in bit 0) to a running value.
@@ -173,8 +173,26 @@ void MovedHeads::moveWindow(std::uint32_t next) {
   windowEnd_ = next;
 }
 
+#if defined(__x86_64__)
+VL_CLMUL
+#endif
 std::uint32_t MovedHeads::Window::onto(std::uint32_t value, std::uint32_t from) const {
-  return (value == 0 ? 0 : crc::shift(value, end - from)) ^ reduceWide(sum);
+  std::uint64_t s[3] = {sum[0], sum[1], sum[2]};
+  if (value != 0) {
+    // value times its power: a product of two running values (x^62 in bit 0), which lines up
+    // with the sum at bit 96, so that one reduction serves both.
+    const std::uint64_t n = end - from;
+    const std::uint32_t power = n < crc::detail::kTablePowers ? crc::detail::powerTable()[n] : crc::power(n);
+#if defined(__x86_64__)
+    const __m128i a = _mm_cvtsi32_si128(static_cast<int>(value)), b = _mm_cvtsi32_si128(static_cast<int>(power));
+    const std::uint64_t product = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_clmulepi64_si128(a, b, 0x00)));
+#else
+    const std::uint64_t product = crc::detail::carrylessPortable(value, power);
+#endif
+    s[1] ^= product << 32;
+    s[2] ^= product >> 32;
+  }
+  return reduceWide(s);
 }
 
 void MovedHeads::combine() {
