@@ -88,10 +88,9 @@ VL_WIDE std::uint32_t wideBoundaries(const std::uint8_t *bytes, std::uint32_t fi
   const __m512i headMask = _mm512_maskz_mov_epi8(lanes(H), ones), checkMask = _mm512_maskz_mov_epi8(lanes(K), ones);
   // Power i goes to the first word of lane i, the rest of the lane stays zero.
   const __m512i spread = _mm512_set_epi32(0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 0);
-  const auto powerAt = [powers](std::uint32_t windowEnd) {  // power[-e] for boundary e
-    return powers + (windowEnd + G + MovedHeads::kLead - 12);
-  };
-  const std::uint32_t *power = powerAt(windowEnd);
+  // powers[base - e] for boundary e (the difference is small even where the sum wraps).
+  const auto baseOf = [](std::uint32_t windowEnd) { return windowEnd + G + MovedHeads::kLead - 12; };
+  std::uint32_t base = baseOf(windowEnd);
   const std::uint8_t *at = bytes - first - K;  // at + e: the check before boundary e
   constexpr __mmask16 term = __mmask16((1u << G) - 1);  // the G bytes loaded; the rest is never read
   __m512i lo = _mm512_setzero_si512(), hi = _mm512_setzero_si512();
@@ -110,7 +109,7 @@ VL_WIDE std::uint32_t wideBoundaries(const std::uint8_t *bytes, std::uint32_t fi
       high = _mm_xor_si128(high, fold(hi));
       lo = hi = _mm512_setzero_si512();
       windowEnd = move(e0);
-      power = powerAt(windowEnd);
+      base = baseOf(windowEnd);
     }
     const auto load = [&](std::uint32_t e) VL_WIDE { return _mm_maskz_loadu_epi8(term, at + e); };
     __m512i stored = _mm512_zextsi128_si512(load(e0));
@@ -122,8 +121,8 @@ VL_WIDE std::uint32_t wideBoundaries(const std::uint8_t *bytes, std::uint32_t fi
     const __m512i previous = _mm512_alignr_epi64(heads, before, 6);
     const __m512i moved = _mm512_or_si512(previous, _mm512_bslli_epi128(_mm512_and_si512(stored, checkMask), H));
     const __m512i v = _mm512_xor_si512(stored, moved);
-    const __m128i p = _mm_setr_epi32(static_cast<int>(power[-std::ptrdiff_t(e0)]), static_cast<int>(power[-std::ptrdiff_t(e1)]),
-                                     static_cast<int>(power[-std::ptrdiff_t(e2)]), static_cast<int>(power[-std::ptrdiff_t(e3)]));
+    const __m128i p = _mm_setr_epi32(static_cast<int>(powers[base - e0]), static_cast<int>(powers[base - e1]),
+                                     static_cast<int>(powers[base - e2]), static_cast<int>(powers[base - e3]));
     const __m512i f = _mm512_maskz_permutexvar_epi32(0x1111, spread, _mm512_zextsi128_si512(p));
     lo = _mm512_xor_si512(lo, _mm512_clmulepi64_epi128(v, f, 0x00));
     hi = _mm512_xor_si512(hi, _mm512_clmulepi64_epi128(v, f, 0x01));
@@ -263,7 +262,7 @@ VL_CLMUL void MovedHeads::addRun(const std::uint8_t *bytes, const std::uint32_t 
       // A window for four boundaries starts at the first of them.
       const auto move = [&](std::uint32_t e) VL_CLMUL {
         flush();
-        moveWindow(std::min(e + kWindow, end_));
+        moveWindow(static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t(e) + kWindow, end_)));
         return windowEnd_;
       };
       i += wideBoundaries<H, K>(bytes, first, bound + i + 1, count - 1 - i, windowEnd, powers, head, low, high, move);
