@@ -158,12 +158,9 @@ bool MovedHeads::wideUsable() {
 }
 
 void MovedHeads::moveTo(std::uint32_t e) {
-  // Windows end at end_ - j * kWindow, so the last one ends with the area.
-  moveWindow(end_ - ((end_ - e) / kWindow) * kWindow);
-}
-
-void MovedHeads::moveWindow(std::uint32_t next) {
-  // Windows are put together in batches, away from the loop over boundaries.
+  // The next window ends kWindow bytes after boundary e, or with the area; finished windows are
+  // put together in batches, away from the loop over boundaries.
+  const auto next = static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t(e) + kWindow, end_));
   if (sum_[0] | sum_[1] | sum_[2]) {
     if (pendingCount_ == kPending) combine();
     pending_[pendingCount_++] = {{sum_[0], sum_[1], sum_[2]}, windowEnd_};
@@ -172,19 +169,14 @@ void MovedHeads::moveWindow(std::uint32_t next) {
   windowEnd_ = next;
 }
 
-#if defined(__x86_64__)
-VL_CLMUL
-#endif
 std::uint32_t MovedHeads::Window::onto(std::uint32_t value, std::uint32_t from) const {
   std::uint64_t s[3] = {sum[0], sum[1], sum[2]};
   if (value != 0) {
     // value times its power: a product of two running values (x^62 in bit 0), which lines up
     // with the sum at bit 96, so that one reduction serves both.
-    const std::uint64_t n = end - from;
-    const std::uint32_t power = n < crc::detail::kTablePowers ? crc::detail::powerTable()[n] : crc::power(n);
+    const std::uint32_t power = crc::power(end - from);
 #if defined(__x86_64__)
-    const __m128i a = _mm_cvtsi32_si128(static_cast<int>(value)), b = _mm_cvtsi32_si128(static_cast<int>(power));
-    const std::uint64_t product = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_clmulepi64_si128(a, b, 0x00)));
+    const std::uint64_t product = crc::detail::sumOfProductsClmul(&value, &power, 1);
 #else
     const std::uint64_t product = crc::detail::carrylessPortable(value, power);
 #endif
@@ -194,20 +186,24 @@ std::uint32_t MovedHeads::Window::onto(std::uint32_t value, std::uint32_t from) 
   return reduceWide(s);
 }
 
-void MovedHeads::combine() {
+std::uint32_t MovedHeads::throughPending(std::uint32_t &end) const {
+  std::uint32_t value = before_;
+  end = beforeEnd_;
   for (std::uint32_t i = 0; i < pendingCount_; ++i) {
-    before_ = pending_[i].onto(before_, beforeEnd_);
-    beforeEnd_ = pending_[i].end;
+    value = pending_[i].onto(value, end);
+    end = pending_[i].end;
   }
+  return value;
+}
+
+void MovedHeads::combine() {
+  before_ = throughPending(beforeEnd_);
   pendingCount_ = 0;
 }
 
 std::uint32_t MovedHeads::total() const {
-  std::uint32_t value = before_, from = beforeEnd_;
-  for (std::uint32_t i = 0; i < pendingCount_; ++i) {
-    value = pending_[i].onto(value, from);
-    from = pending_[i].end;
-  }
+  std::uint32_t from;
+  std::uint32_t value = throughPending(from);
   value = Window{{sum_[0], sum_[1], sum_[2]}, windowEnd_}.onto(value, from);
   return value == 0 || windowEnd_ >= end_ ? value : crc::shift(value, end_ - windowEnd_);
 }
@@ -262,7 +258,7 @@ VL_CLMUL void MovedHeads::addRun(const std::uint8_t *bytes, const std::uint32_t 
       // A window for four boundaries starts at the first of them.
       const auto move = [&](std::uint32_t e) VL_CLMUL {
         flush();
-        moveWindow(static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t(e) + kWindow, end_)));
+        moveTo(e);
         return windowEnd_;
       };
       i += wideBoundaries<H, K>(bytes, first, bound + i + 1, count - 1 - i, windowEnd, powers, head, low, high, move);

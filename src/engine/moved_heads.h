@@ -36,8 +36,7 @@ class MovedHeads {
   void addRun(const std::uint8_t *bytes, const std::uint32_t *bound, std::uint32_t count);
 
  private:
-  void moveTo(std::uint32_t e);      // to the window of a fixed grid that holds boundary e
-  void moveWindow(std::uint32_t next);  // to the window that ends at next (not before the current)
+  void moveTo(std::uint32_t e);  // to a window that starts at boundary e
 
   // A window's terms, not reduced (159 bits), relative to its end + h + kLead.
   struct Window {
@@ -46,7 +45,8 @@ class MovedHeads {
     // value (relative to from) carried to this window's end, plus its terms, reduced.
     std::uint32_t onto(std::uint32_t value, std::uint32_t from) const;
   };
-  void combine();  // the pending windows into before_
+  std::uint32_t throughPending(std::uint32_t &end) const;  // before_ carried through them; their end
+  void combine();                                         // the pending windows into before_
 
   std::uint32_t h_, k_, end_;
   bool wide_;
