@@ -116,6 +116,42 @@ VL_WIDER_VECTORS VL_VECTORIZE bool risingBy(const std::uint32_t *a, std::uint32_
   return small == 0 && a[count] >= a[0] && sum == a[count] - a[0];
 }
 
+// How many of ends[0 .. n - 1] (rising) are at most v, searched outwards from `guess`: regions
+// hold about as many records as the one before, and a search over the whole batch would wait on
+// the second cache at every step.
+std::uint32_t countUpTo(const std::uint32_t *ends, std::uint32_t n, std::uint64_t v, std::uint32_t guess) {
+  guess = std::min(guess, n);
+  std::uint32_t lo, hi;  // the count lies in [lo, hi]
+  if (guess < n && ends[guess] <= v) {
+    lo = guess + 1;
+    hi = n;
+    for (std::uint32_t step = 1; lo < n; step *= 2) {
+      const std::uint32_t probe = std::min(lo + step - 1, n - 1);
+      if (ends[probe] > v) {
+        hi = probe;
+        break;
+      }
+      lo = probe + 1;
+    }
+  } else if (guess > 0 && ends[guess - 1] > v) {
+    lo = 0;
+    hi = guess - 1;
+    for (std::uint32_t step = 1; step <= hi; step *= 2) {
+      const std::uint32_t probe = hi - step;
+      if (ends[probe] <= v) {
+        lo = probe + 1;
+        break;
+      }
+      hi = probe;
+    }
+  } else {
+    return guess;
+  }
+  return lo + static_cast<std::uint32_t>(std::upper_bound(ends + lo, ends + hi, v, [](std::uint64_t x, std::uint32_t e) {
+                return x < e;
+              }) - (ends + lo));
+}
+
 std::uint32_t littleEndian(const std::uint8_t *p, std::size_t n) {
   if (n == 4) return getDword(p);
   std::uint32_t v = 0;
@@ -149,24 +185,27 @@ bool TOrvanto_iLow_Table::Verify(const TOrvanto_Progress &progress, void *contex
     bool tableMatches = false;
     // Owned out here: a file cut short under its mapping leaves the pass without unwinding it.
     std::vector<std::uint32_t> addresses, values, factors;
-    auto work = [&] {
-      // Index blocks: entry array and jump table under one check.
-      for (std::size_t i = 0; i < indexes_.count() && ok && report.proceed(); ++i) {
-        const TOrvanto_iLow_Index &index = indexes_[i];
-        const std::uint64_t entries = std::uint64_t(index.entryWidth()) * recordCount_;
-        const std::uint64_t length =
-            entries + TOrvanto_DigSearch::storedLength(index.jumpTable.jumpCount(), index.jumpTable.width());
-        std::uint32_t crc = kIndexStart + static_cast<std::uint32_t>(i);
-        std::uint64_t at = absolute(index.blockOffset) + 1, done = 0;
-        while (done < length && report.proceed()) {
-          const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(length - done, kRegion));
-          crc = orvCrc(crc, source.bytes(at + done, n), n);
-          report.add(std::min<std::uint64_t>(n, entries - std::min(entries, done)));
-          done += n;
-        }
-        if (!report.proceed()) break;
-        ok = getDword(source.bytes(at + length, 4)) == crc;
+    // Index block i (entry array and jump table under one check) from byte `done` on, its
+    // check continued from `crc`; whether the stored check matches.
+    auto blockMatches = [&](std::size_t i, std::uint32_t crc, std::uint64_t done) {
+      const TOrvanto_iLow_Index &index = indexes_[i];
+      const std::uint64_t entries = std::uint64_t(index.entryWidth()) * recordCount_;
+      const std::uint64_t length =
+          entries + TOrvanto_DigSearch::storedLength(index.jumpTable.jumpCount(), index.jumpTable.width());
+      const std::uint64_t at = absolute(index.blockOffset) + 1;
+      while (done < length && report.proceed()) {
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(length - done, kRegion));
+        crc = orvCrc(crc, source.bytes(at + done, n), n);
+        report.add(std::min<std::uint64_t>(n, entries - std::min(entries, done)));
+        done += n;
       }
+      return report.proceed() && getDword(source.bytes(at + length, 4)) == crc;
+    };
+    auto work = [&] {
+      // The primary block's entries are checked with the address batches that read them (below).
+      for (std::size_t i = 1; i < indexes_.count() && ok && report.proceed(); ++i)
+        ok = blockMatches(i, kIndexStart + static_cast<std::uint32_t>(i), 0);
+      if (!ok || !report.proceed()) return;
 
       // Records in primary order. Both checks run over each record rotated: body, then sizes and
       // bitmap (the head), then the stored check. Neither is computed over rotated bytes: with
@@ -188,6 +227,8 @@ bool TOrvanto_iLow_Table::Verify(const TOrvanto_Progress &progress, void *contex
       // Every record of a batch lies in the record area in address order and holds at least its
       // head and stored check; else the table fails.
       bool addressesBad = false;
+      // The primary block's check over its first `entriesChecked` entries.
+      std::uint32_t primaryCrc = kIndexStart, entriesChecked = 0;
       auto loadBatch = [&](std::uint32_t r) {
         batchStart = r;
         batchCount = std::min(kBatch, recordCount_ - r);
@@ -195,6 +236,11 @@ bool TOrvanto_iLow_Table::Verify(const TOrvanto_Progress &progress, void *contex
         addresses.resize(std::size_t(batchCount) + 1);
         const std::uint8_t *p =
             source.bytes(absolute(primary.blockOffset) + 1 + std::uint64_t(r) * width, std::size_t(entries) * width, 1);
+        if (r == entriesChecked) {  // batches follow each other; the entries are then at hand for the copy
+          primaryCrc = orvCrc(primaryCrc, p, std::size_t(batchCount) * width);
+          entriesChecked += batchCount;
+          report.add(std::uint64_t(batchCount) * width);
+        }
         std::uint32_t *to = addresses.data();
         if (width == 4 && std::endian::native == std::endian::little) {
           std::memcpy(to, p, std::size_t(entries) * 4);
@@ -231,7 +277,7 @@ bool TOrvanto_iLow_Table::Verify(const TOrvanto_Progress &progress, void *contex
       const std::uint32_t first = recordCount_ ? addresses[0] : r1_;
       std::optional<MovedHeads> movedHeads;
       if (!perRecord && MovedHeads::usable(headSize, k)) movedHeads.emplace(headSize, k, r1_);
-      std::uint32_t r = 0;
+      std::uint32_t r = 0, regionCount = 0;  // records in the latest region
       while (r < recordCount_ && ok && report.proceed()) {
         // The region: records r .. q - 1, [rs, re), at most kRegion bytes unless one record is
         // longer, within one batch of addresses; taken at once.
@@ -246,12 +292,16 @@ bool TOrvanto_iLow_Table::Verify(const TOrvanto_Progress &progress, void *contex
         // At most kRegion bytes unless one record is longer, and no further than the record that
         // moves the percentage.
         const std::uint32_t *ends = bound + 1, available = batchEnd - r;
-        const auto within = [&](std::uint64_t bytes) {
-          return std::uint32_t(std::upper_bound(ends, ends + available, std::uint64_t(rs) + bytes,
-                                                [](std::uint64_t v, std::uint32_t e) { return v < e; }) - ends);
-        };
-        const std::uint32_t step = report.untilNext() > 0 ? within(report.untilNext() - 1) + 1 : 1;
-        const std::uint32_t q = r + std::clamp<std::uint32_t>(std::min(within(kRegion), step), 1, available);
+        const std::uint64_t until = report.untilNext();
+        std::uint32_t count = 1;
+        if (until > kRegion) {
+          count = countUpTo(ends, available, std::uint64_t(rs) + kRegion, regionCount);
+        } else if (until > 0) {  // up to and with the record that crosses the next percentage
+          count = countUpTo(ends, available, std::uint64_t(rs) + until - 1, regionCount);
+          if (count < available && ends[count] <= std::uint64_t(rs) + kRegion) ++count;
+        }
+        regionCount = count;
+        const std::uint32_t q = r + std::clamp<std::uint32_t>(count, 1, available);
         const std::uint32_t re = bound[q - r];
         const std::uint8_t *bytes = source.bytes(absolute(rs), re - rs);
         if (!perRecord) areaCrc = orvCrc(areaCrc, bytes, re - rs);
@@ -320,6 +370,8 @@ bool TOrvanto_iLow_Table::Verify(const TOrvanto_Progress &progress, void *contex
         }
         r = q;
       }
+      // The rest of the primary block: its jump table (and entries no batch reached).
+      if (ok && report.proceed()) ok = blockMatches(0, primaryCrc, std::uint64_t(entriesChecked) * width);
       if (!perRecord && ok && r == recordCount_) {
         // The stored check T holds when raw(S) == ~T ^ shift(~start, area length).
         // The moved-head sum compares both sides continued kLead bytes further.

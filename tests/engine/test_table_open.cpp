@@ -213,9 +213,14 @@ TEST(TableVerify, ProgressRunsFromZeroTo101AndCanStop) {
 }
 
 TEST(TableVerify, DamageFoundByVerify) {
-  struct Case { const char *what; std::uint8_t k; bool blobs; bool damageRecord; };
-  const Case cases[] = {{"record byte, K=4", 4, false, true}, {"record byte, K=0", 0, false, true},
-                        {"index entry", 2, false, false}, {"record byte with blobs", 4, true, true}};
+  enum Damage { kRecord, kIndexEntry, kPrimaryCheck };
+  struct Case { const char *what; std::uint8_t k; bool blobs; Damage damage; };
+  const Case cases[] = {{"record byte, K=4", 4, false, kRecord},
+                        {"record byte, K=0", 0, false, kRecord},
+                        {"index entry", 2, false, kIndexEntry},
+                        {"record byte with blobs", 4, true, kRecord},
+                        {"primary index block check", 4, false, kPrimaryCheck},
+                        {"primary index block check, with blobs", 4, true, kPrimaryCheck}};
   for (const auto &c : cases) {
     OrvantoTableSpec s = wordTable({"um", "dois", "tres"});
     s.checkWidth = c.k;
@@ -224,8 +229,13 @@ TEST(TableVerify, DamageFoundByVerify) {
       for (auto &r : s.records) r.push_back(S("x"));
     }
     Module m(s);
-    if (c.damageRecord) m.image[m.at(m.layout().recordAddresses[1] + 1 + 1 + 1)] ^= 0x01;
-    else m.image[m.at(m.layout().blockOffsets[1] + 1)] ^= 0x01;
+    if (c.damage == kRecord) m.image[m.at(m.layout().recordAddresses[1] + 1 + 1 + 1)] ^= 0x01;
+    if (c.damage == kIndexEntry) m.image[m.at(m.layout().blockOffsets[1] + 1)] ^= 0x01;
+    if (c.damage == kPrimaryCheck) {  // after the entries (the primary index has no jump table)
+      const OrvantoTableLayout &l = m.layout();
+      ASSERT_EQ(l.jumpOffsets[0], 0u);
+      m.image[m.at(l.blockOffsets[0] + 1 + l.entryWidths[0] * std::uint32_t(l.recordAddresses.size()))] ^= 0x01;
+    }
     m.rewrite();
     Opened o(m, "palavras");
     ASSERT_TRUE(o.open()) << c.what;
