@@ -227,8 +227,8 @@ bool TOrvanto_iLow_Table::Verify(const TOrvanto_Progress &progress, void *contex
       // Every record of a batch lies in the record area in address order and holds at least its
       // head and stored check; else the table fails.
       bool addressesBad = false;
-      // The primary block's check over its first `entriesChecked` entries.
-      std::uint32_t primaryCrc = kIndexStart, entriesChecked = 0;
+      // The primary block's check over the entries of the batches so far (they come in order).
+      std::uint32_t primaryCrc = kIndexStart;
       auto loadBatch = [&](std::uint32_t r) {
         batchStart = r;
         batchCount = std::min(kBatch, recordCount_ - r);
@@ -236,11 +236,9 @@ bool TOrvanto_iLow_Table::Verify(const TOrvanto_Progress &progress, void *contex
         addresses.resize(std::size_t(batchCount) + 1);
         const std::uint8_t *p =
             source.bytes(absolute(primary.blockOffset) + 1 + std::uint64_t(r) * width, std::size_t(entries) * width, 1);
-        if (r == entriesChecked) {  // batches follow each other; the entries are then at hand for the copy
-          primaryCrc = orvCrc(primaryCrc, p, std::size_t(batchCount) * width);
-          entriesChecked += batchCount;
-          report.add(std::uint64_t(batchCount) * width);
-        }
+        // Checked here, the entries are then at hand for the copy.
+        primaryCrc = orvCrc(primaryCrc, p, std::size_t(batchCount) * width);
+        report.add(std::uint64_t(batchCount) * width);
         std::uint32_t *to = addresses.data();
         if (width == 4 && std::endian::native == std::endian::little) {
           std::memcpy(to, p, std::size_t(entries) * 4);
@@ -281,7 +279,7 @@ bool TOrvanto_iLow_Table::Verify(const TOrvanto_Progress &progress, void *contex
       while (r < recordCount_ && ok && report.proceed()) {
         // The region: records r .. q - 1, [rs, re), at most kRegion bytes unless one record is
         // longer, within one batch of addresses; taken at once.
-        if (batchCount == 0 || r < batchStart || r >= batchStart + batchCount) loadBatch(r);
+        if (r == batchStart + batchCount) loadBatch(r);  // the next batch
         if (addressesBad) {
           ok = false;
           break;
@@ -370,8 +368,8 @@ bool TOrvanto_iLow_Table::Verify(const TOrvanto_Progress &progress, void *contex
         }
         r = q;
       }
-      // The rest of the primary block: its jump table (and entries no batch reached).
-      if (ok && report.proceed()) ok = blockMatches(0, primaryCrc, std::uint64_t(entriesChecked) * width);
+      // The rest of the primary block (its jump table) once every batch was read.
+      if (ok && report.proceed()) ok = blockMatches(0, primaryCrc, std::uint64_t(recordCount_) * width);
       if (!perRecord && ok && r == recordCount_) {
         // The stored check T holds when raw(S) == ~T ^ shift(~start, area length).
         // The moved-head sum compares both sides continued kLead bytes further.
