@@ -1,3 +1,4 @@
+#include "shell/command_names.h"
 #include "audio/audio_install.h"
 
 #include <QAction>
@@ -34,7 +35,7 @@ void readTopicAloud(TformMain &window, AudioSystem &audio, TextReader &reader) {
 // "Ler o texto": the second item of the speech button's menu.
 void installTextReading(TformMain &window, AudioSystem &audio, TextReader &reader) {
   auto *readText = new QAction(QStringLiteral("Ler o texto"), &window);
-  readText->setObjectName(QStringLiteral("actionSpeechText"));
+  readText->setObjectName(cmd::kSpeechText);
   readText->setStatusTip(QStringLiteral("Lê em voz alta o texto do tópico, destacando cada palavra."));
   QObject::connect(readText, &QAction::triggered, &window, [&window, &audio, &reader] {
     if (window.viewerKind() != KindText || !audio.flags().speechAvailable) return;
@@ -43,7 +44,7 @@ void installTextReading(TformMain &window, AudioSystem &audio, TextReader &reade
   });
   auto *menu = new QMenu(&window);
   menu->setObjectName(QStringLiteral("popMenuSpeech"));
-  menu->addAction(window.action(QStringLiteral("actionSpeech")));
+  menu->addAction(window.action(cmd::kSpeech));
   menu->addAction(readText);
   QObject::connect(menu, &QMenu::aboutToShow, &window, [&window, &audio, readText] {
     readText->setEnabled(window.viewerKind() == KindText && audio.flags().speechAvailable &&
@@ -69,7 +70,7 @@ AudioSystem &installAudio(TformMain &window, AudioSystem *system) {
   audio.setSettings(&window.settings());
   auto *reader = new TextReader(audio.speech(), &audio);
 
-  QAction *soundsEnabled = window.action(QStringLiteral("actionSoundsEnabled"));
+  QAction *soundsEnabled = window.action(cmd::kSoundsEnabled);
   audio.flags().soundsEnabled = soundsEnabled->isChecked();
   QObject::connect(soundsEnabled, &QAction::toggled, &audio, [&audio](bool on) { audio.flags().soundsEnabled = on; });
 
@@ -104,7 +105,7 @@ AudioSystem &installAudio(TformMain &window, AudioSystem *system) {
     setEventSoundPlayer({});
     setSpeechBackend({});
   };
-  window.setCommandHandler(QStringLiteral("actionSpeech"),
+  window.setCommandHandler(cmd::kSpeech,
                            [&window, &audio, reader] { readTopicAloud(window, audio, *reader); });
   installTextReading(window, audio, *reader);
   return audio;

@@ -1,3 +1,4 @@
+#include "shell/command_names.h"
 #include "dialogs/customize_install.h"
 
 #include <QAction>
@@ -15,7 +16,7 @@ namespace {
 // The look of the settings record in the main window (its 3-D command follows "Flat").
 void applyLookFromSettings(TformMain &window) {
   Settings &settings = window.settings();
-  window.action(QStringLiteral("actionShow3d"))->setChecked(!settings.flat);
+  window.action(cmd::kShow3d)->setChecked(!settings.flat);
   window.setBaseFont(QFont(settings.fontName, settings.fontSize));
   window.selectTextSize(window.textSize());
   window.applyLook();
@@ -24,7 +25,7 @@ void applyLookFromSettings(TformMain &window) {
 }  // namespace
 
 void installCustomize(TformMain &window, AudioSystem &audio) {
-  window.setCommandHandler(QStringLiteral("actionCustomize"), [&window, &audio] {
+  window.setCommandHandler(cmd::kCustomize, [&window, &audio] {
     CustomizeContext context;
     context.settings = &window.settings();
     context.sounds = audio.sounds().loaded() ? &audio.sounds().sounds() : nullptr;

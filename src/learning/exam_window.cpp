@@ -1,3 +1,4 @@
+#include "shell/command_names.h"
 #include "learning/exam_window.h"
 
 #include <QAction>
@@ -133,10 +134,10 @@ void TfrmVLExam::buildActions() {
     const char *name, *caption, *hint, *key;
   };
   const Def defs[] = {
-      {"actionNext", "Próxima questão", "Ir para a próxima questão.", "Right"},
-      {"actionPrior", "Questão anterior", "Ir para a questão anterior.", "Left"},
-      {"actionPauseNext", "Pausa", "Pausa a autossequência.", "Space"},
-      {"actionStop", "&Terminar", "", ""},
+      {cmd::kNext, "Próxima questão", "Ir para a próxima questão.", "Right"},
+      {cmd::kPrior, "Questão anterior", "Ir para a questão anterior.", "Left"},
+      {cmd::kPauseNext, "Pausa", "Pausa a autossequência.", "Space"},
+      {cmd::kStop, "&Terminar", "", ""},
   };
   for (const Def &d : defs) {
     auto *a = new QAction(QString::fromUtf8(d.caption), this);
@@ -147,13 +148,13 @@ void TfrmVLExam::buildActions() {
     a->setShortcutContext(Qt::WindowShortcut);
     addAction(a);
   }
-  connect(action(QStringLiteral("actionNext")), &QAction::triggered, this, [this] { onNext(false); });
-  connect(action(QStringLiteral("actionPrior")), &QAction::triggered, this, [this] { onPrior(); });
-  connect(action(QStringLiteral("actionPauseNext")), &QAction::triggered, this, [this] {
+  connect(action(cmd::kNext), &QAction::triggered, this, [this] { onNext(false); });
+  connect(action(cmd::kPrior), &QAction::triggered, this, [this] { onPrior(); });
+  connect(action(cmd::kPauseNext), &QAction::triggered, this, [this] {
     clickCommand();
     onPause();
   });
-  connect(action(QStringLiteral("actionStop")), &QAction::triggered, this, [this] {
+  connect(action(cmd::kStop), &QAction::triggered, this, [this] {
     clickCommand();
     stopExam();
   });
@@ -250,12 +251,12 @@ void TfrmVLExam::buildLayout() {
     toggleAutoAdvance();
   });
   bar->addWidget(m_autoButton);
-  for (const char *name : {"actionPrior", "actionNext", "actionPauseNext"}) {
+  for (const char *name : {cmd::kPrior, cmd::kNext, cmd::kPauseNext}) {
     auto *b = new QToolButton;
     b->setDefaultAction(action(QLatin1String(name)));
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     bar->addWidget(b);
-    if (QLatin1String(name) == QLatin1String("actionNext")) m_nextButton = b;
+    if (QLatin1String(name) == cmd::kNext) m_nextButton = b;
   }
   m_speakButton = new QToolButton;
   m_speakButton->setObjectName(QStringLiteral("buttonSpeak"));
@@ -275,7 +276,7 @@ void TfrmVLExam::buildLayout() {
   bar->addWidget(m_reviewBack);
   auto *stop = new QToolButton;
   stop->setObjectName(QStringLiteral("buttonStop"));
-  stop->setDefaultAction(action(QStringLiteral("actionStop")));
+  stop->setDefaultAction(action(cmd::kStop));
   stop->setToolButtonStyle(Qt::ToolButtonTextOnly);
   bar->addWidget(stop);
   page->addLayout(bar);
@@ -390,10 +391,10 @@ void TfrmVLExam::showEvent(QShowEvent *event) {
 
 void TfrmVLExam::enterState() {
   const ExamControls c = m_session->controls(autoAdvance());
-  action(QStringLiteral("actionPrior"))->setEnabled(c.prior);
-  action(QStringLiteral("actionNext"))->setEnabled(c.next);
-  action(QStringLiteral("actionPauseNext"))->setEnabled(c.pause);
-  action(QStringLiteral("actionStop"))->setEnabled(m_session->state() != ExamState::Finished);
+  action(cmd::kPrior)->setEnabled(c.prior);
+  action(cmd::kNext)->setEnabled(c.next);
+  action(cmd::kPauseNext)->setEnabled(c.pause);
+  action(cmd::kStop)->setEnabled(m_session->state() != ExamState::Finished);
   if (c.clock) {
     if (!m_timerCounter->isActive()) m_timerCounter->start();
   } else {
@@ -517,7 +518,7 @@ void TfrmVLExam::onPrior() {
 
 void TfrmVLExam::onPause() {
   m_timerNext->stop();
-  action(QStringLiteral("actionPauseNext"))->setEnabled(false);
+  action(cmd::kPauseNext)->setEnabled(false);
 }
 
 void TfrmVLExam::chooseAnswer(int slot) {
@@ -678,7 +679,7 @@ void TfrmVLExam::keyPressEvent(QKeyEvent *event) {
     return;
   }
   if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-    if (action(QStringLiteral("actionNext"))->isEnabled()) action(QStringLiteral("actionNext"))->trigger();
+    if (action(cmd::kNext)->isEnabled()) action(cmd::kNext)->trigger();
     return;
   }
   QWidget::keyPressEvent(event);
@@ -686,7 +687,7 @@ void TfrmVLExam::keyPressEvent(QKeyEvent *event) {
 
 bool TfrmVLExam::eventFilter(QObject *watched, QEvent *event) {
   if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) &&
-      action(QStringLiteral("actionPauseNext"))->isEnabled())
+      action(cmd::kPauseNext)->isEnabled())
     onPause();
   return QWidget::eventFilter(watched, event);
 }

@@ -1,3 +1,4 @@
+#include "shell/command_names.h"
 #include "learning/game_install.h"
 
 #include <QAction>
@@ -90,7 +91,7 @@ bool openGame(TformMain &window, ListPage &list, const TNodeData &topic, const Q
     });
     if (!spoken) SpeakText(sign.name);
   };
-  setup.refresh = [main] { main->action(QStringLiteral("actionRefresh"))->trigger(); };
+  setup.refresh = [main] { main->action(cmd::kRefresh)->trigger(); };
   setup.store = &main->settingsStore();
   setup.keepCorrectWindowHide = [main](int mode) { main->settings().correctWindowHide = mode; };
   QPointer<ListPage> page = &list;
@@ -122,7 +123,7 @@ void installGames(TformMain &window, ExamLauncher &launcher, ListPage &list) {
       [&window, &list](TNodeData &topic, const QString &player) { return openGame(window, list, topic, player); });
   window.hooks().closeGameWindow = [](const QString &question) { return !g_game || g_game->requestClose(question); };
   // The look command reaches the open game and instructions windows too.
-  QObject::connect(window.action(QStringLiteral("actionShow3d")), &QAction::toggled, &list, [&window, &list](bool threeD) {
+  QObject::connect(window.action(cmd::kShow3d), &QAction::toggled, &list, [&window, &list](bool threeD) {
     if (g_game) g_game->applyLook(!threeD);
     if (TfrmInstructions *instructions = list.instructions()) {
       const Settings &s = window.settings();

@@ -1,3 +1,4 @@
+#include "shell/command_names.h"
 #include "learning/game_window.h"
 
 #include <QAction>
@@ -62,13 +63,13 @@ TfrmVLGame::TfrmVLGame(GameSetup setup, QWidget *parent)
   m_toolBar->setMovable(false);
   m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
   const CommandSpec commands[] = {
-      {"actionStart", "Iniciar", "Inicia o jogo.", QKeySequence(Qt::Key_Return)},
-      {"actionPause", "Pausar", "Pausa a contagem do tempo.", QKeySequence(Qt::Key_Pause)},
-      {"actionNew", "Novo", "Inicia um novo jogo.", QKeySequence(Qt::CTRL | Qt::Key_N)},
-      {"actionStop", "Terminar", "Termina o jogo.", QKeySequence(Qt::Key_F4)},
-      {"actionEnd", "Sair", "Termina o jogo e fecha a janela", QKeySequence()},
-      {"actionHint", "Dar dica", "Revela a resposta mas cobra uma penalidade.", QKeySequence(Qt::CTRL | Qt::Key_F1)},
-      {"actionInstructions", "Mostrar instruções", "Exibe as instruções do jogo.", QKeySequence(Qt::Key_F1)}};
+      {cmd::kStart, "Iniciar", "Inicia o jogo.", QKeySequence(Qt::Key_Return)},
+      {cmd::kPause, "Pausar", "Pausa a contagem do tempo.", QKeySequence(Qt::Key_Pause)},
+      {cmd::kNew, "Novo", "Inicia um novo jogo.", QKeySequence(Qt::CTRL | Qt::Key_N)},
+      {cmd::kStop, "Terminar", "Termina o jogo.", QKeySequence(Qt::Key_F4)},
+      {cmd::kEnd, "Sair", "Termina o jogo e fecha a janela", QKeySequence()},
+      {cmd::kHint, "Dar dica", "Revela a resposta mas cobra uma penalidade.", QKeySequence(Qt::CTRL | Qt::Key_F1)},
+      {cmd::kInstructions, "Mostrar instruções", "Exibe as instruções do jogo.", QKeySequence(Qt::Key_F1)}};
   for (const CommandSpec &c : commands) {
     auto *action = new QAction(QString::fromUtf8(c.caption), this);
     action->setObjectName(QLatin1String(c.name));
@@ -80,15 +81,15 @@ TfrmVLGame::TfrmVLGame(GameSetup setup, QWidget *parent)
     addAction(action);
     connect(action, &QAction::triggered, this, [] { PlayEventSound(QStringLiteral("CLICK")); });
   }
-  gameAction(QStringLiteral("actionPause"))->setCheckable(true);
-  connect(gameAction(QStringLiteral("actionStart")), &QAction::triggered, this, &TfrmVLGame::startCommand);
-  connect(gameAction(QStringLiteral("actionPause")), &QAction::triggered, this, &TfrmVLGame::pauseCommand);
-  connect(gameAction(QStringLiteral("actionNew")), &QAction::triggered, this, &TfrmVLGame::newCommand);
-  connect(gameAction(QStringLiteral("actionStop")), &QAction::triggered, this, &TfrmVLGame::stopCommand);
-  connect(gameAction(QStringLiteral("actionEnd")), &QAction::triggered, this, &TfrmVLGame::endCommand);
-  connect(gameAction(QStringLiteral("actionHint")), &QAction::triggered, this, [this] { HintCommand(); });
-  connect(gameAction(QStringLiteral("actionInstructions")), &QAction::triggered, this, &TfrmVLGame::instructionsCommand);
-  gameAction(QStringLiteral("actionInstructions"))->setEnabled(bool(m_setup.showInstructions));
+  gameAction(cmd::kPause)->setCheckable(true);
+  connect(gameAction(cmd::kStart), &QAction::triggered, this, &TfrmVLGame::startCommand);
+  connect(gameAction(cmd::kPause), &QAction::triggered, this, &TfrmVLGame::pauseCommand);
+  connect(gameAction(cmd::kNew), &QAction::triggered, this, &TfrmVLGame::newCommand);
+  connect(gameAction(cmd::kStop), &QAction::triggered, this, &TfrmVLGame::stopCommand);
+  connect(gameAction(cmd::kEnd), &QAction::triggered, this, &TfrmVLGame::endCommand);
+  connect(gameAction(cmd::kHint), &QAction::triggered, this, [this] { HintCommand(); });
+  connect(gameAction(cmd::kInstructions), &QAction::triggered, this, &TfrmVLGame::instructionsCommand);
+  gameAction(cmd::kInstructions)->setEnabled(bool(m_setup.showInstructions));
 
   auto *central = new QWidget(this);
   auto *column = new QVBoxLayout(central);
@@ -152,7 +153,7 @@ TfrmVLGame::~TfrmVLGame() { m_balloon->hide(); }
 
 QAction *TfrmVLGame::gameAction(const QString &name) const { return findChild<QAction *>(name); }
 
-QWidget *TfrmVLGame::startButton() const { return m_toolBar->widgetForAction(gameAction(QStringLiteral("actionStart"))); }
+QWidget *TfrmVLGame::startButton() const { return m_toolBar->widgetForAction(gameAction(cmd::kStart)); }
 
 void TfrmVLGame::showEvent(QShowEvent *event) {
   QMainWindow::showEvent(event);
@@ -167,12 +168,12 @@ void TfrmVLGame::showEvent(QShowEvent *event) {
 void TfrmVLGame::stateEntered(GameState state) {
   for (QAction *a : m_toolBar->actions()) a->setChecked(false);
   const GameCommandState on = commandStateFor(state);
-  gameAction(QStringLiteral("actionStart"))->setEnabled(on.start);
-  gameAction(QStringLiteral("actionNew"))->setEnabled(on.newGame);
-  gameAction(QStringLiteral("actionPause"))->setEnabled(on.pause);
-  gameAction(QStringLiteral("actionPause"))->setChecked(state == GameState::Paused);
-  gameAction(QStringLiteral("actionStop"))->setEnabled(on.stop);
-  gameAction(QStringLiteral("actionEnd"))->setEnabled(on.end);
+  gameAction(cmd::kStart)->setEnabled(on.start);
+  gameAction(cmd::kNew)->setEnabled(on.newGame);
+  gameAction(cmd::kPause)->setEnabled(on.pause);
+  gameAction(cmd::kPause)->setChecked(state == GameState::Paused);
+  gameAction(cmd::kStop)->setEnabled(on.stop);
+  gameAction(cmd::kEnd)->setEnabled(on.end);
   if (state != GameState::Playing) setHintEnabled(false);
   if (state == GameState::Playing) {
     m_timer->start();
@@ -183,7 +184,7 @@ void TfrmVLGame::stateEntered(GameState state) {
   updateInfo();
 }
 
-void TfrmVLGame::setHintEnabled(bool on) { gameAction(QStringLiteral("actionHint"))->setEnabled(on); }
+void TfrmVLGame::setHintEnabled(bool on) { gameAction(cmd::kHint)->setEnabled(on); }
 
 void TfrmVLGame::tick() {
   if (!m_session->tick()) m_timer->stop();

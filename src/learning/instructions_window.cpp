@@ -1,3 +1,4 @@
+#include "shell/command_names.h"
 #include "learning/instructions_window.h"
 
 #include <QAction>
@@ -71,10 +72,10 @@ TfrmInstructions::TfrmInstructions(QWidget *parent) : QWidget(parent, Qt::Window
   layout->addWidget(m_memo);
 
   const CommandSpec commands[] = {
-      {"actionRefreshNote", "Atualizar nota", "Lê a observação guardada.", QKeySequence(Qt::Key_F5)},
-      {"actionSaveNote", "Salvar", "Salva a observação.", QKeySequence(Qt::CTRL | Qt::Key_S)},
-      {"actionCopyAll", "&Copiar todo", "Copia as Instruções e Observação", QKeySequence(Qt::CTRL | Qt::Key_C)},
-      {"actionPrint", "Imprimir", "Imprime as Instruções e Observação", QKeySequence(Qt::CTRL | Qt::Key_P)}};
+      {cmd::kRefreshNote, "Atualizar nota", "Lê a observação guardada.", QKeySequence(Qt::Key_F5)},
+      {cmd::kSaveNote, "Salvar", "Salva a observação.", QKeySequence(Qt::CTRL | Qt::Key_S)},
+      {cmd::kCopyAll, "&Copiar todo", "Copia as Instruções e Observação", QKeySequence(Qt::CTRL | Qt::Key_C)},
+      {cmd::kPrint, "Imprimir", "Imprime as Instruções e Observação", QKeySequence(Qt::CTRL | Qt::Key_P)}};
   for (const CommandSpec &c : commands) {
     auto *a = new QAction(QString::fromUtf8(c.caption), this);
     a->setObjectName(QLatin1String(c.name));
@@ -84,18 +85,18 @@ TfrmInstructions::TfrmInstructions(QWidget *parent) : QWidget(parent, Qt::Window
     a->setShortcutContext(Qt::WindowShortcut);
     addAction(a);
   }
-  connect(action(QStringLiteral("actionRefreshNote")), &QAction::triggered, this, [this] {
+  connect(action(cmd::kRefreshNote), &QAction::triggered, this, [this] {
     readNote();
     m_text->viewport()->update();
   });
-  connect(action(QStringLiteral("actionSaveNote")), &QAction::triggered, this, [this] { saveNote(false); });
-  connect(action(QStringLiteral("actionCopyAll")), &QAction::triggered, this, &TfrmInstructions::copyAll);
-  connect(action(QStringLiteral("actionPrint")), &QAction::triggered, this, &TfrmInstructions::print);
-  action(QStringLiteral("actionSaveNote"))->setEnabled(false);
+  connect(action(cmd::kSaveNote), &QAction::triggered, this, [this] { saveNote(false); });
+  connect(action(cmd::kCopyAll), &QAction::triggered, this, &TfrmInstructions::copyAll);
+  connect(action(cmd::kPrint), &QAction::triggered, this, &TfrmInstructions::print);
+  action(cmd::kSaveNote)->setEnabled(false);
   connect(m_text, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
     QMenu menu(this);
-    menu.addAction(action(QStringLiteral("actionCopyAll")));
-    menu.addAction(action(QStringLiteral("actionPrint")));
+    menu.addAction(action(cmd::kCopyAll));
+    menu.addAction(action(cmd::kPrint));
     menu.exec(m_text->viewport()->mapToGlobal(at));
   });
 
@@ -153,7 +154,7 @@ void TfrmInstructions::readNote() {
     m_memo->setReadOnly(!m_note.editable());
   }
   m_saved = m_memo->toPlainText();
-  action(QStringLiteral("actionSaveNote"))->setEnabled(m_note.loaded() && m_note.editable());
+  action(cmd::kSaveNote)->setEnabled(m_note.loaded() && m_note.editable());
   showNoteState();
 }
 

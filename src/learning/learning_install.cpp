@@ -1,3 +1,4 @@
+#include "shell/command_names.h"
 #include "learning/learning_install.h"
 
 #include <QPointer>
@@ -49,11 +50,11 @@ LearningPage installLearning(TformMain &window, std::function<void(const QString
   window.setViewer(KindGame, handle);
   window.setViewer(KindExam, handle);
   ExamLauncher *launcher = page.launcher;
-  window.setCommandHandler(QStringLiteral("actionExam"), [launcher] { launcher->startExam(); });
-  window.setCommandHandler(QStringLiteral("actionGame"), [launcher] { launcher->startGame(); });
+  window.setCommandHandler(cmd::kExam, [launcher] { launcher->startExam(); });
+  window.setCommandHandler(cmd::kGame, [launcher] { launcher->startGame(); });
   window.hooks().closeExamWindow = [launcher](const QString &question) { return launcher->closeExam(question); };
   ListPage *list = page.list;
-  window.setCommandHandler(QStringLiteral("actionInstructions"), [list] { list->showInstructions(); });
+  window.setCommandHandler(cmd::kInstructions, [list] { list->showInstructions(); });
   // actionSpeech on the list page reads the winner's announcement.
   const auto announce = [list](TformMain &) {
     if (!list->announcement().trimmed().isEmpty()) SpeakText(list->announcement());

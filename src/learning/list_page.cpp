@@ -1,3 +1,4 @@
+#include "shell/command_names.h"
 #include "learning/list_page.h"
 
 #include <QEvent>
@@ -115,12 +116,12 @@ ListPage::ListPage(TformMain &window) : QObject(&window), m_window(window) {
   row->addWidget(m_hallLink, 0, Qt::AlignVCenter);
   row->addStretch(1);
   connect(m_start, &QAbstractButton::clicked, this, [this] {
-    m_window.action(m_kind == ResultKind::Game ? QStringLiteral("actionGame") : QStringLiteral("actionExam"))->trigger();
+    m_window.action(m_kind == ResultKind::Game ? cmd::kGame : cmd::kExam)->trigger();
   });
   connect(m_instructions, &QAbstractButton::clicked, this,
-          [this] { m_window.action(QStringLiteral("actionInstructions"))->trigger(); });
+          [this] { m_window.action(cmd::kInstructions)->trigger(); });
   connect(m_hallLink, &TBV_LinkLabel::clicked, this,
-          [this] { m_window.action(QStringLiteral("actionShowNacHallDaFama"))->trigger(); });
+          [this] { m_window.action(cmd::kShowNacHallDaFama)->trigger(); });
 
   auto *frame = new QFrame(m_page);
   frame->setObjectName(QStringLiteral("panelRanking"));
@@ -178,13 +179,13 @@ void ListPage::showTopic(TNodeData &topic) {
   fill(resultFile(m_kind), m_section, m_title);
 
   CommandRules &rules = m_window.rules();
-  for (const char *name : {"actionPrint", "actionSearch", "actionSearchNext", "actionShowSet"})
+  for (const char *name : {cmd::kPrint, cmd::kSearch, cmd::kSearchNext, cmd::kShowSet})
     rules.setEnabled(QLatin1String(name), false);
-  rules.setEnabled(QStringLiteral("actionInstructions"), game);
-  rules.setEnabled(QStringLiteral("actionTextSize"), true);
-  rules.setEnabled(QStringLiteral("actionLocate"), true);
-  rules.setEnabled(QStringLiteral("actionGame"), game);
-  rules.setEnabled(QStringLiteral("actionExam"), !game);
+  rules.setEnabled(cmd::kInstructions, game);
+  rules.setEnabled(cmd::kTextSize, true);
+  rules.setEnabled(cmd::kLocate, true);
+  rules.setEnabled(cmd::kGame, game);
+  rules.setEnabled(cmd::kExam, !game);
   rules.setTextSizeMenuEnabled(true);
   m_window.syncCommands();
   m_window.showViewerPage(m_page);
@@ -262,9 +263,9 @@ void ListPage::fill(const QString &path, int section, const QString &title) {
   }
   m_announcement = table.announcement;
   m_table = table;
-  m_window.rules().setEnabled(QStringLiteral("actionCopySel"), false);
-  m_window.rules().setEnabled(QStringLiteral("actionCopyAll"), !table.rows.isEmpty());
-  m_window.rules().setEnabled(QStringLiteral("actionSpeech"), !m_announcement.trimmed().isEmpty());
+  m_window.rules().setEnabled(cmd::kCopySel, false);
+  m_window.rules().setEnabled(cmd::kCopyAll, !table.rows.isEmpty());
+  m_window.rules().setEnabled(cmd::kSpeech, !m_announcement.trimmed().isEmpty());
   m_window.syncCommands();
   layOutColumns();
 }

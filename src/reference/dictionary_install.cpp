@@ -1,3 +1,4 @@
+#include "shell/command_names.h"
 #include "reference/dictionary_install.h"
 
 #include <QObject>
@@ -18,14 +19,14 @@ namespace vl {
 class DictionaryCommands : public QObject {
  public:
   DictionaryCommands(TformMain &window, TextViewer &text) : QObject(&window), m_window(window), m_text(text) {
-    window.setCommandHandler(QStringLiteral("actionDic"), [this] { open(); });
+    window.setCommandHandler(cmd::kDic, [this] { open(); });
     text.lookUpPendingTerm = [this] { lookUpPending(); };
   }
 
   void open() {
     if (!m_dic) {
       if (m_window.modules().empty() || !m_window.modules().front().database) {
-        m_window.rules().setEnabled(QStringLiteral("actionDic"), false);
+        m_window.rules().setEnabled(cmd::kDic, false);
         m_window.syncCommands();
         return;
       }

@@ -1,3 +1,4 @@
+#include "shell/command_names.h"
 #include "reference/dictionary_window.h"
 
 #include <QAction>
@@ -161,7 +162,7 @@ TfrmDic::TfrmDic(ModuleDatabase &core, const Settings &settings) : QWidget(nullp
   m_splitter->setSizes({200, 360});
 
   actionCopyAll = new QAction(QStringLiteral("&Copiar todo"), this);
-  actionCopyAll->setObjectName(QStringLiteral("actionCopyAll"));
+  actionCopyAll->setObjectName(cmd::kCopyAll);
   actionCopyAll->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
   actionCopyAll->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   setHint(actionCopyAll, QStringLiteral("Copiar todo|Copia a definição"));

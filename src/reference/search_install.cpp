@@ -1,3 +1,4 @@
+#include "shell/command_names.h"
 #include "reference/search_install.h"
 
 #include <QAction>
@@ -95,7 +96,7 @@ TextSearchCommands::TextSearchCommands(TformMain &window, TextViewer &text, Tabl
     connect(link, &TBV_LinkLabel::clicked, this, [tabs, tab] { tabs->setCurrentIndex(tab); });
     if (auto *layout = qobject_cast<QHBoxLayout *>(links->layout())) layout->insertWidget(layout->count() - 1, link);
     auto *shortcut = new QAction(&window);
-    shortcut->setObjectName(QStringLiteral("actionShowSearchPage"));
+    shortcut->setObjectName(cmd::kShowSearchPage);
     shortcut->setShortcut(QKeySequence(Qt::ALT | Qt::Key_P));
     connect(shortcut, &QAction::triggered, this, [tabs, tab, links] {
       if (links->isVisible()) tabs->setCurrentIndex(tab);
@@ -118,14 +119,14 @@ TextSearchCommands::TextSearchCommands(TformMain &window, TextViewer &text, Tabl
   m_page->setHistory(m_history);
 
   // F3 walks the hits of an opened result; otherwise it is the viewer's own find next.
-  const auto findNext = window.commandHandler(QStringLiteral("actionSearchNext"));
-  window.setCommandHandler(QStringLiteral("actionSearchNext"), [this, findNext] {
+  const auto findNext = window.commandHandler(cmd::kSearchNext);
+  window.setCommandHandler(cmd::kSearchNext, [this, findNext] {
     if (!nextHit() && findNext) findNext();
   });
   // A new find of the viewer replaces the hits.
-  const auto find = window.commandHandler(QStringLiteral("actionSearch"));
+  const auto find = window.commandHandler(cmd::kSearch);
   if (find)
-    window.setCommandHandler(QStringLiteral("actionSearch"), [this, find] {
+    window.setCommandHandler(cmd::kSearch, [this, find] {
       clearHits();
       find();
     });
@@ -219,7 +220,7 @@ void TextSearchCommands::showOutcome(SearchOutcome &outcome) {
 }
 
 QList<SearchResultView> TextSearchCommands::resultViews() const {
-  QIcon termIcon = m_window.action(QStringLiteral("actionDic")) ? m_window.action(QStringLiteral("actionDic"))->icon() : QIcon();
+  QIcon termIcon = m_window.action(cmd::kDic) ? m_window.action(cmd::kDic)->icon() : QIcon();
   if (termIcon.isNull()) termIcon = m_page->style()->standardIcon(QStyle::SP_FileDialogContentsView);
   QList<SearchResultView> views;
   views.reserve(qsizetype(m_results.size()));
@@ -306,7 +307,7 @@ void TextSearchCommands::openResult(int row) {
     }
     case DocumentKind::Term: {
       m_openingNode = QModelIndex();
-      m_window.action(QStringLiteral("actionDic"))->trigger();
+      m_window.action(cmd::kDic)->trigger();
       TfrmDic *dic = dictionaryWindow(m_dictionary);
       if (!dic) return;
       dic->LookUpTerm(fromBytes(r.fields.empty() ? std::string() : r.fields.front()));
@@ -350,7 +351,7 @@ void TextSearchCommands::highlight(QTextDocument *document, QWidget *view) {
     QTextCursor caret = m_hits.front();
     caret.setPosition(caret.selectionStart());
     showCursor(view, caret);
-    m_window.rules().setEnabled(QStringLiteral("actionSearchNext"), true);
+    m_window.rules().setEnabled(cmd::kSearchNext, true);
     m_window.syncCommands();
   }
 }

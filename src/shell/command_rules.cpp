@@ -1,3 +1,4 @@
+#include "shell/command_names.h"
 #include "shell/command_rules.h"
 
 #include "shell/command_table.h"
@@ -8,25 +9,25 @@ namespace vl {
 CommandRules::CommandRules() {
   // Commands enabled from the start ("always"); the rest wait for start-up or topic display.
   static const QStringList always = {
-      QStringLiteral("actionPagConfig"),   QStringLiteral("actionSendHall"),
-      QStringLiteral("actionWorkOffline"), QStringLiteral("actionQuit"),
-      QStringLiteral("actionShowStatusBar"), QStringLiteral("actionShowNavBar"),
-      QStringLiteral("actionShowTree"),    QStringLiteral("actionRefresh"),
-      QStringLiteral("actionShow3d"),      QStringLiteral("actionShowNacHallDaFama"),
-      QStringLiteral("actionSoundsEnabled"), QStringLiteral("actionVLWeb"),
-      QStringLiteral("actionAbout"),       QStringLiteral("actionCredits"),
-      QStringLiteral("actionGame"),        QStringLiteral("actionExam")};
+      cmd::kPagConfig,   cmd::kSendHall,
+      cmd::kWorkOffline, cmd::kQuit,
+      cmd::kShowStatusBar, cmd::kShowNavBar,
+      cmd::kShowTree,    cmd::kRefresh,
+      cmd::kShow3d,      cmd::kShowNacHallDaFama,
+      cmd::kSoundsEnabled, cmd::kVLWeb,
+      cmd::kAbout,       cmd::kCredits,
+      cmd::kGame,        cmd::kExam};
   for (const CommandSpec &command : commandTable()) m_enabled.insert(QLatin1String(command.name), false);
   for (const QString &name : always) m_enabled.insert(name, true);
 }
 
 const QStringList &CommandRules::blankPageCommands() {
   static const QStringList names = {
-      QStringLiteral("actionPrint"),     QStringLiteral("actionSearch"),    QStringLiteral("actionSearchNext"),
-      QStringLiteral("actionLocate"),    QStringLiteral("actionSpeech"),    QStringLiteral("actionSectNext"),
-      QStringLiteral("actionSectPrior"), QStringLiteral("actionTextSize"),  QStringLiteral("actionShowSet"),
-      QStringLiteral("actionInstructions"), QStringLiteral("actionSetReaded"), QStringLiteral("actionResetReaded"),
-      QStringLiteral("actionAddToFavorites"), QStringLiteral("actionCopySel"), QStringLiteral("actionCopyAll")};
+      cmd::kPrint,     cmd::kSearch,    cmd::kSearchNext,
+      cmd::kLocate,    cmd::kSpeech,    cmd::kSectNext,
+      cmd::kSectPrior, cmd::kTextSize,  cmd::kShowSet,
+      cmd::kInstructions, cmd::kSetReaded, cmd::kResetReaded,
+      cmd::kAddToFavorites, cmd::kCopySel, cmd::kCopyAll};
   return names;
 }
 
@@ -36,32 +37,32 @@ void CommandRules::blankPage() {
 }
 
 void CommandRules::topicShown(const TNodeData &topic, bool hasPrevious, bool hasNext, bool historyEmpty) {
-  setEnabled(QStringLiteral("actionAddToFavorites"), !topic.InFavorites);
-  setEnabled(QStringLiteral("actionBack"), !historyEmpty);
-  setEnabled(QStringLiteral("actionNavPrior"), hasPrevious);
-  setEnabled(QStringLiteral("actionNavNext"), hasNext);
+  setEnabled(cmd::kAddToFavorites, !topic.InFavorites);
+  setEnabled(cmd::kBack, !historyEmpty);
+  setEnabled(cmd::kNavPrior, hasPrevious);
+  setEnabled(cmd::kNavNext, hasNext);
 }
 
 void CommandRules::startupSucceeded() {
-  for (const char *name : {"actionShowComment", "actionDoComment", "actionDic", "actionFileProperties"})
+  for (const char *name : {cmd::kShowComment, cmd::kDoComment, cmd::kDic, cmd::kFileProperties})
     setEnabled(QLatin1String(name), true);
 }
 
 void CommandRules::beginProgress() {
-  if (m_progressDepth++ == 0) m_customizeBeforeProgress = enabled(QStringLiteral("actionCustomize"));
-  setEnabled(QStringLiteral("actionCustomize"), false);
+  if (m_progressDepth++ == 0) m_customizeBeforeProgress = enabled(cmd::kCustomize);
+  setEnabled(cmd::kCustomize, false);
 }
 
 void CommandRules::endProgress() {
   if (m_progressDepth == 0) return;
-  if (--m_progressDepth == 0 && m_customizeBeforeProgress) setEnabled(QStringLiteral("actionCustomize"), true);
+  if (--m_progressDepth == 0 && m_customizeBeforeProgress) setEnabled(cmd::kCustomize, true);
 }
 
 bool CommandRules::copyButtonEnabled() const { return !copyButtonCommand().isEmpty(); }
 
 QString CommandRules::copyButtonCommand() const {
-  if (enabled(QStringLiteral("actionCopySel"))) return QStringLiteral("actionCopySel");
-  if (enabled(QStringLiteral("actionCopyAll"))) return QStringLiteral("actionCopyAll");
+  if (enabled(cmd::kCopySel)) return cmd::kCopySel;
+  if (enabled(cmd::kCopyAll)) return cmd::kCopyAll;
   return {};
 }
 

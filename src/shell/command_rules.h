@@ -1,6 +1,7 @@
 #pragma once
 // Enabled and checked states of the window's commands and the rules that change them:
 // the blank page, topic display, the start-up result, the progress gauge and the copy button.
+#include "shell/command_names.h"
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -34,7 +35,7 @@ class CommandRules {
 
   // The copy tool button: enabled iff either copy command is; its hint; its default item.
   bool copyButtonEnabled() const;
-  QString copyButtonCommand() const;  // "actionCopySel", "actionCopyAll" or empty
+  QString copyButtonCommand() const;  // cmd::kCopySel, cmd::kCopyAll or empty
 
  private:
   QHash<QString, bool> m_enabled;

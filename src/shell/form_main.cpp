@@ -1,3 +1,4 @@
+#include "shell/command_names.h"
 #include "shell/form_main.h"
 #include "shell/heading_page.h"
 
@@ -97,7 +98,7 @@ TformMain::TformMain(MainWindowOptions options, TfrmSplash *splash, QWidget *par
   m_store.setReadOnly(!m_userData.writable);
   m_corePath = m_options.coreModulePath.isEmpty() ? FindCoreModule(programFile(m_options)) : m_options.coreModulePath;
   m_offlineNotice = QStringLiteral("Os links externos estão desativados. Para ativar desmarque: '%1' do menu %2.")
-                        .arg(CleanCaption(action(QStringLiteral("actionWorkOffline"))->text(), false),
+                        .arg(CleanCaption(action(cmd::kWorkOffline)->text(), false),
                              CleanCaption(m_mnFile->title(), false));
   // 5. default placement: 7/8 of the work area, centred
   if (QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -124,7 +125,7 @@ TformMain::TformMain(MainWindowOptions options, TfrmSplash *splash, QWidget *par
   m_timerStartSpeech->setObjectName(QStringLiteral("timerStartSpeech"));
   m_timerStartSpeech->setSingleShot(true);
   m_timerStartSpeech->setInterval(800);
-  connect(m_timerStartSpeech, &QTimer::timeout, this, [this] { triggerCommand(QStringLiteral("actionSpeech")); });
+  connect(m_timerStartSpeech, &QTimer::timeout, this, [this] { triggerCommand(cmd::kSpeech); });
   // 7. the splash's closing animation and its destroy callback
   if (m_splash) {
     m_splash->setClosedCallback([this] { onSplashClosed(); });
@@ -337,7 +338,7 @@ void TformMain::buildLayout() {
       return;
     }
     m_navToggle.setSize(height);
-    action(QStringLiteral("actionShowNavBar"))->setChecked(height > 0);
+    action(cmd::kShowNavBar)->setChecked(height > 0);
   });
   m_splitterMain->addWidget(m_panelProperties);
   m_splitterMain->setStretchFactor(0, 0);
@@ -348,7 +349,7 @@ void TformMain::buildLayout() {
   connect(m_splitterMain, &QSplitter::splitterMoved, this, [this](int, int) {
     const int width = m_splitterMain->sizes().value(0);
     m_treeToggle.setSize(width);
-    action(QStringLiteral("actionShowTree"))->setChecked(width > 0);
+    action(cmd::kShowTree)->setChecked(width > 0);
   });
 
   // status bar
@@ -430,7 +431,7 @@ void TformMain::setNavBarHeight(int height) {
   const int total = m_splitterNav->height() > 0 ? m_splitterNav->height() : 400;
   m_splitterNav->setSizes({std::max(0, total - height), height});
   m_panelPropNav->setVisible(height > 0);
-  action(QStringLiteral("actionShowNavBar"))->setChecked(height > 0);
+  action(cmd::kShowNavBar)->setChecked(height > 0);
 }
 
 void TformMain::setStoredCoreIdentity(const QUuid &guid, const QString &version) {

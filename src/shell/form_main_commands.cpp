@@ -13,6 +13,7 @@
 #include <QTreeView>
 #include <QUrl>
 
+#include "shell/command_names.h"
 #include "controls/hot_button.h"
 #include "common/message_box.h"
 #include "controls/panel_gradient.h"
@@ -42,12 +43,12 @@ namespace {
 // Commands whose behaviour the window itself has; the others wait for a handler.
 const QStringList &ownCommands() {
   static const QStringList names = {
-      QStringLiteral("actionWorkOffline"),  QStringLiteral("actionQuit"),         QStringLiteral("actionShowStatusBar"),
-      QStringLiteral("actionShowNavBar"),   QStringLiteral("actionShowTree"),     QStringLiteral("actionRefresh"),
-      QStringLiteral("actionShow3d"),       QStringLiteral("actionShowNacHallDaFama"), QStringLiteral("actionSoundsEnabled"),
-      QStringLiteral("actionVLWeb"),        QStringLiteral("actionAbout"),        QStringLiteral("actionCredits"),
-      QStringLiteral("actionNavPrior"),     QStringLiteral("actionNavNext"),      QStringLiteral("actionLocate"),
-      QStringLiteral("actionTextSize"),     QStringLiteral("actionFileProperties")};
+      cmd::kWorkOffline,  cmd::kQuit,         cmd::kShowStatusBar,
+      cmd::kShowNavBar,   cmd::kShowTree,     cmd::kRefresh,
+      cmd::kShow3d,       cmd::kShowNacHallDaFama, cmd::kSoundsEnabled,
+      cmd::kVLWeb,        cmd::kAbout,        cmd::kCredits,
+      cmd::kNavPrior,     cmd::kNavNext,      cmd::kLocate,
+      cmd::kTextSize,     cmd::kFileProperties};
   return names;
 }
 
@@ -80,13 +81,13 @@ void TformMain::buildCommands() {
   m_mniSaveConfig->setStatusTip(hintStatusPart(saveHint));
   m_mniSaveConfig->setEnabled(false);
   m_actions.insert(m_mniSaveConfig->objectName(), m_mniSaveConfig);
-  action(QStringLiteral("actionShowStatusBar"))->setChecked(true);
-  action(QStringLiteral("actionShowNavBar"))->setChecked(true);
-  action(QStringLiteral("actionShowTree"))->setChecked(true);
-  action(QStringLiteral("actionSoundsEnabled"))->setChecked(true);
-  action(QStringLiteral("actionShow3d"))->setChecked(false);
+  action(cmd::kShowStatusBar)->setChecked(true);
+  action(cmd::kShowNavBar)->setChecked(true);
+  action(cmd::kShowTree)->setChecked(true);
+  action(cmd::kSoundsEnabled)->setChecked(true);
+  action(cmd::kShow3d)->setChecked(false);
   // the dictionary's shortcut also works from the other windows of the program
-  action(QStringLiteral("actionDic"))->setShortcutContext(Qt::ApplicationShortcut);
+  action(cmd::kDic)->setShortcutContext(Qt::ApplicationShortcut);
 }
 
 QAction *TformMain::action(const QString &name) const { return m_actions.value(name, nullptr); }
@@ -96,68 +97,68 @@ void TformMain::buildMenus() {
   const auto add = [this](QMenu *menu, const char *name) { menu->addAction(action(QLatin1String(name))); };
   m_mnFile = bar->addMenu(QStringLiteral("&Arquivo"));
   m_mnFile->setObjectName(QStringLiteral("mnFile"));
-  add(m_mnFile, "actionInstall");
+  add(m_mnFile, cmd::kInstall);
   m_mnFile->addAction(m_mniSaveConfig);
   m_mnFile->addSeparator();
-  add(m_mnFile, "actionPagConfig");
-  add(m_mnFile, "actionPrint");
+  add(m_mnFile, cmd::kPagConfig);
+  add(m_mnFile, cmd::kPrint);
   m_mnFile->addSeparator();
   QMenu *send = m_mnFile->addMenu(QStringLiteral("&Enviar"));
   send->setObjectName(QStringLiteral("mnSend"));
-  add(send, "actionSendHall");
-  add(send, "actionSendSugestion");
+  add(send, cmd::kSendHall);
+  add(send, cmd::kSendSugestion);
   m_mnFile->addSeparator();
-  add(m_mnFile, "actionFileProperties");
-  add(m_mnFile, "actionWorkOffline");
-  add(m_mnFile, "actionQuit");
+  add(m_mnFile, cmd::kFileProperties);
+  add(m_mnFile, cmd::kWorkOffline);
+  add(m_mnFile, cmd::kQuit);
   connect(m_mnFile, &QMenu::aboutToShow, this, [this] {
     m_mniSaveConfig->setEnabled(m_hooks.userDataChanged && m_hooks.saveUserData && m_hooks.userDataChanged());
   });
 
   QMenu *edit = bar->addMenu(QStringLiteral("&Editar"));
   edit->setObjectName(QStringLiteral("mnEdit"));
-  add(edit, "actionCopySel");
-  add(edit, "actionCopyAll");
+  add(edit, cmd::kCopySel);
+  add(edit, cmd::kCopyAll);
   edit->addSeparator();
-  add(edit, "actionSearch");
-  add(edit, "actionSearchNext");
+  add(edit, cmd::kSearch);
+  add(edit, cmd::kSearchNext);
 
   QMenu *view = bar->addMenu(QStringLiteral("E&xibir"));
   view->setObjectName(QStringLiteral("mnView"));
-  add(view, "actionShowStatusBar");
-  add(view, "actionShowNavBar");
-  add(view, "actionShowTree");
-  add(view, "actionShowComment");
+  add(view, cmd::kShowStatusBar);
+  add(view, cmd::kShowNavBar);
+  add(view, cmd::kShowTree);
+  add(view, cmd::kShowComment);
   view->addSeparator();
   QMenu *go = view->addMenu(QStringLiteral("&Ir para"));
   go->setObjectName(QStringLiteral("mnGoTo"));
-  add(go, "actionBack");
+  add(go, cmd::kBack);
   go->addSeparator();
-  add(go, "actionNavPrior");
-  add(go, "actionNavNext");
+  add(go, cmd::kNavPrior);
+  add(go, cmd::kNavNext);
   go->addSeparator();
-  add(go, "actionSectPrior");
-  add(go, "actionSectNext");
-  add(view, "actionShowNacHallDaFama");
-  add(view, "actionRefresh");
+  add(go, cmd::kSectPrior);
+  add(go, cmd::kSectNext);
+  add(view, cmd::kShowNacHallDaFama);
+  add(view, cmd::kRefresh);
   view->addSeparator();
-  m_textSizeSubmenu = view->addMenu(action(QStringLiteral("actionTextSize"))->text());
+  m_textSizeSubmenu = view->addMenu(action(cmd::kTextSize)->text());
   m_textSizeSubmenu->setObjectName(QStringLiteral("mniTextSize"));
-  add(view, "actionShowSet");
+  add(view, cmd::kShowSet);
 
   QMenu *tools = bar->addMenu(QStringLiteral("Fe&rramentas"));
   tools->setObjectName(QStringLiteral("mnTools"));
-  add(tools, "actionDic");
+  add(tools, cmd::kDic);
   tools->addSeparator();
-  add(tools, "actionCustomize");
-  add(tools, "actionSoundsEnabled");
+  add(tools, cmd::kCustomize);
+  add(tools, cmd::kSoundsEnabled);
 
   QMenu *help = bar->addMenu(QStringLiteral("Aj&uda"));
   help->setObjectName(QStringLiteral("mnHelp"));
-  add(help, "actionVLWeb");
+  add(help, cmd::kVLWeb);
   help->addSeparator();
-  add(help, "actionAbout");
-  add(help, "actionCredits");
+  add(help, cmd::kAbout);
+  add(help, cmd::kCredits);
 }
 
 void TformMain::buildToolBar() {
@@ -182,28 +183,28 @@ void TformMain::buildToolBar() {
   popMenuSearch->setObjectName(QStringLiteral("popMenuSearch"));
   m_popMenuCopy = new QMenu(this);
   m_popMenuCopy->setObjectName(QStringLiteral("popMenuCopy"));
-  m_popMenuCopy->addAction(action(QStringLiteral("actionCopySel")));
-  m_popMenuCopy->addAction(action(QStringLiteral("actionCopyAll")));
+  m_popMenuCopy->addAction(action(cmd::kCopySel));
+  m_popMenuCopy->addAction(action(cmd::kCopyAll));
   m_popMenuTextSize = new QMenu(this);
   m_popMenuTextSize->setObjectName(QStringLiteral("popMenuTextSize"));
 
-  button(QStringLiteral("actionBack"), popMenuBack);
-  button(QStringLiteral("actionAddToFavorites"), popMenuFavorites);
-  button(QStringLiteral("actionLocate"));
+  button(cmd::kBack, popMenuBack);
+  button(cmd::kAddToFavorites, popMenuFavorites);
+  button(cmd::kLocate);
   bar->addSeparator();
-  button(QStringLiteral("actionPrint"));
+  button(cmd::kPrint);
   bar->addSeparator();
-  m_toolButtonReaded = button(QStringLiteral("actionSetReaded"));
+  m_toolButtonReaded = button(cmd::kSetReaded);
   m_toolButtonReaded->setObjectName(QStringLiteral("toolButtonReaded"));
-  button(QStringLiteral("actionDoComment"));
-  button(QStringLiteral("actionSearch"), popMenuSearch);
+  button(cmd::kDoComment);
+  button(cmd::kSearch, popMenuSearch);
   m_toolButtonCopy = new QToolButton(bar);
   m_toolButtonCopy->setObjectName(QStringLiteral("toolButtonCopy"));
-  m_toolButtonCopy->setIcon(commandIcon(QStringLiteral("actionCopySel")));
+  m_toolButtonCopy->setIcon(commandIcon(cmd::kCopySel));
   m_toolButtonCopy->setAutoRaise(true);
   m_toolButtonCopy->setMenu(m_popMenuCopy);
   m_toolButtonCopy->setPopupMode(QToolButton::MenuButtonPopup);
-  m_toolButtonCopy->setStatusTip(action(QStringLiteral("actionCopySel"))->statusTip());
+  m_toolButtonCopy->setStatusTip(action(cmd::kCopySel)->statusTip());
   connect(m_toolButtonCopy, &QToolButton::clicked, this, [this] {
     const QString command = m_rules.copyButtonCommand();
     if (command.isEmpty() || !commandAvailable(command))
@@ -212,40 +213,40 @@ void TformMain::buildToolBar() {
       action(command)->trigger();
   });
   bar->addWidget(m_toolButtonCopy);
-  button(QStringLiteral("actionShowSet"));
+  button(cmd::kShowSet);
   bar->addSeparator();
-  button(QStringLiteral("actionSectPrior"));
-  button(QStringLiteral("actionSectNext"));
+  button(cmd::kSectPrior);
+  button(cmd::kSectNext);
   bar->addSeparator();
-  button(QStringLiteral("actionTextSize"), m_popMenuTextSize);
+  button(cmd::kTextSize, m_popMenuTextSize);
   connect(m_popMenuTextSize, &QMenu::aboutToShow, this, [this] {
     const int next = TextSizeLevels::nextLarger(m_textSize);
     m_popMenuTextSize->setDefaultAction(m_popMenuTextSize->actions().value(next));
   });
   bar->addSeparator();
-  button(QStringLiteral("actionSpeech"));
+  button(cmd::kSpeech);
 
   // navigation buttons
   if (auto *prior = findChild<TBV_hotButton *>(QStringLiteral("bvhBtnPrior"))) {
-    prior->setGlyph(commandIcon(QStringLiteral("actionNavPrior")).pixmap(16, 16));
-    prior->setDisabledGlyph(commandIcon(QStringLiteral("actionNavPrior")).pixmap(16, 16, QIcon::Disabled));
+    prior->setGlyph(commandIcon(cmd::kNavPrior).pixmap(16, 16));
+    prior->setDisabledGlyph(commandIcon(cmd::kNavPrior).pixmap(16, 16, QIcon::Disabled));
     prior->setEnabled(false);  // until a topic with a neighbour is shown
-    prior->setToolTip(action(QStringLiteral("actionNavPrior"))->toolTip());
-    connect(prior, &QToolButton::clicked, this, [this] { triggerCommand(QStringLiteral("actionNavPrior")); });
+    prior->setToolTip(action(cmd::kNavPrior)->toolTip());
+    connect(prior, &QToolButton::clicked, this, [this] { triggerCommand(cmd::kNavPrior); });
   }
   if (auto *next = findChild<TBV_hotButton *>(QStringLiteral("bvhBtnNext"))) {
-    next->setGlyph(commandIcon(QStringLiteral("actionNavNext")).pixmap(16, 16));
-    next->setDisabledGlyph(commandIcon(QStringLiteral("actionNavNext")).pixmap(16, 16, QIcon::Disabled));
+    next->setGlyph(commandIcon(cmd::kNavNext).pixmap(16, 16));
+    next->setDisabledGlyph(commandIcon(cmd::kNavNext).pixmap(16, 16, QIcon::Disabled));
     next->setEnabled(false);  // until a topic with a neighbour is shown
-    next->setToolTip(action(QStringLiteral("actionNavNext"))->toolTip());
-    connect(next, &QToolButton::clicked, this, [this] { triggerCommand(QStringLiteral("actionNavNext")); });
+    next->setToolTip(action(cmd::kNavNext)->toolTip());
+    connect(next, &QToolButton::clicked, this, [this] { triggerCommand(cmd::kNavNext); });
   }
 }
 
 void TformMain::buildContextMenus() {
   m_popMenuContent = new QMenu(this);
   m_popMenuContent->setObjectName(QStringLiteral("popMenuContent"));
-  for (const char *name : {"actionAddToFavorites", "actionSetReaded", "actionDoComment", "actionPrint", "actionShowSet"})
+  for (const char *name : {cmd::kAddToFavorites, cmd::kSetReaded, cmd::kDoComment, cmd::kPrint, cmd::kShowSet})
     m_popMenuContent->addAction(action(QLatin1String(name)));
   connect(m_treeViewMain, &QWidget::customContextMenuRequested, this, [this](const QPoint &position) {
     const QModelIndex node = m_treeViewMain->indexAt(position);
@@ -254,12 +255,12 @@ void TformMain::buildContextMenus() {
   });
   m_popMenuViewer = new QMenu(this);
   m_popMenuViewer->setObjectName(QStringLiteral("popMenuViewer"));
-  m_popMenuViewer->addAction(action(QStringLiteral("actionBack")));
+  m_popMenuViewer->addAction(action(cmd::kBack));
   m_popMenuViewer->addSeparator();
-  m_popMenuViewer->addAction(action(QStringLiteral("actionCopySel")));
-  m_popMenuViewer->addAction(action(QStringLiteral("actionCopyAll")));
+  m_popMenuViewer->addAction(action(cmd::kCopySel));
+  m_popMenuViewer->addAction(action(cmd::kCopyAll));
   m_popMenuViewer->addSeparator();
-  m_popMenuViewer->addAction(action(QStringLiteral("actionDefinition")));
+  m_popMenuViewer->addAction(action(cmd::kDefinition));
   m_reInfo->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(m_reInfo, &QWidget::customContextMenuRequested, this,
           [this](const QPoint &position) { m_popMenuViewer->popup(m_reInfo->viewport()->mapToGlobal(position)); });
@@ -268,7 +269,7 @@ void TformMain::buildContextMenus() {
 void TformMain::buildTextSizeMenus() {
   m_sizeGroupMenu = new QActionGroup(this);
   m_sizeGroupPopup = new QActionGroup(this);
-  const QString commandCaption = action(QStringLiteral("actionTextSize"))->text();
+  const QString commandCaption = action(cmd::kTextSize)->text();
   for (int level = 0; level < TextSizeLevels::Count; ++level) {
     for (const bool popup : {true, false}) {
       auto *item = new QAction(TextSizeLevels::caption(level), this);
@@ -304,7 +305,7 @@ void TformMain::connectCommands() {
 }
 
 bool TformMain::commandAvailable(const QString &name) const {
-  if (name == u"actionInstall" || name == u"actionSendSugestion") return false;  // no behaviour
+  if (name == cmd::kInstall || name == cmd::kSendSugestion) return false;  // no behaviour
   return ownCommands().contains(name) || m_handlers.contains(name);
 }
 
@@ -326,20 +327,20 @@ void TformMain::syncCommands() {
 }
 
 void TformMain::updateCopyButton() {
-  const bool sel = action(QStringLiteral("actionCopySel"))->isEnabled();
-  const bool all = action(QStringLiteral("actionCopyAll"))->isEnabled();
+  const bool sel = action(cmd::kCopySel)->isEnabled();
+  const bool all = action(cmd::kCopyAll)->isEnabled();
   m_toolButtonCopy->setEnabled(sel || all);
-  const QAction *shown = sel ? action(QStringLiteral("actionCopySel")) : all ? action(QStringLiteral("actionCopyAll")) : nullptr;
+  const QAction *shown = sel ? action(cmd::kCopySel) : all ? action(cmd::kCopyAll) : nullptr;
   m_toolButtonCopy->setToolTip(shown ? shown->toolTip() : QStringLiteral("Cópia"));
-  m_toolButtonCopy->setStatusTip(shown ? shown->statusTip() : action(QStringLiteral("actionCopySel"))->statusTip());
-  m_popMenuCopy->setDefaultAction(sel ? action(QStringLiteral("actionCopySel"))
-                                      : all ? action(QStringLiteral("actionCopyAll")) : nullptr);
+  m_toolButtonCopy->setStatusTip(shown ? shown->statusTip() : action(cmd::kCopySel)->statusTip());
+  m_popMenuCopy->setDefaultAction(sel ? action(cmd::kCopySel)
+                                      : all ? action(cmd::kCopyAll) : nullptr);
 }
 
 void TformMain::triggerCommand(const QString &name) {
   QAction *act = action(name);
   if (!act || !act->isEnabled()) return;
-  if (name == u"actionDic" && m_modules.empty()) {  // nothing to look up in
+  if (name == cmd::kDic && m_modules.empty()) {  // nothing to look up in
     m_rules.setEnabled(name, false);
     syncCommands();
     return;
@@ -348,35 +349,35 @@ void TformMain::triggerCommand(const QString &name) {
     (*handler)();
     return;
   }
-  if (name == u"actionQuit") {
+  if (name == cmd::kQuit) {
     close();
-  } else if (name == u"actionShowStatusBar") {
+  } else if (name == cmd::kShowStatusBar) {
     toggleStatusBar();
-  } else if (name == u"actionShowNavBar") {
+  } else if (name == cmd::kShowNavBar) {
     toggleNavBar();
-  } else if (name == u"actionShowTree") {
+  } else if (name == cmd::kShowTree) {
     toggleTree();
-  } else if (name == u"actionRefresh") {
+  } else if (name == cmd::kRefresh) {
     refreshTopic();
-  } else if (name == u"actionTextSize") {
+  } else if (name == cmd::kTextSize) {
     selectTextSize(TextSizeLevels::nextLarger(m_textSize));
-  } else if (name == u"actionLocate") {
+  } else if (name == cmd::kLocate) {
     locateTopic();
-  } else if (name == u"actionNavPrior") {
+  } else if (name == cmd::kNavPrior) {
     navigate(false);
-  } else if (name == u"actionNavNext") {
+  } else if (name == cmd::kNavNext) {
     navigate(true);
-  } else if (name == u"actionVLWeb") {
+  } else if (name == cmd::kVLWeb) {
     openWebLink(name, productAddress(), QStringLiteral("a casa de Vialume"));
-  } else if (name == u"actionShowNacHallDaFama") {
+  } else if (name == cmd::kShowNacHallDaFama) {
     openWebLink(name, hallOfFameAddress(), QStringLiteral("o Hall da Fama Nacional"));
-  } else if (name == u"actionAbout") {
+  } else if (name == cmd::kAbout) {
     showAbout();
-  } else if (name == u"actionCredits") {
+  } else if (name == cmd::kCredits) {
     showCredits();
-  } else if (name == u"actionFileProperties") {
+  } else if (name == cmd::kFileProperties) {
     showModuleProperties();
-  } else if (name == u"actionShow3d") {
+  } else if (name == cmd::kShow3d) {
     applyLook();
   }
   // actionWorkOffline and actionSoundsEnabled toggle their check mark; their readers look at it.
@@ -386,7 +387,7 @@ void TformMain::toggleStatusBar() {
   const bool show = m_panelStatus->isHidden();
   m_panelStatus->setVisible(show);
   m_statusSeparator->setVisible(show);
-  action(QStringLiteral("actionShowStatusBar"))->setChecked(show);
+  action(cmd::kShowStatusBar)->setChecked(show);
 }
 
 void TformMain::toggleNavBar() {
@@ -394,7 +395,7 @@ void TformMain::toggleNavBar() {
   const int total = m_splitterNav->height() > 0 ? m_splitterNav->height() : 400;
   m_panelPropNav->setVisible(height > 0);
   m_splitterNav->setSizes({std::max(0, total - height), height});
-  action(QStringLiteral("actionShowNavBar"))->setChecked(height > 0);
+  action(cmd::kShowNavBar)->setChecked(height > 0);
 }
 
 void TformMain::toggleTree() {
@@ -402,12 +403,12 @@ void TformMain::toggleTree() {
   const int total = m_splitterMain->width() > 0 ? m_splitterMain->width() : 800;
   m_panelMainLeft->setVisible(width > 0);
   m_splitterMain->setSizes({width, std::max(0, total - width)});
-  action(QStringLiteral("actionShowTree"))->setChecked(width > 0);
+  action(cmd::kShowTree)->setChecked(width > 0);
   holdTreePane();
 }
 
 void TformMain::locateTopic() {
-  if (!m_treeToggle.shown()) triggerCommand(QStringLiteral("actionShowTree"));
+  if (!m_treeToggle.shown()) triggerCommand(cmd::kShowTree);
   m_pgCtrlNodes->setCurrentIndex(0);
   m_treeViewMain->scrollTo(currentNode());
   if (QTextEdit *view = currentRichView()) view->setFocus();
@@ -422,7 +423,7 @@ void TformMain::navigate(bool forward) {
   const QModelIndex current = currentNode();
   const QModelIndex target = forward ? m_tree->nextNode(current) : m_tree->previousNode(current);
   if (!target.isValid()) {
-    m_rules.setEnabled(forward ? QStringLiteral("actionNavNext") : QStringLiteral("actionNavPrior"), false);
+    m_rules.setEnabled(forward ? cmd::kNavNext : cmd::kNavPrior, false);
     syncCommands();
     return;
   }
@@ -464,7 +465,7 @@ void TformMain::applyTitleBarHeight() {
 
 void TformMain::openWebLink(const QString &commandName, const QString &address, const QString &description) {
   QAction *command = action(commandName);
-  if (action(QStringLiteral("actionWorkOffline"))->isChecked()) {
+  if (action(cmd::kWorkOffline)->isChecked()) {
     const bool visit = AskYesNo({m_offlineNotice, QString(),
                                  SafeFormat(QStringLiteral("Mesmo assim, deseja visitar %s agora?"), {description})},
                                 command ? command->text() : QString(), true);
@@ -480,7 +481,7 @@ void TformMain::openWebLink(const QString &commandName, const QString &address, 
 
 void TformMain::showAbout() {
   // Checked while the window is open; checkable only then, so that the menu shows no empty box.
-  QAction *about = action(QStringLiteral("actionAbout"));
+  QAction *about = action(cmd::kAbout);
   about->setCheckable(true);
   about->setChecked(true);
   AboutWindow window(CleanCaption(about->text(), true), m_userData.path, this);
@@ -490,7 +491,7 @@ void TformMain::showAbout() {
 }
 
 void TformMain::showCredits() {
-  CreditsWindow window(CleanCaption(action(QStringLiteral("actionCredits"))->text(), true), this);
+  CreditsWindow window(CleanCaption(action(cmd::kCredits)->text(), true), this);
   window.exec();
 }
 

@@ -13,6 +13,7 @@
 
 #include <limits>
 
+#include "shell/command_names.h"
 #include "controls/hot_button.h"
 #include "controls/link_label.h"
 #include "controls/panel_gradient.h"
@@ -39,11 +40,11 @@ void TformMain::loadLayoutAndConfig() {
   // A pane hidden at exit comes back at its design width; the saved width stays remembered.
   QFont font(m_settings.fontName.trimmed(), m_settings.fontSize);
   setBaseFont(font);
-  action(QStringLiteral("actionShow3d"))->setChecked(!m_settings.flat);
+  action(cmd::kShow3d)->setChecked(!m_settings.flat);
 }
 
 void TformMain::applyLook() {
-  m_settings.flat = !action(QStringLiteral("actionShow3d"))->isChecked();
+  m_settings.flat = !action(cmd::kShow3d)->isChecked();
   LookTargets targets;
   targets.mainWindow = m_panelBack;
   targets.plainPanels = QList<QWidget *>{m_panelMainLeft, findChild<QWidget *>(QStringLiteral("panelViewers")),
@@ -72,7 +73,7 @@ void TformMain::loadPersistent() {
   m_settings.user.clear();
   m_store.LoadPersistent(m_settings);
   m_settings.textSize = std::clamp(m_settings.textSize, kMinTextSize, kMaxTextSize);
-  action(QStringLiteral("actionSoundsEnabled"))->setChecked(m_settings.soundsEnabled);
+  action(cmd::kSoundsEnabled)->setChecked(m_settings.soundsEnabled);
   if (m_settings.statusBarVisible != statusBarShown()) toggleStatusBar();
   m_navToggle.setRemembered(m_settings.navigationBarHeight > 0 ? m_settings.navigationBarHeight : kNavBarHeight);
   if (m_settings.navigationBarVisible) {
@@ -82,7 +83,7 @@ void TformMain::loadPersistent() {
     toggleNavBar();
     m_navToggle.setRemembered(m_settings.navigationBarHeight > 0 ? m_settings.navigationBarHeight : kNavBarHeight);
   }
-  action(QStringLiteral("actionWorkOffline"))->setChecked(m_settings.workOffLine);
+  action(cmd::kWorkOffline)->setChecked(m_settings.workOffLine);
   m_coreGuid = m_settings.coreGuid;
   m_coreVersion = m_settings.coreVersion;
   m_firstRun = m_settings.firstTime;
@@ -91,14 +92,14 @@ void TformMain::loadPersistent() {
 
 void TformMain::collectPersistent() {
   m_settings.textSize = m_textSize;
-  m_settings.soundsEnabled = action(QStringLiteral("actionSoundsEnabled"))->isChecked();
+  m_settings.soundsEnabled = action(cmd::kSoundsEnabled)->isChecked();
   m_settings.statusBarVisible = statusBarShown();
   m_settings.navigationBarVisible = m_navToggle.shown();
   m_settings.navigationBarHeight = m_navToggle.persistentSize();
-  m_settings.workOffLine = action(QStringLiteral("actionWorkOffline"))->isChecked();
+  m_settings.workOffLine = action(cmd::kWorkOffline)->isChecked();
   m_settings.coreGuid = m_coreGuid;
   m_settings.coreVersion = m_coreVersion;
-  m_settings.flat = !action(QStringLiteral("actionShow3d"))->isChecked();
+  m_settings.flat = !action(cmd::kShow3d)->isChecked();
 }
 
 void TformMain::writeSettingsAtClose() {

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include "shell/command_names.h"
 #include "common/message_box.h"
 #include "common/program_files.h"
 #include "common/window_utils.h"
@@ -151,7 +152,7 @@ void TformMain::runInitialisation() {
 void TformMain::onTimerInit() {
   m_timerInit->stop();
   if (m_initialised) {
-    triggerCommand(QStringLiteral("actionRefresh"));
+    triggerCommand(cmd::kRefresh);
     return;
   }
   m_initialised = true;
@@ -198,7 +199,7 @@ void TformMain::onTimerInit() {
         throw;
       }
       ShowStatus(QString());
-      m_rules.setEnabled(QStringLiteral("actionCustomize"), true);
+      m_rules.setEnabled(cmd::kCustomize, true);
       syncCommands();
     }
   } catch (const std::exception &) {
@@ -229,7 +230,7 @@ void TformMain::onSplashClosed() {
     FlashTaskbar(this, true);
     m_flashPending = true;
   }
-  if (action(QStringLiteral("actionCustomize"))->isEnabled()) {
+  if (action(cmd::kCustomize)->isEnabled()) {
     raise();
     activateWindow();
   }
@@ -295,7 +296,7 @@ void TformMain::closeEvent(QCloseEvent *event) {
   // whatever cannot be kept is listed in one box, shown before the program ends
   m_store.beginReport();
   // the comment window closes with the program, keeping its text and its size
-  if (QAction *comment = action(QStringLiteral("actionShowComment")); comment && comment->isChecked()) comment->trigger();
+  if (QAction *comment = action(cmd::kShowComment); comment && comment->isChecked()) comment->trigger();
   if (m_hooks.saveUserData && (!m_hooks.userDataChanged || m_hooks.userDataChanged())) m_hooks.saveUserData(*this);
   writeSettingsAtClose();
   m_store.endReport();

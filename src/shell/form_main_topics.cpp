@@ -17,6 +17,7 @@
 #include <QTreeView>
 #include <QUrl>
 
+#include "shell/command_names.h"
 #include "controls/panel_gradient.h"
 #include "shell/event_sound.h"
 #include "shell/speech_calls.h"
@@ -64,8 +65,8 @@ void TformMain::showTopic(const QModelIndex &node) {
   refreshStateIcons(topic);
   refreshTitlePicture(node);
   // read-mark commands: the read-marks subsystem refines them through topicShown
-  m_rules.setEnabled(QStringLiteral("actionSetReaded"), topic->CanRevise && topic->ReadState == 0);
-  m_rules.setEnabled(QStringLiteral("actionResetReaded"), topic->CanRevise && topic->ReadState == 1);
+  m_rules.setEnabled(cmd::kSetReaded, topic->CanRevise && topic->ReadState == 0);
+  m_rules.setEnabled(cmd::kResetReaded, topic->CanRevise && topic->ReadState == 1);
   m_treeViewMain->scrollTo(node);
   clearViewers();
   const bool historyEmpty = m_hooks.historyEmpty ? m_hooks.historyEmpty() : true;
@@ -81,7 +82,7 @@ void TformMain::showTopic(const QModelIndex &node) {
     m_titleBar->setToolTip(QString());
     m_titleBar->setStatusTip(topic->ReadState == 1 ? readText : QString());
     m_viewerKind = topic->Kind;
-    m_rules.setEnabled(QStringLiteral("actionDoComment"), m_initialised && !m_modules.empty());
+    m_rules.setEnabled(cmd::kDoComment, m_initialised && !m_modules.empty());
     syncCommands();
     viewer->second->showTopic(*this, node, *topic);
   } else if (m_tree->rowCount(node) > 0) {
@@ -169,8 +170,8 @@ void TformMain::refreshNavCommands(const QModelIndex &node) {
     const char *name;
     QModelIndex target;
     const char *button;
-  } sides[] = {{"actionNavPrior", m_tree->previousNode(node), "bvhBtnPrior"},
-               {"actionNavNext", m_tree->nextNode(node), "bvhBtnNext"}};
+  } sides[] = {{cmd::kNavPrior, m_tree->previousNode(node), "bvhBtnPrior"},
+               {cmd::kNavNext, m_tree->nextNode(node), "bvhBtnNext"}};
   for (const auto &side : sides) {
     QAction *act = action(QLatin1String(side.name));
     const QString caption = act->text();
@@ -262,17 +263,17 @@ bool TformMain::eventFilter(QObject *watched, QEvent *event) {
       }
     }
     if (watched == m_treeViewFavorites) {
-      if (key->key() == Qt::Key_Delete && action(QStringLiteral("actionFavDel"))) {
-        action(QStringLiteral("actionFavDel"))->trigger();
+      if (key->key() == Qt::Key_Delete && action(cmd::kFavDel)) {
+        action(cmd::kFavDel)->trigger();
         return true;
       }
-      if (key->key() == Qt::Key_F2 && action(QStringLiteral("actionFavRen"))) {
-        action(QStringLiteral("actionFavRen"))->trigger();
+      if (key->key() == Qt::Key_F2 && action(cmd::kFavRen)) {
+        action(cmd::kFavRen)->trigger();
         return true;
       }
     }
   } else if (watched == m_imageTopicComment && event->type() == QEvent::MouseButtonRelease) {
-    triggerCommand(QStringLiteral("actionDoComment"));
+    triggerCommand(cmd::kDoComment);
     return true;
   }
   return QMainWindow::eventFilter(watched, event);

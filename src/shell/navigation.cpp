@@ -1,3 +1,4 @@
+#include "shell/command_names.h"
 #include "shell/navigation.h"
 
 #include <QAction>
@@ -18,7 +19,7 @@
 namespace vl {
 
 Navigation::Navigation(TformMain &window, TextViewer &text) : QObject(&window), m_window(window), m_text(text) {
-  window.setCommandHandler(QStringLiteral("actionBack"), [this] { GoBack(0); });
+  window.setCommandHandler(cmd::kBack, [this] { GoBack(0); });
   m_backMenu = window.findChild<QMenu *>(QStringLiteral("popMenuBack"));
   if (m_backMenu) connect(m_backMenu, &QMenu::aboutToShow, this, &Navigation::rebuildBackMenu);
   if (auto *parentsLine = window.findChild<QTextBrowser *>(QStringLiteral("reParents")))

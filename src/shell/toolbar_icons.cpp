@@ -1,3 +1,4 @@
+#include "shell/command_names.h"
 #include "shell/toolbar_icons.h"
 
 #include <QPainter>
@@ -68,13 +69,13 @@ void page(QPainter &g, QRectF r) {
 }  // namespace
 
 QIcon commandIcon(const QString &name) {
-  if (name == u"actionBack" || name == u"actionNavPrior")
+  if (name == cmd::kBack || name == cmd::kNavPrior)
     return paint([](QPainter &g) { g.setPen(kInk); g.setBrush(QColor(70, 130, 200)); g.drawPolygon(arrow(true)); });
-  if (name == u"actionNavNext")
+  if (name == cmd::kNavNext)
     return paint([](QPainter &g) { g.setPen(kInk); g.setBrush(QColor(70, 130, 200)); g.drawPolygon(arrow(false)); });
-  if (name == u"actionAddToFavorites")
+  if (name == cmd::kAddToFavorites)
     return paint([](QPainter &g) { g.setPen(QColor(150, 100, 0)); g.setBrush(QColor(250, 200, 30)); g.drawPath(star({9, 9.5}, 8)); });
-  if (name == u"actionLocate")
+  if (name == cmd::kLocate)
     return paint([](QPainter &g) {
       g.setPen(QPen(kInk, 1.4));
       g.drawLine(3, 3, 3, 15);
@@ -84,20 +85,20 @@ QIcon commandIcon(const QString &name) {
       g.setBrush(QColor(70, 130, 200));
       g.drawRect(QRectF(9, 8, 7, 4));
     });
-  if (name == u"actionPrint")
+  if (name == cmd::kPrint)
     return paint([](QPainter &g) {
       page(g, QRectF(5.5, 1.5, 7, 6));
       g.setBrush(QColor(170, 170, 170));
       g.drawRoundedRect(QRectF(1.5, 7.5, 15, 6), 1.5, 1.5);
       page(g, QRectF(5.5, 11.5, 7, 5));
     });
-  if (name == u"actionSetReaded" || name == u"actionResetReaded")
+  if (name == cmd::kSetReaded || name == cmd::kResetReaded)
     return paint([name](QPainter &g) {
       page(g, QRectF(3.5, 1.5, 11, 15));
-      g.setPen(QPen(name == u"actionSetReaded" ? QColor(0, 140, 0) : QColor(160, 160, 160), 2.2));
+      g.setPen(QPen(name == cmd::kSetReaded ? QColor(0, 140, 0) : QColor(160, 160, 160), 2.2));
       g.drawPolyline(QPolygonF({QPointF(5.5, 9), QPointF(8, 12), QPointF(13, 5)}));
     });
-  if (name == u"actionDoComment")
+  if (name == cmd::kDoComment)
     return paint([](QPainter &g) {
       g.setPen(QColor(120, 100, 20));
       g.setBrush(QColor(255, 240, 150));
@@ -108,7 +109,7 @@ QIcon commandIcon(const QString &name) {
       bubble.lineTo(9, 12.5);
       g.drawPath(bubble.simplified());
     });
-  if (name == u"actionSearch")
+  if (name == cmd::kSearch)
     return paint([](QPainter &g) {
       g.setPen(QPen(kInk, 1.6));
       g.setBrush(QColor(220, 235, 250));
@@ -116,12 +117,12 @@ QIcon commandIcon(const QString &name) {
       g.setPen(QPen(kInk, 2.6));
       g.drawLine(QPointF(11, 11), QPointF(16, 16));
     });
-  if (name == u"actionCopySel" || name == u"actionCopyAll")
+  if (name == cmd::kCopySel || name == cmd::kCopyAll)
     return paint([](QPainter &g) {
       page(g, QRectF(2.5, 1.5, 9, 11));
       page(g, QRectF(6.5, 5.5, 9, 11));
     });
-  if (name == u"actionShowSet")
+  if (name == cmd::kShowSet)
     return paint([](QPainter &g) {
       g.setPen(QPen(Qt::white, 1));
       g.setBrush(QColor(200, 30, 30));
@@ -133,18 +134,18 @@ QIcon commandIcon(const QString &name) {
       g.setBrush(QColor(30, 140, 60));
       g.drawRect(QRectF(10, 10, 7, 7));
     });
-  if (name == u"actionSectPrior" || name == u"actionSectNext")
+  if (name == cmd::kSectPrior || name == cmd::kSectNext)
     return paint([name](QPainter &g) {
       g.setPen(kInk);
       g.setBrush(QColor(70, 130, 200));
-      if (name == u"actionSectPrior")
+      if (name == cmd::kSectPrior)
         g.drawPolygon(QPolygonF({QPointF(9, 2), QPointF(16, 10), QPointF(2, 10)}));
       else
         g.drawPolygon(QPolygonF({QPointF(9, 16), QPointF(16, 8), QPointF(2, 8)}));
       g.setPen(QPen(kInk, 1.5));
-      g.drawLine(3, name == u"actionSectPrior" ? 14 : 4, 15, name == u"actionSectPrior" ? 14 : 4);
+      g.drawLine(3, name == cmd::kSectPrior ? 14 : 4, 15, name == cmd::kSectPrior ? 14 : 4);
     });
-  if (name == u"actionTextSize")
+  if (name == cmd::kTextSize)
     return paint([](QPainter &g) {
       QFont font(QStringLiteral("Serif"));
       font.setBold(true);
@@ -156,7 +157,7 @@ QIcon commandIcon(const QString &name) {
       g.setFont(font);
       g.drawText(QRectF(10, 6, 8, 12), Qt::AlignCenter, QStringLiteral("A"));
     });
-  if (name == u"actionSpeech")
+  if (name == cmd::kSpeech)
     return paint([](QPainter &g) {
       g.setPen(kInk);
       g.setBrush(QColor(90, 90, 90));

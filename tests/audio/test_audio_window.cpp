@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTextBrowser>
 
+#include "shell/command_names.h"
 #include "audio/audio_install.h"
 #include "audio/audio_system.h"
 #include "audio_fakes.h"
@@ -80,7 +81,7 @@ TEST_F(AudioWindowTest, EventsOfTheWindow) {
   EXPECT_TRUE(audio->flags().speechAvailable);
   show(vltest::Urban);
   EXPECT_EQ(lastFill(), 'o');
-  window->action(QStringLiteral("actionNavNext"))->trigger();
+  window->action(vl::cmd::kNavNext)->trigger();
   ASSERT_GE(sink.played.size(), 2u);
   EXPECT_EQ(sink.played[sink.played.size() - 2].pcm.at(0), 'c');  // the command's click, then the topic
   EXPECT_EQ(lastFill(), 'o');
@@ -96,17 +97,17 @@ TEST_F(AudioWindowTest, EventsOfTheWindow) {
   ASSERT_GT(sink.played.size(), before);
   EXPECT_EQ(lastFill(), 'l');  // no "OPEN_TOPIC" after a link, and the link's sound is not purged
   EXPECT_TRUE(sink.playing);
-  window->action(QStringLiteral("actionSoundsEnabled"))->trigger();  // off
+  window->action(vl::cmd::kSoundsEnabled)->trigger();  // off
   const size_t silent = sink.played.size();
-  window->action(QStringLiteral("actionNavNext"))->trigger();
+  window->action(vl::cmd::kNavNext)->trigger();
   EXPECT_EQ(sink.played.size(), silent);
 }
 
 TEST_F(AudioWindowTest, ReadingTitleAndBodyWithHighlight) {
   start();
   show(vltest::Urban);
-  window->action(QStringLiteral("actionSoundsEnabled"))->trigger();  // off: the reading still speaks
-  QAction *speech = window->action(QStringLiteral("actionSpeech"));
+  window->action(vl::cmd::kSoundsEnabled)->trigger();  // off: the reading still speaks
+  QAction *speech = window->action(vl::cmd::kSpeech);
   ASSERT_TRUE(speech->isEnabled());
   speech->trigger();
   ASSERT_FALSE(platform.spoken.isEmpty());
@@ -114,7 +115,7 @@ TEST_F(AudioWindowTest, ReadingTitleAndBodyWithHighlight) {
   EXPECT_FALSE(audio->flags().soundsEnabled);  // restored after the command
 
   platform.neverStops = true;
-  auto *readText = window->findChild<QAction *>(QStringLiteral("actionSpeechText"));
+  auto *readText = window->findChild<QAction *>(vl::cmd::kSpeechText);
   ASSERT_NE(readText, nullptr);
   readText->trigger();
   EXPECT_EQ(platform.spoken.last(), window->textView()->document()->toPlainText());

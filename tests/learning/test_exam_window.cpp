@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "shell/command_names.h"
 #include "support/qt_printers.h"
 
 #include <QAction>
@@ -75,7 +76,7 @@ class ExamWindowTest : public ::testing::Test {
     in.closed = [this] { ++closed; };
     auto *w = new TfrmVLExam(in);
     w->show();
-    w->action("actionNext")->trigger();  // the first tick of timerNext
+    w->action(vl::cmd::kNext)->trigger();  // the first tick of timerNext
     return w;
   }
 
@@ -106,8 +107,8 @@ TEST_F(ExamWindowTest, FullExamEntersTheScoreboardAndShowsTheReview) {
   EXPECT_TRUE(sounds.contains("EXAM_START"));
   ASSERT_EQ(w->session().current(), 0);
   EXPECT_EQ(w->findChild<QLabel *>("labelStudent")->text(), "Aluno: Ana");
-  EXPECT_FALSE(w->action("actionNext")->isEnabled());
-  EXPECT_FALSE(w->action("actionPrior")->isEnabled());
+  EXPECT_FALSE(w->action(vl::cmd::kNext)->isEnabled());
+  EXPECT_FALSE(w->action(vl::cmd::kPrior)->isEnabled());
   // The first question's blank RSP_4 stays in the fourth slot.
   EXPECT_EQ(w->findChild<QLabel *>("labelAnswer4")->text(), "Nenhuma das respostas anteriores é correta.");
   auto *link = w->findChild<TBV_LinkLabel *>("linkReference");
@@ -116,17 +117,17 @@ TEST_F(ExamWindowTest, FullExamEntersTheScoreboardAndShowsTheReview) {
 
   answer(*w, true);
   EXPECT_TRUE(sounds.contains("EXAM_OK"));
-  EXPECT_TRUE(w->action("actionNext")->isEnabled());
+  EXPECT_TRUE(w->action(vl::cmd::kNext)->isEnabled());
   answer(*w, false);  // keys on an answered question change nothing
   EXPECT_EQ(w->session().wrongCount(), 0);
   QTest::keyClick(w, Qt::Key_Return);
   EXPECT_EQ(w->session().current(), 1);
-  EXPECT_TRUE(w->action("actionPrior")->isEnabled());
+  EXPECT_TRUE(w->action(vl::cmd::kPrior)->isEnabled());
   answer(*w, false);
   EXPECT_TRUE(sounds.contains("EXAM_ERR"));
-  w->action("actionNext")->trigger();
+  w->action(vl::cmd::kNext)->trigger();
   answer(*w, true);
-  w->action("actionNext")->trigger();  // past the last question: the end
+  w->action(vl::cmd::kNext)->trigger();  // past the last question: the end
 
   EXPECT_EQ(w->session().state(), ExamState::Finished);
   ASSERT_EQ(asked.size(), 1);
@@ -164,22 +165,22 @@ TEST_F(ExamWindowTest, FullExamEntersTheScoreboardAndShowsTheReview) {
 TEST_F(ExamWindowTest, ForwardBackAndForwardAgainOverAnsweredQuestionsReachesTheEnd) {
   TfrmVLExam *w = open(4);
   answer(*w, true);
-  press(*w, "actionNext");
+  press(*w, vl::cmd::kNext);
   answer(*w, false);
-  press(*w, "actionNext");
+  press(*w, vl::cmd::kNext);
   answer(*w, true);
   ASSERT_EQ(w->session().current(), 2);
-  press(*w, "actionPrior");
-  press(*w, "actionPrior");
+  press(*w, vl::cmd::kPrior);
+  press(*w, vl::cmd::kPrior);
   ASSERT_EQ(w->session().current(), 0);
-  EXPECT_TRUE(w->action("actionNext")->isEnabled());
-  press(*w, "actionNext");
+  EXPECT_TRUE(w->action(vl::cmd::kNext)->isEnabled());
+  press(*w, vl::cmd::kNext);
   QTest::keyClick(w, Qt::Key_Return);
   ASSERT_EQ(w->session().current(), 2) << "answered question 2 (never followed) reached again";
-  EXPECT_TRUE(w->action("actionNext")->isEnabled()) << "the question after it was never shown, yet Next leads on";
-  press(*w, "actionNext");
+  EXPECT_TRUE(w->action(vl::cmd::kNext)->isEnabled()) << "the question after it was never shown, yet Next leads on";
+  press(*w, vl::cmd::kNext);
   ASSERT_EQ(w->session().current(), 3);
-  EXPECT_FALSE(w->action("actionNext")->isEnabled()) << "a fresh question waits for its answer";
+  EXPECT_FALSE(w->action(vl::cmd::kNext)->isEnabled()) << "a fresh question waits for its answer";
   // Back from the fresh question and forward again, then with the automatic advance on.
   w->showQuestion(1);
   QTest::keyClick(w, Qt::Key_Return);
@@ -203,9 +204,9 @@ TEST_F(ExamWindowTest, ForwardBackAndForwardAgainOverAnsweredQuestionsReachesThe
 TEST_F(ExamWindowTest, StoppedAndFailingAttemptsGetTheirVerdict) {
   TfrmVLExam *w = open(5);
   answer(*w, true);
-  press(*w, "actionNext");
+  press(*w, vl::cmd::kNext);
   answer(*w, false);
-  w->action("actionStop")->trigger();
+  w->action(vl::cmd::kStop)->trigger();
   ASSERT_EQ(asked.size(), 2);
   EXPECT_EQ(asked[1].text, "Ana,\nprova interrompida: você respondeu 2 de 5 questões e acertou 1 (20% do total).\nCom esse "
                            "aproveitamento você não passaria: o exame teórico pede 20 acertos em 30 questões (dois terços).\n"
@@ -242,7 +243,7 @@ TEST_F(ExamWindowTest, SignPictureExplanationAndReadingAloud) {
   };
   TfrmVLExam w(in);
   w.show();
-  w.action("actionNext")->trigger();
+  w.action(vl::cmd::kNext)->trigger();
   auto *image = w.findChild<TVLImage *>("imageSign");
   auto *explanation = w.findChild<QLabel *>("labelExplanation");
   ASSERT_NE(image, nullptr);
@@ -269,7 +270,7 @@ TEST_F(ExamWindowTest, SignPictureExplanationAndReadingAloud) {
     const int readings = int(spoken.size());
     QTest::keyClick(&w, Qt::Key_R);
     EXPECT_EQ(spoken.size(), readings + 1) << "R reads the question again";
-    w.action("actionNext")->trigger();
+    w.action(vl::cmd::kNext)->trigger();
   }
   EXPECT_TRUE(asked.contains("R-19"));
   ASSERT_TRUE(w.reviewing());
@@ -299,7 +300,7 @@ TEST_F(ExamWindowTest, StopCancelledKeepsTheExamAndZeroRightAnswersShowNothing) 
   TfrmVLExam *w = open(2);
   answer(*w, false);
   answerYes = false;
-  w->action("actionStop")->trigger();
+  w->action(vl::cmd::kStop)->trigger();
   ASSERT_EQ(asked.size(), 1);
   EXPECT_EQ(asked[0].text, "Deseja finalizar a prova?");
   EXPECT_EQ(w->session().state(), ExamState::Answered);
@@ -331,10 +332,10 @@ TEST_F(ExamWindowTest, LinkJumpsAndAutomaticAdvance) {
   auto *timerNext = w->findChild<QTimer *>("timerNext");
   EXPECT_TRUE(timerNext->isActive());
   EXPECT_EQ(timerNext->interval(), ExamSession::kFirstAnswerDelay);
-  w->action("actionPauseNext")->trigger();
+  w->action(vl::cmd::kPauseNext)->trigger();
   EXPECT_FALSE(timerNext->isActive());
-  EXPECT_FALSE(w->action("actionPauseNext")->isEnabled());
-  w->action("actionNext")->trigger();
+  EXPECT_FALSE(w->action(vl::cmd::kPauseNext)->isEnabled());
+  w->action(vl::cmd::kNext)->trigger();
   answer(*w, false);
   EXPECT_EQ(timerNext->interval(), ExamSession::kWrongDelay);
   QMetaObject::invokeMethod(timerNext, "timeout");
@@ -343,7 +344,7 @@ TEST_F(ExamWindowTest, LinkJumpsAndAutomaticAdvance) {
   EXPECT_EQ(timerNext->interval(), ExamSession::kRightDelay);
   settings.autoNextQuestion = false;
   answerYes = true;
-  w->action("actionStop")->trigger();
+  w->action(vl::cmd::kStop)->trigger();
   EXPECT_EQ(w->session().state(), ExamState::Finished);
   w->close();
 }

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QTest>
 
+#include "shell/command_names.h"
 #include "learning/ask_dialog.h"
 #include "learning/game_memoria.h"
 #include "learning/game_placas.h"
@@ -102,7 +103,7 @@ TEST(MemoryGame, PairsAreMatchedToTheEndAndEnterTheHallOfFame) {
   EXPECT_EQ(game.session().found(), 0);
   game.hideOpenCards();
 
-  EXPECT_TRUE(game.gameAction(QStringLiteral("actionPause"))->isEnabled());
+  EXPECT_TRUE(game.gameAction(vl::cmd::kPause)->isEnabled());
   game.pauseCommand();
   EXPECT_EQ(game.windowTitle(), QStringLiteral("Jogo [Pausa]"));
   game.clickSign(0);  // ignored while paused
@@ -130,10 +131,10 @@ TEST(MemoryGame, HintedPairCountsForTheBarButNotForTheHallOfFame) {
   game.show();
   game.startCommand();
   game.clickSign(0);
-  ASSERT_TRUE(game.gameAction(QStringLiteral("actionHint"))->isEnabled());
+  ASSERT_TRUE(game.gameAction(vl::cmd::kHint)->isEnabled());
   // The clock may already have ticked on a loaded machine: only the hint's own step counts here.
   const std::uint32_t before = game.session().elapsed();
-  game.gameAction(QStringLiteral("actionHint"))->trigger();
+  game.gameAction(vl::cmd::kHint)->trigger();
   EXPECT_EQ(game.session().elapsed() - before, GameSession::kHintPenalty);
   game.clickName(nameSlotOf(game, game.signOnSignCard(0)));
   game.clickSign(1);
@@ -217,7 +218,7 @@ TEST(NamesGame, BoardsFollowOneAnotherUntilTheGameIsComplete) {
   EXPECT_EQ(game.session().state(), GameState::Playing);
   EXPECT_EQ(game.currentQuestion(), 0);
   EXPECT_EQ(game.session().found(), 24);
-  game.gameAction(QStringLiteral("actionHint"))->trigger();
+  game.gameAction(vl::cmd::kHint)->trigger();
   while (game.session().state() == GameState::Playing) game.clickCard(game.answerSlot());
   EXPECT_EQ(hallHits(hall, 2), 47);
 }
@@ -434,7 +435,7 @@ TEST(GameWindow, InstructionsShownByTheGameAreHiddenWhenItCloses) {
   setup.hideInstructions = [&hidden] { ++hidden; };
   auto *game = new TfrmVLGameMemoria(std::move(setup));
   game->show();
-  QAction *instructions = game->gameAction(QStringLiteral("actionInstructions"));
+  QAction *instructions = game->gameAction(vl::cmd::kInstructions);
   ASSERT_NE(instructions, nullptr);
   EXPECT_EQ(instructions->shortcut(), QKeySequence(Qt::Key_F1));
   EXPECT_TRUE(instructions->isEnabled());

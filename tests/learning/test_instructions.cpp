@@ -10,6 +10,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "shell/command_names.h"
 #include "learning/instruction_note.h"
 #include "learning/instructions_window.h"
 #include "learning/ranking.h"
@@ -129,14 +130,14 @@ TEST_F(InstructionsWindow, ShowsTheInstructionsWithTheirPrintTitle) {
 TEST_F(InstructionsWindow, TheMemoHoldsAtMost254CharactersAndSaveWritesIt) {
   QPlainTextEdit *memo = window.noteMemo();
   EXPECT_FALSE(memo->isReadOnly());
-  EXPECT_TRUE(window.action(QStringLiteral("actionSaveNote"))->isEnabled());
+  EXPECT_TRUE(window.action(vl::cmd::kSaveNote)->isEnabled());
   memo->setPlainText(QString(260, u'x'));
   EXPECT_EQ(memo->toPlainText().size(), 254);
   memo->setPlainText(QStringLiteral("Rever\nplacas"));
-  window.action(QStringLiteral("actionSaveNote"))->trigger();
+  window.action(vl::cmd::kSaveNote)->trigger();
   EXPECT_EQ(TVLRanking(path, false, 4).SectionTitle(), QStringLiteral("Rever|placas"));
   memo->setPlainText(QStringLiteral("rascunho"));
-  window.action(QStringLiteral("actionRefreshNote"))->trigger();
+  window.action(vl::cmd::kRefreshNote)->trigger();
   EXPECT_EQ(memo->toPlainText(), QStringLiteral("Rever\nplacas")) << "F5 reads the stored note again";
 }
 

@@ -8,6 +8,7 @@
 #include <QTextDocument>
 #include <QTreeWidget>
 
+#include "shell/command_names.h"
 #include "common/message_box.h"
 #include "controls/hot_button.h"
 #include "learning/instructions_window.h"
@@ -83,8 +84,8 @@ TEST_F(ListPageTest, GameTopicListsTheHallOfFameAndReadsItsChampion) {
   ASSERT_EQ(learning.list->list()->topLevelItemCount(), 2);
   EXPECT_EQ(learning.list->list()->topLevelItem(0)->text(1), QStringLiteral("Ana"));
   EXPECT_EQ(learning.list->list()->topLevelItem(0)->text(5), QStringLiteral("13/12/2026 05:11")) << "Brazilian form";
-  EXPECT_TRUE(window->rules().enabled(QStringLiteral("actionCopyAll")));
-  EXPECT_TRUE(window->rules().enabled(QStringLiteral("actionSpeech")));
+  EXPECT_TRUE(window->rules().enabled(vl::cmd::kCopyAll));
+  EXPECT_TRUE(window->rules().enabled(vl::cmd::kSpeech));
 
   QStringList spoken;
   const SpeechBackend saved = setSpeechBackend({[&spoken](const QString &text, bool) { spoken << text; }, {}, [] { return true; }});
@@ -106,7 +107,7 @@ TEST_F(ListPageTest, GameTopicListsTheHallOfFameAndReadsItsChampion) {
 
 TEST_F(ListPageTest, InstructionsOfTheGameTopicOpenFromTheButtonAndTheCommand) {
   show(1);
-  QAction *instructions = window->action(QStringLiteral("actionInstructions"));
+  QAction *instructions = window->action(vl::cmd::kInstructions);
   ASSERT_TRUE(instructions->isEnabled());
   EXPECT_EQ(instructions->shortcut(), QKeySequence(QStringLiteral("Alt+I")));
   auto *button = window->findChild<TBV_hotButton *>(QStringLiteral("bvhBtnListInstructions"));
@@ -132,8 +133,8 @@ TEST_F(ListPageTest, InstructionsOfTheGameTopicOpenFromTheButtonAndTheCommand) {
   show(2);  // an exam topic: no instructions
   EXPECT_FALSE(instructions->isEnabled());
   EXPECT_FALSE(button->isVisible());
-  EXPECT_FALSE(window->rules().enabled(QStringLiteral("actionCopyAll"))) << "an empty scoreboard";
-  EXPECT_FALSE(window->rules().enabled(QStringLiteral("actionSpeech")));
+  EXPECT_FALSE(window->rules().enabled(vl::cmd::kCopyAll)) << "an empty scoreboard";
+  EXPECT_FALSE(window->rules().enabled(vl::cmd::kSpeech));
 }
 
 TEST_F(ListPageTest, StartButtonPictureIsLineArtThatKeepsItsShapeInTheMonochromeStyle) {

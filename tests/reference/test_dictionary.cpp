@@ -9,6 +9,7 @@
 #include <QTextBrowser>
 #include <QTextEdit>
 
+#include "shell/command_names.h"
 #include "controls/orvanto_db_grid.h"
 #include "controls/vl_db_text.h"
 #include "data/orvanto_table.h"
@@ -26,10 +27,10 @@ class DictionaryTest : public vltest::CoreWindowTest {
     CoreWindowTest::SetUp();
     if (IsSkipped()) return;
     commands = installDictionary(*window, *page.text);
-    window->action(QStringLiteral("actionDic"))->trigger();
+    window->action(vl::cmd::kDic)->trigger();
     dic = dictionaryWindow(commands);
     ASSERT_NE(dic, nullptr) << (boxes.requests().isEmpty() ? std::string("no message") : boxes.requests().last().text.toStdString())
-                            << " enabled=" << window->action(QStringLiteral("actionDic"))->isEnabled();
+                            << " enabled=" << window->action(vl::cmd::kDic)->isEnabled();
   }
   void search(const QString &text) { dic->search()->setText(text); }
 
@@ -46,8 +47,8 @@ TEST_F(DictionaryTest, OpensAsItsOwnTopLevelWindow) {
   EXPECT_TRUE(dic->isWindow());
   EXPECT_EQ(dic->search()->maxLength(), 38);
   EXPECT_EQ(dic->search()->statusTip(), QStringLiteral("Digite o texto a ser procurado."));
-  EXPECT_EQ(window->action(QStringLiteral("actionDic"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+D")));
-  EXPECT_EQ(window->action(QStringLiteral("actionDic"))->shortcutContext(), Qt::ApplicationShortcut);
+  EXPECT_EQ(window->action(vl::cmd::kDic)->shortcut(), QKeySequence(QStringLiteral("Ctrl+D")));
+  EXPECT_EQ(window->action(vl::cmd::kDic)->shortcutContext(), Qt::ApplicationShortcut);
 }
 
 TEST_F(DictionaryTest, LookUpStopsOnTheLongestLeadingPart) {
@@ -139,7 +140,7 @@ TEST_F(DictionaryTest, KeysOfTheSearchBoxAndTheGrid) {
   const QString shown = dic->currentTerm();
   QTest::keyClick(dic->search(), Qt::Key_Escape);
   EXPECT_FALSE(dic->isVisible());
-  window->action(QStringLiteral("actionDic"))->trigger();
+  window->action(vl::cmd::kDic)->trigger();
   EXPECT_TRUE(dic->isVisible());
   EXPECT_EQ(dictionaryWindow(commands), dic);  // created once
   EXPECT_EQ(dic->currentTerm(), shown);
@@ -165,7 +166,7 @@ TEST_F(DictionaryTest, DoubleClickInATopicShowsTheDefinition) {
   cursor.setPosition(info->toPlainText().indexOf(QStringLiteral("pista")));
   cursor.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
   info->setTextCursor(cursor);
-  window->action(QStringLiteral("actionDefinition"))->trigger();
+  window->action(vl::cmd::kDefinition)->trigger();
   EXPECT_TRUE(dic->currentTerm().startsWith(QStringLiteral("Pista"))) << dic->currentTerm().toStdString();
   if (!qEnvironmentVariable("VL_SHOT_DIR").isEmpty())
     dic->grab().save(qEnvironmentVariable("VL_SHOT_DIR") + QStringLiteral("/dictionary.png"));

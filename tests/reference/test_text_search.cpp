@@ -16,6 +16,7 @@
 #include <QTextEdit>
 #include <QProgressBar>
 
+#include "shell/command_names.h"
 #include "common/cp1252_qt.h"
 #include "data/orvanto_table.h"
 #include "reference/dictionary_install.h"
@@ -137,7 +138,7 @@ TEST_F(TextSearchTest, OpeningATopicHighlightsEveryHitAndF3MovesOn) {
   EXPECT_EQ(search->hits().size(), expected);
   for (const auto &s : info->extraSelections()) EXPECT_TRUE(forms.contains(s.cursor.selectedText().toLower()));
 
-  QAction *next = window->action(QStringLiteral("actionSearchNext"));
+  QAction *next = window->action(vl::cmd::kSearchNext);
   ASSERT_TRUE(next->isEnabled());
   next->trigger();
   EXPECT_EQ(info->textCursor().selectionStart(), search->hits()[0].selectionStart());

@@ -21,6 +21,7 @@
 #include <QTreeWidget>
 #include <QTreeView>
 
+#include "shell/command_names.h"
 #include "common/ini_file.h"
 #include "common/message_box.h"
 #include "support/fake_module.h"
@@ -48,7 +49,7 @@ struct RecordingViewer : TopicViewer {
   int clears = 0;
   void showTopic(TformMain &window, const QModelIndex &, TNodeData &data) override {
     shown << data.Title;
-    for (const char *name : {"actionPrint", "actionSearch", "actionTextSize", "actionLocate", "actionCopyAll"})
+    for (const char *name : {vl::cmd::kPrint, vl::cmd::kSearch, vl::cmd::kTextSize, vl::cmd::kLocate, vl::cmd::kCopyAll})
       window.rules().setEnabled(QLatin1String(name), true);
     window.rules().setTextSizeMenuEnabled(true);
     window.syncCommands();
@@ -118,13 +119,13 @@ TEST_F(MainWindowTest, StartsOnTheModuleAndShowsTheTree) {
   EXPECT_EQ(tree->currentIndex(), tree->model()->index(0, 0));  // the first node is selected
   EXPECT_EQ(window->coreGuid(), data->info.guid);
   EXPECT_EQ(window->coreVersion(), QStringLiteral("1.0.0.3"));
-  for (const char *name : {"actionFileProperties", "actionQuit", "actionRefresh"}) EXPECT_TRUE(enabled(*window, name)) << name;
+  for (const char *name : {vl::cmd::kFileProperties, vl::cmd::kQuit, vl::cmd::kRefresh}) EXPECT_TRUE(enabled(*window, name)) << name;
   // commands whose subsystem is not installed stay disabled
-  for (const char *name : {"actionDic", "actionShowComment", "actionCustomize", "actionInstall", "actionSendSugestion",
-                           "actionPagConfig"})
+  for (const char *name : {vl::cmd::kDic, vl::cmd::kShowComment, vl::cmd::kCustomize, vl::cmd::kInstall, vl::cmd::kSendSugestion,
+                           vl::cmd::kPagConfig})
     EXPECT_FALSE(enabled(*window, name)) << name;
-  window->setCommandHandler(QStringLiteral("actionDic"), [] {});
-  EXPECT_TRUE(enabled(*window, "actionDic"));
+  window->setCommandHandler(vl::cmd::kDic, [] {});
+  EXPECT_TRUE(enabled(*window, vl::cmd::kDic));
   EXPECT_TRUE(child<QLabel>(*window, "panelStatusMsg")->text().isEmpty());
   EXPECT_TRUE(child<QProgressBar>(*window, "panelStatusGauge")->isHidden());
 }
@@ -148,14 +149,14 @@ TEST_F(MainWindowTest, DispatchesByKindAndAppliesTheBlankPage) {
     window->selectNode(tree.nodeAt(c.creation));
     EXPECT_EQ(window->viewerKind(), c.viewerKind);
     EXPECT_EQ(pages->currentWidget()->objectName(), QLatin1String(c.page));
-    for (const QString &name : {QStringLiteral("actionPrint"), QStringLiteral("actionTextSize"), QStringLiteral("actionLocate")})
+    for (const char *name : {vl::cmd::kPrint, vl::cmd::kTextSize, vl::cmd::kLocate})
       EXPECT_EQ(window->action(name)->isEnabled(), c.viewerKind == KindText && window->commandAvailable(name))
-          << name.toStdString();
+          << name;
     if (c.viewerKind == 0) {
       for (const QString &name : blankCommands) EXPECT_FALSE(window->action(name)->isEnabled()) << name.toStdString();
     }
-    EXPECT_EQ(enabled(*window, "actionNavPrior"), c.creation != 0);
-    EXPECT_TRUE(enabled(*window, "actionNavNext"));
+    EXPECT_EQ(enabled(*window, vl::cmd::kNavPrior), c.creation != 0);
+    EXPECT_TRUE(enabled(*window, vl::cmd::kNavNext));
   }
   EXPECT_EQ(viewer->shown, (QStringList{"Código de Trânsito", "Legislação"}));
   EXPECT_GE(viewer->clears, 5);
@@ -210,13 +211,13 @@ TEST_F(MainWindowTest, TreeChangeWaitsForTheDelayAndNavigationWalksTheTree) {
   EXPECT_EQ(left.front(), window->contents().nodeAt(0));
 
   opened.clear();
-  window->action(QStringLiteral("actionNavNext"))->trigger();
+  window->action(vl::cmd::kNavNext)->trigger();
   EXPECT_EQ(window->currentNode(), window->contents().nodeAt(3));
   EXPECT_EQ(opened.first(), QStringLiteral("CLICK"));
-  EXPECT_EQ(window->action(QStringLiteral("actionNavNext"))->statusTip(), QStringLiteral("Tópico Seguinte: Figura"));
+  EXPECT_EQ(window->action(vl::cmd::kNavNext)->statusTip(), QStringLiteral("Tópico Seguinte: Figura"));
   window->selectNode(window->contents().nodeAt(5));
-  EXPECT_FALSE(enabled(*window, "actionNavNext"));  // the last node
-  window->action(QStringLiteral("actionNavPrior"))->trigger();
+  EXPECT_FALSE(enabled(*window, vl::cmd::kNavNext));  // the last node
+  window->action(vl::cmd::kNavPrior)->trigger();
   EXPECT_EQ(window->currentNode(), window->contents().nodeAt(4));
   setEventSoundPlayer({});
 }
@@ -227,7 +228,7 @@ TEST_F(MainWindowTest, TextSizeButtonStepsAndScalesTheViewerFont) {
   window->setViewer(KindText, std::make_shared<RecordingViewer>());
   window->selectNode(window->contents().nodeAt(0));
   window->setBaseFont(QFont(QStringLiteral("DejaVu Sans"), 10));
-  QAction *size = window->action(QStringLiteral("actionTextSize"));
+  QAction *size = window->action(vl::cmd::kTextSize);
   ASSERT_TRUE(size->isEnabled());
   auto *pages = child<QTabWidget>(*window, "pgCtrlViewers");
   auto *menu = child<QMenu>(*window, "popMenuTextSize");
@@ -254,7 +255,7 @@ TEST_F(MainWindowTest, TextSizeButtonStepsAndScalesTheViewerFont) {
 TEST_F(MainWindowTest, NavigationBarTreeAndStatusBarToggles) {
   writeCore();
   auto window = start(sampleModule());
-  QAction *nav = window->action(QStringLiteral("actionShowNavBar"));
+  QAction *nav = window->action(vl::cmd::kShowNavBar);
   nav->trigger();
   EXPECT_EQ(window->navBarHeight(), 0);
   EXPECT_FALSE(nav->isChecked());
@@ -266,7 +267,7 @@ TEST_F(MainWindowTest, NavigationBarTreeAndStatusBarToggles) {
   window->setNavBarHeight(68);
   EXPECT_EQ(window->navBarHeight(), 68);
 
-  QAction *treeToggle = window->action(QStringLiteral("actionShowTree"));
+  QAction *treeToggle = window->action(vl::cmd::kShowTree);
   auto *left = child<QWidget>(*window, "panelMainLeft");
   const int width = window->treePaneWidth();
   ASSERT_GT(width, 0);
@@ -279,13 +280,13 @@ TEST_F(MainWindowTest, NavigationBarTreeAndStatusBarToggles) {
   EXPECT_FALSE(left->isHidden());
   EXPECT_TRUE(treeToggle->isChecked());
   treeToggle->trigger();
-  window->action(QStringLiteral("actionLocate"))->setEnabled(true);  // as a viewer would
-  window->rules().setEnabled(QStringLiteral("actionLocate"), true);
+  window->action(vl::cmd::kLocate)->setEnabled(true);  // as a viewer would
+  window->rules().setEnabled(vl::cmd::kLocate, true);
   window->syncCommands();
-  window->action(QStringLiteral("actionLocate"))->trigger();  // shows the tree again
+  window->action(vl::cmd::kLocate)->trigger();  // shows the tree again
   EXPECT_TRUE(treeToggle->isChecked());
 
-  QAction *status = window->action(QStringLiteral("actionShowStatusBar"));
+  QAction *status = window->action(vl::cmd::kShowStatusBar);
   status->trigger();
   EXPECT_FALSE(window->statusBarShown());
   status->trigger();
@@ -371,7 +372,7 @@ TEST_F(MainWindowTest, MissingModuleShowsTheFourLineBox) {
                           QStringLiteral("\n\nNenhuma informação estará disponível."));
   EXPECT_EQ(window->contents().rowCount(), 0);
   EXPECT_EQ(window->state(), TformMain::StateReady);
-  for (const char *name : {"actionDic", "actionShowComment", "actionFileProperties", "actionCustomize"})
+  for (const char *name : {vl::cmd::kDic, vl::cmd::kShowComment, vl::cmd::kFileProperties, vl::cmd::kCustomize})
     EXPECT_FALSE(enabled(*window, name)) << name;
   for (const char *name : {"bvhBtnPrior", "bvhBtnNext"}) EXPECT_FALSE(child<QWidget>(*window, name)->isEnabled()) << name;
 }
@@ -386,7 +387,7 @@ TEST_F(MainWindowTest, DamagedModuleShowsTheLoaderBoxAndAnEmptyTree) {
   EXPECT_TRUE(boxes.requests().front().text.endsWith(QStringLiteral("A Tabela 'Placas' está corrompida.")));
   EXPECT_EQ(window->contents().rowCount(), 0);
   EXPECT_TRUE(window->modules().empty());
-  EXPECT_FALSE(enabled(*window, "actionFileProperties"));
+  EXPECT_FALSE(enabled(*window, vl::cmd::kFileProperties));
   EXPECT_TRUE(window->coreGuid().isNull());  // not recorded: the next start verifies again
 }
 
@@ -423,7 +424,7 @@ TEST_F(MainWindowTest, StructureMenusHintsAndToolBarOrder) {
   QStringList menus;
   for (QAction *item : window->menuBar()->actions()) menus << item->text();
   EXPECT_EQ(menus, (QStringList{"&Arquivo", "&Editar", "E&xibir", "Fe&rramentas", "Aj&uda"}));
-  QAction *print = window->action(QStringLiteral("actionPrint"));
+  QAction *print = window->action(vl::cmd::kPrint);
   EXPECT_EQ(print->toolTip(), QStringLiteral("Imprimir"));
   EXPECT_EQ(print->statusTip(), QStringLiteral("Imprime o tópico ativo."));
   EXPECT_EQ(print->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
@@ -453,10 +454,10 @@ TEST_F(MainWindowTest, OfflineWebLinkAsksAndNoOpensNothing) {
   boxes.setAnswer(false);
   QStringList sounds;
   setEventSoundPlayer([&](const QString &name) { sounds << name; });
-  window->action(QStringLiteral("actionWorkOffline"))->trigger();
-  ASSERT_TRUE(window->action(QStringLiteral("actionWorkOffline"))->isChecked());
+  window->action(vl::cmd::kWorkOffline)->trigger();
+  ASSERT_TRUE(window->action(vl::cmd::kWorkOffline)->isChecked());
   const int before = static_cast<int>(boxes.requests().size());
-  window->action(QStringLiteral("actionVLWeb"))->trigger();
+  window->action(vl::cmd::kVLWeb)->trigger();
   ASSERT_EQ(boxes.requests().size(), before + 1);
   const MessageRequest &box = boxes.requests().back();
   EXPECT_EQ(box.kind, MessageKind::Question);
@@ -476,7 +477,7 @@ TEST_F(MainWindowTest, AWebAddressNoProgramOpensIsReported) {
     return canOpen;
   };
   const int before = static_cast<int>(boxes.requests().size());
-  window->action(QStringLiteral("actionVLWeb"))->trigger();
+  window->action(vl::cmd::kVLWeb)->trigger();
   ASSERT_EQ(opened.size(), 1);
   ASSERT_EQ(boxes.requests().size(), before + 1);
   const MessageRequest &box = boxes.requests().back();
@@ -484,7 +485,7 @@ TEST_F(MainWindowTest, AWebAddressNoProgramOpensIsReported) {
   EXPECT_EQ(box.caption, QStringLiteral("Vialume na Web"));
   EXPECT_TRUE(box.text.contains(opened.front()));
   canOpen = true;
-  window->action(QStringLiteral("actionVLWeb"))->trigger();
+  window->action(vl::cmd::kVLWeb)->trigger();
   EXPECT_EQ(boxes.requests().size(), before + 1);  // opened: nothing to say
 }
 
@@ -529,14 +530,14 @@ TEST(SecondaryWindows, ModulePropertiesAboutAndCredits) {
   MainWindowOptions options;
   options.singleInstanceCheck = false;
   TformMain window(options);
-  EXPECT_EQ(CleanCaption(window.action(QStringLiteral("actionAbout"))->text(), true), QStringLiteral("Sobre"));
+  EXPECT_EQ(CleanCaption(window.action(vl::cmd::kAbout)->text(), true), QStringLiteral("Sobre"));
   AboutWindow about(QStringLiteral("Sobre"));
   EXPECT_EQ(about.windowTitle(), QStringLiteral("Sobre"));
   about.show();
   auto *description = about.findChild<QLabel *>(QStringLiteral("labelDescription"));
   EXPECT_GE(description->height(), description->heightForWidth(description->width()));  // not clipped
   // the about command shows a check mark only while its window is open
-  QAction *aboutCommand = window.action(QStringLiteral("actionAbout"));
+  QAction *aboutCommand = window.action(vl::cmd::kAbout);
   EXPECT_FALSE(aboutCommand->isCheckable());
   bool checkedWhileOpen = false;
   QTimer::singleShot(0, [&] {
@@ -551,6 +552,6 @@ TEST(SecondaryWindows, ModulePropertiesAboutAndCredits) {
   EXPECT_FALSE(copy->statusTip().isEmpty());
   EXPECT_FALSE(copy->toolTip().isEmpty());
   EXPECT_TRUE(about.findChild<QLabel *>(QStringLiteral("labelVersion"))->text().contains(VersionText()));
-  CreditsWindow credits(CleanCaption(window.action(QStringLiteral("actionCredits"))->text(), true));
+  CreditsWindow credits(CleanCaption(window.action(vl::cmd::kCredits)->text(), true));
   EXPECT_EQ(credits.windowTitle(), QStringLiteral("Créditos e Agradecimentos"));
 }

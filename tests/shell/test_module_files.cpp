@@ -11,6 +11,7 @@
 
 #include <fstream>
 
+#include "shell/command_names.h"
 #include "common/ini_file.h"
 #include "common/message_box.h"
 #include "support/module_file.h"
@@ -73,7 +74,7 @@ TEST_F(ModuleFileTest, StartsOnABuiltModule) {
   EXPECT_EQ(window->tables().Item(1)->TopicId, QStringLiteral("PLAC0001"));
   EXPECT_EQ(window->coreGuid(), QUuid::fromString(QStringLiteral("{76543210-BA98-FEDC-0102-030405060708}")));
   EXPECT_EQ(window->coreVersion(), QStringLiteral("1.0.0.1"));
-  EXPECT_TRUE(window->action(QStringLiteral("actionFileProperties"))->isEnabled());
+  EXPECT_TRUE(window->action(vl::cmd::kFileProperties)->isEnabled());
   // the topic's text is the FILE column of its own "toc" record
   window->selectNode(tree.nodeAt(1));
   ModuleTable *text = window->currentTopicTable();
@@ -97,7 +98,7 @@ TEST_F(ModuleFileTest, DamagedTableIsReportedAtEveryStart) {
     EXPECT_EQ(window->contents().rowCount(), 0);
     EXPECT_EQ(window->tables().Count(), 0);
     EXPECT_TRUE(window->modules().empty());
-    EXPECT_FALSE(window->action(QStringLiteral("actionFileProperties"))->isEnabled());
+    EXPECT_FALSE(window->action(vl::cmd::kFileProperties)->isEnabled());
     ASSERT_TRUE(window->close());  // writes the settings: the module is not recorded as verified
   }
   IniFile ini(dir.filePath(QStringLiteral("VL.ini")));
@@ -143,11 +144,11 @@ TEST_F(ModuleFileTest, SettingsAreWrittenAtCloseAndReadAtTheNextStart) {
   {
     auto window = start();
     window->selectTextSize(4);
-    window->action(QStringLiteral("actionShowNavBar"))->trigger();
-    window->action(QStringLiteral("actionShowStatusBar"))->trigger();
-    window->action(QStringLiteral("actionShowTree"))->trigger();
-    window->action(QStringLiteral("actionWorkOffline"))->trigger();
-    window->action(QStringLiteral("actionSoundsEnabled"))->trigger();
+    window->action(vl::cmd::kShowNavBar)->trigger();
+    window->action(vl::cmd::kShowStatusBar)->trigger();
+    window->action(vl::cmd::kShowTree)->trigger();
+    window->action(vl::cmd::kWorkOffline)->trigger();
+    window->action(vl::cmd::kSoundsEnabled)->trigger();
     ASSERT_TRUE(window->close());
   }
   IniFile ini(dir.filePath(QStringLiteral("VL.ini")));
@@ -166,9 +167,9 @@ TEST_F(ModuleFileTest, SettingsAreWrittenAtCloseAndReadAtTheNextStart) {
   EXPECT_EQ(again->navBarHeight(), 0);
   EXPECT_FALSE(again->statusBarShown());
   EXPECT_EQ(again->treePaneWidth(), 217);  // a pane hidden at exit returns at its design width
-  EXPECT_TRUE(again->action(QStringLiteral("actionWorkOffline"))->isChecked());
-  EXPECT_FALSE(again->action(QStringLiteral("actionSoundsEnabled"))->isChecked());
-  again->action(QStringLiteral("actionShowNavBar"))->trigger();
+  EXPECT_TRUE(again->action(vl::cmd::kWorkOffline)->isChecked());
+  EXPECT_FALSE(again->action(vl::cmd::kSoundsEnabled)->isChecked());
+  again->action(vl::cmd::kShowNavBar)->trigger();
   EXPECT_EQ(again->navBarHeight(), 23);
   EXPECT_TRUE(boxes.requests().isEmpty());
 }

@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include "shell/command_names.h"
 #include "shell/command_rules.h"
 #include "shell/command_table.h"
 #include "shell/hints.h"
@@ -138,28 +139,28 @@ TEST(Commands, TableHasEveryCommandOnceWithItsShortcut) {
   }
   const struct {
     const char *name, *shortcut;
-  } shortcuts[] = {{"actionPrint", "Ctrl+P"},       {"actionRefresh", "F5"},       {"actionDic", "Ctrl+D"},
-                   {"actionSoundsEnabled", "Ctrl+S"}, {"actionNavPrior", "Ctrl+PgUp"}, {"actionNavNext", "Ctrl+PgDown"},
-                   {"actionInstructions", "Alt+I"},   {"actionExam", "Alt+T"},      {"actionBack", "Alt+Left"},
-                   {"actionSearch", "Ctrl+F"},        {"actionSearchNext", "F3"},   {"actionCopySel", "Ctrl+C"},
-                   {"actionSectPrior", "Ctrl+Up"},    {"actionSectNext", "Ctrl+Down"}};
+  } shortcuts[] = {{vl::cmd::kPrint, "Ctrl+P"},       {vl::cmd::kRefresh, "F5"},       {vl::cmd::kDic, "Ctrl+D"},
+                   {vl::cmd::kSoundsEnabled, "Ctrl+S"}, {vl::cmd::kNavPrior, "Ctrl+PgUp"}, {vl::cmd::kNavNext, "Ctrl+PgDown"},
+                   {vl::cmd::kInstructions, "Alt+I"},   {vl::cmd::kExam, "Alt+T"},      {vl::cmd::kBack, "Alt+Left"},
+                   {vl::cmd::kSearch, "Ctrl+F"},        {vl::cmd::kSearchNext, "F3"},   {vl::cmd::kCopySel, "Ctrl+C"},
+                   {vl::cmd::kSectPrior, "Ctrl+Up"},    {vl::cmd::kSectNext, "Ctrl+Down"}};
   for (const auto &s : shortcuts) {
     const CommandSpec *command = findCommand(QLatin1String(s.name));
     ASSERT_NE(command, nullptr) << s.name;
     EXPECT_STREQ(command->shortcut, s.shortcut);
   }
-  EXPECT_EQ(findCommand(QStringLiteral("actionSectNext"))->caption, QStringLiteral("Ir ao subtópico seguinte "));
-  EXPECT_TRUE(commandPlaysClick(*findCommand(QStringLiteral("actionPrint"))));
-  EXPECT_FALSE(commandPlaysClick(*findCommand(QStringLiteral("actionSpeech"))));
-  EXPECT_FALSE(commandPlaysClick(*findCommand(QStringLiteral("actionQuit"))));
-  EXPECT_TRUE(commandPlaysClick(*findCommand(QStringLiteral("actionNavNext"))));
+  EXPECT_EQ(findCommand(vl::cmd::kSectNext)->caption, QStringLiteral("Ir ao subtópico seguinte "));
+  EXPECT_TRUE(commandPlaysClick(*findCommand(vl::cmd::kPrint)));
+  EXPECT_FALSE(commandPlaysClick(*findCommand(vl::cmd::kSpeech)));
+  EXPECT_FALSE(commandPlaysClick(*findCommand(vl::cmd::kQuit)));
+  EXPECT_TRUE(commandPlaysClick(*findCommand(vl::cmd::kNavNext)));
 }
 
 TEST(Commands, RulesForBlankPageProgressAndCopyButton) {
   CommandRules rules;
-  EXPECT_TRUE(rules.enabled(QStringLiteral("actionQuit")));
-  EXPECT_FALSE(rules.enabled(QStringLiteral("actionDic")));
-  EXPECT_FALSE(rules.enabled(QStringLiteral("actionInstall")));
+  EXPECT_TRUE(rules.enabled(vl::cmd::kQuit));
+  EXPECT_FALSE(rules.enabled(vl::cmd::kDic));
+  EXPECT_FALSE(rules.enabled(vl::cmd::kInstall));
   for (const QString &name : CommandRules::blankPageCommands()) rules.setEnabled(name, true);
   rules.setTextSizeMenuEnabled(true);
   rules.blankPage();
@@ -167,32 +168,32 @@ TEST(Commands, RulesForBlankPageProgressAndCopyButton) {
   EXPECT_FALSE(rules.textSizeMenuEnabled());
 
   rules.startupSucceeded();
-  for (const char *name : {"actionShowComment", "actionDoComment", "actionDic", "actionFileProperties"})
+  for (const char *name : {vl::cmd::kShowComment, vl::cmd::kDoComment, vl::cmd::kDic, vl::cmd::kFileProperties})
     EXPECT_TRUE(rules.enabled(QLatin1String(name))) << name;
 
-  rules.setEnabled(QStringLiteral("actionCustomize"), true);
+  rules.setEnabled(vl::cmd::kCustomize, true);
   rules.beginProgress();
-  EXPECT_FALSE(rules.enabled(QStringLiteral("actionCustomize")));
+  EXPECT_FALSE(rules.enabled(vl::cmd::kCustomize));
   rules.endProgress();
-  EXPECT_TRUE(rules.enabled(QStringLiteral("actionCustomize")));
+  EXPECT_TRUE(rules.enabled(vl::cmd::kCustomize));
   rules.endProgress();  // an extra end changes nothing
-  EXPECT_TRUE(rules.enabled(QStringLiteral("actionCustomize")));
-  rules.setEnabled(QStringLiteral("actionCustomize"), false);
+  EXPECT_TRUE(rules.enabled(vl::cmd::kCustomize));
+  rules.setEnabled(vl::cmd::kCustomize, false);
   rules.beginProgress();
   rules.endProgress();
-  EXPECT_FALSE(rules.enabled(QStringLiteral("actionCustomize")));
+  EXPECT_FALSE(rules.enabled(vl::cmd::kCustomize));
 
   EXPECT_EQ(rules.copyButtonCommand(), QString());
-  rules.setEnabled(QStringLiteral("actionCopyAll"), true);
-  EXPECT_EQ(rules.copyButtonCommand(), QStringLiteral("actionCopyAll"));
-  rules.setEnabled(QStringLiteral("actionCopySel"), true);
-  EXPECT_EQ(rules.copyButtonCommand(), QStringLiteral("actionCopySel"));
+  rules.setEnabled(vl::cmd::kCopyAll, true);
+  EXPECT_EQ(rules.copyButtonCommand(), vl::cmd::kCopyAll);
+  rules.setEnabled(vl::cmd::kCopySel, true);
+  EXPECT_EQ(rules.copyButtonCommand(), vl::cmd::kCopySel);
 
   TNodeData topic;
   topic.InFavorites = true;
   rules.topicShown(topic, false, true, true);
-  EXPECT_FALSE(rules.enabled(QStringLiteral("actionAddToFavorites")));
-  EXPECT_FALSE(rules.enabled(QStringLiteral("actionNavPrior")));
-  EXPECT_TRUE(rules.enabled(QStringLiteral("actionNavNext")));
-  EXPECT_FALSE(rules.enabled(QStringLiteral("actionBack")));
+  EXPECT_FALSE(rules.enabled(vl::cmd::kAddToFavorites));
+  EXPECT_FALSE(rules.enabled(vl::cmd::kNavPrior));
+  EXPECT_TRUE(rules.enabled(vl::cmd::kNavNext));
+  EXPECT_FALSE(rules.enabled(vl::cmd::kBack));
 }

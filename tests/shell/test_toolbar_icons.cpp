@@ -3,6 +3,7 @@
 
 #include <QImage>
 
+#include "shell/command_names.h"
 #include "shell/toolbar_icons.h"
 #include "support/qt_application.h"
 
@@ -28,8 +29,8 @@ Ink inkOf(const QIcon &icon, QIcon::Mode mode) {
 
 TEST(ToolbarIcons, DisabledFormIsAFaintGreyOfTheGlyph) {
   vltest::application();
-  for (const char *name : {"actionBack", "actionPrint", "actionSetReaded", "actionSearch", "actionCopyAll",
-                           "actionShowSet", "actionSectNext", "actionSpeech"}) {
+  for (const char *name : {vl::cmd::kBack, vl::cmd::kPrint, vl::cmd::kSetReaded, vl::cmd::kSearch, vl::cmd::kCopyAll,
+                           vl::cmd::kShowSet, vl::cmd::kSectNext, vl::cmd::kSpeech}) {
     const QIcon icon = vl::commandIcon(QString::fromLatin1(name));
     ASSERT_FALSE(icon.isNull()) << name;
     const Ink normal = inkOf(icon, QIcon::Normal);

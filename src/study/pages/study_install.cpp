@@ -1,3 +1,4 @@
+#include "shell/command_names.h"
 #include "study/pages/study_install.h"
 
 #include <QApplication>
@@ -117,8 +118,8 @@ SimuladoPage *installStudy(TformMain &window, std::function<void(const QString &
   auto *page = new SimuladoPage(window.tables(), identity, holder->record, topicJump(window, std::move(setPendingAnchor)), &window);
   window.addViewerPage(page->widget());
   window.setViewer(KindExam, std::make_shared<SimuladoViewer>(window.viewer(KindExam), page));
-  const auto previousExam = window.commandHandler(QStringLiteral("actionExam"));
-  window.setCommandHandler(QStringLiteral("actionExam"), [&window, page, previousExam] {
+  const auto previousExam = window.commandHandler(cmd::kExam);
+  window.setCommandHandler(cmd::kExam, [&window, page, previousExam] {
     if (isSimulado(window.currentTopic())) page->start();
     else if (previousExam) previousExam();
   });

@@ -1,3 +1,4 @@
+#include "shell/command_names.h"
 #include "userdata/trail/favorites_tree.h"
 
 #include <QAction>
@@ -58,11 +59,11 @@ FavoritesTree::FavoritesTree(TformMain &window) : QObject(&window), window_(wind
   if (auto *bar = window.findChild<QToolBar *>(QStringLiteral("toolBarFavorites"))) {
     bar->setIconSize(QSize(16, 16));
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    bar->addAction(window.action(QStringLiteral("actionFavAdd")));
-    bar->addAction(window.action(QStringLiteral("actionFavRen")));
+    bar->addAction(window.action(cmd::kFavAdd));
+    bar->addAction(window.action(cmd::kFavRen));
     deleteButton_ = new QToolButton(bar);
     deleteButton_->setObjectName(QStringLiteral("toolButtonFavDel"));
-    deleteButton_->setDefaultAction(window.action(QStringLiteral("actionFavDel")));
+    deleteButton_->setDefaultAction(window.action(cmd::kFavDel));
     deleteButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     deleteButton_->setAutoRaise(true);
     deleteButton_->setAcceptDrops(true);
@@ -100,10 +101,10 @@ FavoritesTree::FavoritesTree(TformMain &window) : QObject(&window), window_(wind
   });
   connect(model_, &FavoritesModel::topicFlagChanged, this, &FavoritesTree::topicFlagChanged);
 
-  window.setCommandHandler(QStringLiteral("actionFavAdd"), [this] { addGroup(); });
-  window.setCommandHandler(QStringLiteral("actionFavRen"), [this] { renameSelected(); });
-  window.setCommandHandler(QStringLiteral("actionFavDel"), [this] { deleteNode(view_->currentIndex()); });
-  window.setCommandHandler(QStringLiteral("actionAddToFavorites"), [this] { addCurrentTopic(0); });
+  window.setCommandHandler(cmd::kFavAdd, [this] { addGroup(); });
+  window.setCommandHandler(cmd::kFavRen, [this] { renameSelected(); });
+  window.setCommandHandler(cmd::kFavDel, [this] { deleteNode(view_->currentIndex()); });
+  window.setCommandHandler(cmd::kAddToFavorites, [this] { addCurrentTopic(0); });
   if (auto *menu = window.findChild<QMenu *>(QStringLiteral("popMenuFavGroups")))
     connect(menu, &QMenu::aboutToShow, this, [this, menu] { buildGroupMenu(menu); });
   refreshCommands();
@@ -130,9 +131,9 @@ void FavoritesTree::afterLoad() {
 void FavoritesTree::refreshCommands() {
   const QModelIndex current = view_->currentIndex();
   CommandRules &rules = window_.rules();
-  rules.setEnabled(QStringLiteral("actionFavAdd"), model_->canAddGroup());
-  rules.setEnabled(QStringLiteral("actionFavRen"), model_->isGroup(current));
-  rules.setEnabled(QStringLiteral("actionFavDel"), current.isValid() && !model_->isProtectedDefault(current));
+  rules.setEnabled(cmd::kFavAdd, model_->canAddGroup());
+  rules.setEnabled(cmd::kFavRen, model_->isGroup(current));
+  rules.setEnabled(cmd::kFavDel, current.isValid() && !model_->isProtectedDefault(current));
   window_.syncCommands();
 }
 
@@ -149,7 +150,7 @@ void FavoritesTree::topicFlagChanged(const QModelIndex &contentsNode) {
   window_.refreshStateIndicator();
   const TNodeData *topic = window_.currentTopic();
   if (topic && !topic->InFavorites) {
-    window_.rules().setEnabled(QStringLiteral("actionAddToFavorites"), true);
+    window_.rules().setEnabled(cmd::kAddToFavorites, true);
     window_.syncCommands();
   }
 }
@@ -198,7 +199,7 @@ void FavoritesTree::addCurrentTopic(int groupId) {
   if (!added.isValid()) return;
   view_->setCurrentIndex(added);
   view_->scrollTo(added);
-  window_.rules().setEnabled(QStringLiteral("actionAddToFavorites"), false);
+  window_.rules().setEnabled(cmd::kAddToFavorites, false);
   window_.syncCommands();
 }
 

@@ -1,3 +1,4 @@
+#include "shell/command_names.h"
 #include "userdata/trail/user_trail.h"
 
 #include <QAction>
@@ -39,10 +40,10 @@ UserTrail::UserTrail(TformMain &window) : QObject(&window), window_(window) {
   hooks.saveUserData = [this](TformMain &) { SaveUserData(); };
   hooks.readStatusText = [](const TNodeData &topic) { return ReadStatusText(topic); };
 
-  window.setCommandHandler(QStringLiteral("actionSetReaded"), [this] { setRead(true); });
-  window.setCommandHandler(QStringLiteral("actionResetReaded"), [this] { setRead(false); });
-  window.setCommandHandler(QStringLiteral("actionShowComment"), [this] { toggleCommentWindow(); });
-  window.setCommandHandler(QStringLiteral("actionDoComment"), [this] { doComment(); });
+  window.setCommandHandler(cmd::kSetReaded, [this] { setRead(true); });
+  window.setCommandHandler(cmd::kResetReaded, [this] { setRead(false); });
+  window.setCommandHandler(cmd::kShowComment, [this] { toggleCommentWindow(); });
+  window.setCommandHandler(cmd::kDoComment, [this] { doComment(); });
   connect(&window, &TformMain::topicDisplayed, this, &UserTrail::topicDisplayed);
   UpdateReadCommands(false, false);
 }
@@ -112,10 +113,10 @@ void UserTrail::setRead(bool read) {
 void UserTrail::UpdateReadCommands(bool canRead, bool isRead) {
   CommandRules &rules = window_.rules();
   const bool reset = canRead && isRead;
-  rules.setEnabled(QStringLiteral("actionSetReaded"), !reset && canRead);
-  rules.setEnabled(QStringLiteral("actionResetReaded"), reset);
-  QAction *shown = window_.action(reset ? QStringLiteral("actionResetReaded") : QStringLiteral("actionSetReaded"));
-  QAction *other = window_.action(reset ? QStringLiteral("actionSetReaded") : QStringLiteral("actionResetReaded"));
+  rules.setEnabled(cmd::kSetReaded, !reset && canRead);
+  rules.setEnabled(cmd::kResetReaded, reset);
+  QAction *shown = window_.action(reset ? cmd::kResetReaded : cmd::kSetReaded);
+  QAction *other = window_.action(reset ? cmd::kSetReaded : cmd::kResetReaded);
   if (auto *button = window_.findChild<QToolButton *>(QStringLiteral("toolButtonReaded"));
       button && button->defaultAction() != shown)
     button->setDefaultAction(shown);
@@ -179,13 +180,13 @@ void UserTrail::openCommentWindow() {
     if (!closing) return;
     if (window_.settings().reUseWin)
       window_.settingsStore().SavePlacement(closing, QString::fromUtf16(kSectionCommentPos));
-    window_.action(QStringLiteral("actionShowComment"))->setChecked(false);
+    window_.action(cmd::kShowComment)->setChecked(false);
     closing->AttachTopic(nullptr);
     comment_ = nullptr;
     closing->deleteLater();
     window_.refreshStateIndicator();
   });
-  window_.action(QStringLiteral("actionShowComment"))->setChecked(true);
+  window_.action(cmd::kShowComment)->setChecked(true);
   comment_->show();
 }
 

@@ -1,3 +1,4 @@
+#include "shell/command_names.h"
 #include "viewers/signset/sign_set_install.h"
 
 #include <QAction>
@@ -26,7 +27,7 @@ void installSignSet(TformMain &window, TableViewer &viewer) {
       if (!module) return;
       set = new TfrmSet(window, &module->database());
       set->setParent(&window, Qt::Window);  // freed with the main window, its own taskbar button
-      QString caption = window.action(QStringLiteral("actionShowSet"))->text();
+      QString caption = window.action(cmd::kShowSet)->text();
       set->setWindowTitle(CleanCaption(caption, true));
     }
     const auto fields = tableFieldItems(topic->FieldList);

@@ -1,3 +1,4 @@
+#include "shell/command_names.h"
 #include "viewers/signset/sign_set_window.h"
 
 #include <QAction>
@@ -110,9 +111,9 @@ TfrmSet::TfrmSet(TformMain &window, TOrvantoDB *database)
   titleLayout->setSpacing(0);
   titleLayout->addStretch(1);
   m_rowMore = new QAction(QStringLiteral("Mais colunas"), this);
-  m_rowMore->setObjectName(QStringLiteral("actionRowMore"));
+  m_rowMore->setObjectName(cmd::kRowMore);
   m_rowLess = new QAction(QStringLiteral("Menos colunas"), this);
-  m_rowLess->setObjectName(QStringLiteral("actionRowLess"));
+  m_rowLess->setObjectName(cmd::kRowLess);
   m_talkButton = new TBV_hotButton(m_title);
   m_talkButton->setObjectName(QStringLiteral("bvhb_Talk"));
   const QString talkHint = QStringLiteral(

@@ -1,3 +1,4 @@
+#include "shell/command_names.h"
 #include "viewers/table/table_viewer.h"
 
 #include <QAction>
@@ -124,11 +125,11 @@ void TableViewer::buildPage() {
   showSet->setObjectName(QStringLiteral("mnip_ShowSet"));
   m_gridMenu->setDefaultAction(showSet);
   connect(showSet, &QAction::triggered, this, [this] {
-    if (QAction *set = m_window.action(QStringLiteral("actionShowSet")); set && set->isEnabled()) set->trigger();
+    if (QAction *set = m_window.action(cmd::kShowSet); set && set->isEnabled()) set->trigger();
   });
   m_gridOrderMenu = named(m_gridMenu->addMenu(QStringLiteral("Ordenar por")), "mnip_ShowOrder");
   connect(m_grid, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
-    if (QAction *set = m_window.action(QStringLiteral("actionShowSet")))
+    if (QAction *set = m_window.action(cmd::kShowSet))
       m_gridMenu->actions().first()->setEnabled(set->isEnabled());
     m_gridMenu->popup(m_grid->viewport()->mapToGlobal(p));
   });
@@ -218,18 +219,18 @@ void TableViewer::buildPage() {
   connect(m_search, &QLineEdit::textChanged, this, &TableViewer::editTableSearchChange);
   connect(m_grid, &TOrvantoDBgrid::cellClicked, this, &TableViewer::orvGridTableCellClick);
   connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] {
-    if (QAction *set = m_window.action(QStringLiteral("actionShowSet")); set && set->isEnabled()) set->trigger();
+    if (QAction *set = m_window.action(cmd::kShowSet); set && set->isEnabled()) set->trigger();
   });
   connect(m_playLink, &TBV_LinkLabel::clicked, this, &TableViewer::playSound);
   connect(m_memo, &QPlainTextEdit::selectionChanged, this, [this] {
     const QString selected = m_memo->textCursor().selectedText();
-    m_window.rules().setEnabled(QStringLiteral("actionCopySel"), !selected.isEmpty());
+    m_window.rules().setEnabled(cmd::kCopySel, !selected.isEmpty());
     m_window.syncCommands();
     if (m_text) m_text->PendingTerm = selected.trimmed();
   });
   connect(m_memo, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
     const bool selection = m_memo->textCursor().hasSelection();
-    setCommand("actionDefinition", selection);
+    setCommand(cmd::kDefinition, selection);
     setCopyState(selection, true);
     m_copyFromRecord = true;
     if (QMenu *menu = m_window.findChild<QMenu *>(QStringLiteral("popMenuViewer")))
@@ -265,8 +266,8 @@ void TableViewer::showTopic(const QModelIndex &node, TNodeData &topic) {
   m_panelPlay->setVisible(m_hasSound);
   m_playLink->setEnabled(false);
   m_hasSpeech = table->findField("SPEECH") != nullptr;
-  setCommand("actionSpeech", SpeechAvailable());
-  if (QAction *speech = m_window.action(QStringLiteral("actionSpeech"))) {
+  setCommand(cmd::kSpeech, SpeechAvailable());
+  if (QAction *speech = m_window.action(cmd::kSpeech)) {
     const QString hint = twoPartHint(speech->text(), QStringLiteral("Ler o item selecionado"));
     speech->setToolTip(hintTooltip(hint));
     speech->setStatusTip(hintStatusPart(hint));
@@ -309,15 +310,15 @@ void TableViewer::showTopic(const QModelIndex &node, TNodeData &topic) {
   bindPanels();
   // 9. commands
   CommandRules &rules = m_window.rules();
-  rules.setEnabled(QStringLiteral("actionPrint"), table->active() && !table->isEmpty());  // a record or the sheet
-  rules.setEnabled(QStringLiteral("actionSearch"), true);
-  rules.setEnabled(QStringLiteral("actionSearchNext"), false);
-  rules.setEnabled(QStringLiteral("actionSectNext"), false);
-  rules.setEnabled(QStringLiteral("actionSectPrior"), false);
-  rules.setEnabled(QStringLiteral("actionTextSize"), true);
-  rules.setEnabled(QStringLiteral("actionDefinition"), true);
-  rules.setEnabled(QStringLiteral("actionLocate"), true);
-  rules.setEnabled(QStringLiteral("actionShowSet"), topic.SetOrder > 0);
+  rules.setEnabled(cmd::kPrint, table->active() && !table->isEmpty());  // a record or the sheet
+  rules.setEnabled(cmd::kSearch, true);
+  rules.setEnabled(cmd::kSearchNext, false);
+  rules.setEnabled(cmd::kSectNext, false);
+  rules.setEnabled(cmd::kSectPrior, false);
+  rules.setEnabled(cmd::kTextSize, true);
+  rules.setEnabled(cmd::kDefinition, true);
+  rules.setEnabled(cmd::kLocate, true);
+  rules.setEnabled(cmd::kShowSet, topic.SetOrder > 0);
   rules.setTextSizeMenuEnabled(true);
   setCopyState(false, true);
   m_window.showViewerPage(m_page);
@@ -508,7 +509,7 @@ bool TableViewer::eventFilter(QObject *watched, QEvent *event) {
       const QString word = m_memo->textCursor().selectedText().trimmed();
       if (word.isEmpty() || !m_text) return;
       m_text->PendingTerm = word;
-      if (QAction *dictionary = m_window.action(QStringLiteral("actionDic")); dictionary && dictionary->isEnabled())
+      if (QAction *dictionary = m_window.action(cmd::kDic); dictionary && dictionary->isEnabled())
         dictionary->trigger();
       if (m_text->lookUpPendingTerm) m_text->lookUpPendingTerm();
     });
@@ -525,22 +526,22 @@ bool TableViewer::eventFilter(QObject *watched, QEvent *event) {
 void TableViewer::componentEntered(QObject *component) {
   if (component == m_memo) {
     setCopyState(m_memo->textCursor().hasSelection(), true);
-    setCommand("actionDefinition", true);
+    setCommand(cmd::kDefinition, true);
     m_copyFromRecord = true;
   } else if (component == m_search) {
     setCopyState(m_search->hasSelectedText(), true);
-    setCommand("actionDefinition", false);
+    setCommand(cmd::kDefinition, false);
     m_copyFromRecord = false;
   } else {  // the list: its current record is copied whole
     setCopyState(false, true);
-    setCommand("actionDefinition", false);
+    setCommand(cmd::kDefinition, false);
     m_copyFromRecord = true;
   }
 }
 
 void TableViewer::componentLeft() {
   setCopyState(false, true);
-  setCommand("actionDefinition", false);
+  setCommand(cmd::kDefinition, false);
 }
 
 void TableViewer::setCommand(const char *name, bool enabled) {
@@ -549,8 +550,8 @@ void TableViewer::setCommand(const char *name, bool enabled) {
 }
 
 void TableViewer::setCopyState(bool selection, bool all) {
-  m_window.rules().setEnabled(QStringLiteral("actionCopySel"), selection);
-  m_window.rules().setEnabled(QStringLiteral("actionCopyAll"), all);
+  m_window.rules().setEnabled(cmd::kCopySel, selection);
+  m_window.rules().setEnabled(cmd::kCopyAll, all);
   m_window.syncCommands();
 }
 
@@ -571,7 +572,7 @@ void TableViewer::dsTableDataChange() {
   }
   if (!SpeechAvailable() && m_hasSpeech) {
     const Field *speech = fieldOf("SPEECH");
-    setCommand("actionSpeech", speech && !speech->isNull());
+    setCommand(cmd::kSpeech, speech && !speech->isNull());
   }
   // automatic reading of a record the user rests on
   QTimer *timer = m_window.speechStartTimer();

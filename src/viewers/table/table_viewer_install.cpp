@@ -1,3 +1,4 @@
+#include "shell/command_names.h"
 #include "viewers/table/table_viewer_install.h"
 
 #include <QPointer>
@@ -67,10 +68,10 @@ TableViewer *installTablePage(TformMain &window, const TextPage &text) {
       if (guard) guard->composePrint(buffer, wholeTable);
     };
   }
-  chainForTables(window, QStringLiteral("actionSpeech"), [guard] {
+  chainForTables(window, cmd::kSpeech, [guard] {
     if (guard) guard->speak();
   });
-  window.setCommandHandler(QStringLiteral("actionShowSet"), [guard] {
+  window.setCommandHandler(cmd::kShowSet, [guard] {
     if (guard && guard->showSignSet) guard->showSignSet();
   });
   return viewer;

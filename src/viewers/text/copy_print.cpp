@@ -1,3 +1,4 @@
+#include "shell/command_names.h"
 #include "viewers/text/copy_print.h"
 
 #include <QAction>
@@ -60,11 +61,11 @@ CopyPrint::CopyPrint(TformMain &window) : QObject(&window), m_window(window), m_
     QPageSetupDialog dialog(&printer, &window);
     dialog.exec();
   };
-  window.setCommandHandler(QStringLiteral("actionCopySel"), [this] { CopySelection(); });
-  window.setCommandHandler(QStringLiteral("actionCopyAll"), [this] { CopyAll(); });
-  window.setCommandHandler(QStringLiteral("actionPagConfig"), [this] { PageSetup(); });
-  window.setCommandHandler(QStringLiteral("actionPrint"), [this] { Print(); });
-  window.setCommandHandler(QStringLiteral("actionSendHall"), [this] { SendHallOfFame(); });
+  window.setCommandHandler(cmd::kCopySel, [this] { CopySelection(); });
+  window.setCommandHandler(cmd::kCopyAll, [this] { CopyAll(); });
+  window.setCommandHandler(cmd::kPagConfig, [this] { PageSetup(); });
+  window.setCommandHandler(cmd::kPrint, [this] { Print(); });
+  window.setCommandHandler(cmd::kSendHall, [this] { SendHallOfFame(); });
 }
 
 CopyPrint::~CopyPrint() = default;
@@ -84,7 +85,7 @@ void CopyPrint::CopySelection() {
   }
   QTextEdit *view = window.currentRichView();
   if (!view) {
-    disable(QStringLiteral("actionCopySel"));
+    disable(cmd::kCopySel);
     return;
   }
   const QTextCursor cursor = view->textCursor();
@@ -106,7 +107,7 @@ void CopyPrint::CopyAll() {
   } else if ((kind == KindGame || kind == KindExam) && composeListCopy) {
     composeListCopy(*m_reCopy);
   } else {
-    disable(QStringLiteral("actionCopyAll"));
+    disable(cmd::kCopyAll);
     return;
   }
   Transfer();
@@ -173,7 +174,7 @@ void CopyPrint::Print() {
   if (printTable()) return;
   QTextEdit *view = window.currentRichView();
   if (!view) {
-    disable(QStringLiteral("actionPrint"));
+    disable(cmd::kPrint);
     return;
   }
   bool selection = false;

@@ -1,3 +1,4 @@
+#include "shell/command_names.h"
 #include "viewers/text/text_viewer.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -43,20 +44,20 @@ TextViewer::TextViewer(TformMain &window)
   const auto command = [this](const char *name, std::function<void()> behaviour) {
     m_window.setCommandHandler(QLatin1String(name), std::move(behaviour));
   };
-  command("actionSearch", [this] { Find(); });
-  command("actionSearchNext", [this] { FindNext(); });
+  command(cmd::kSearch, [this] { Find(); });
+  command(cmd::kSearchNext, [this] { FindNext(); });
   for (const bool next : {true, false}) {
-    command(next ? "actionSectNext" : "actionSectPrior", [this, next] {
+    command(next ? cmd::kSectNext : cmd::kSectPrior, [this, next] {
       if (IsBlank(m_sectionMarker)) {
-        m_window.rules().setEnabled(QStringLiteral("actionSectNext"), false);
-        m_window.rules().setEnabled(QStringLiteral("actionSectPrior"), false);
+        m_window.rules().setEnabled(cmd::kSectNext, false);
+        m_window.rules().setEnabled(cmd::kSectPrior, false);
         m_window.syncCommands();
         return;
       }
       SectionMove(next);
     });
   }
-  command("actionDefinition", [this] { DoubleClicked(view()); });
+  command(cmd::kDefinition, [this] { DoubleClicked(view()); });
 
   m_searchMenu = window.findChild<QMenu *>(QStringLiteral("popMenuSearch"));
   if (m_searchMenu) connect(m_searchMenu, &QMenu::aboutToShow, this, &TextViewer::rebuildSearchMenu);
@@ -147,17 +148,17 @@ void TextViewer::LoadTopicText(QTextEdit *view, ModuleTable *table, const TNodeD
 
   CommandRules &rules = m_window.rules();
   const bool hasText = !document->isEmpty();
-  rules.setEnabled(QStringLiteral("actionPrint"), hasText);
-  rules.setEnabled(QStringLiteral("actionSearch"), hasText);
-  rules.setEnabled(QStringLiteral("actionSearchNext"), hasText && !m_lastFind.text.isEmpty());
-  rules.setEnabled(QStringLiteral("actionTextSize"), true);
-  rules.setEnabled(QStringLiteral("actionLocate"), true);
-  rules.setEnabled(QStringLiteral("actionShowSet"), false);
-  rules.setEnabled(QStringLiteral("actionSpeech"), speechAvailable && speechAvailable());
-  rules.setEnabled(QStringLiteral("actionCopySel"), hasText);
-  rules.setEnabled(QStringLiteral("actionCopyAll"), hasText);
+  rules.setEnabled(cmd::kPrint, hasText);
+  rules.setEnabled(cmd::kSearch, hasText);
+  rules.setEnabled(cmd::kSearchNext, hasText && !m_lastFind.text.isEmpty());
+  rules.setEnabled(cmd::kTextSize, true);
+  rules.setEnabled(cmd::kLocate, true);
+  rules.setEnabled(cmd::kShowSet, false);
+  rules.setEnabled(cmd::kSpeech, speechAvailable && speechAvailable());
+  rules.setEnabled(cmd::kCopySel, hasText);
+  rules.setEnabled(cmd::kCopyAll, hasText);
   rules.setTextSizeMenuEnabled(true);
-  if (QAction *speech = m_window.action(QStringLiteral("actionSpeech"))) {
+  if (QAction *speech = m_window.action(cmd::kSpeech)) {
     const QString hint = twoPartHint(speech->text(), QStringLiteral("Ler o título do texto"));
     speech->setToolTip(hintTooltip(hint));
     speech->setStatusTip(hintStatusPart(hint));
@@ -231,7 +232,7 @@ void TextViewer::LinkClicked(const QString &linkText) {
       WarningBox(refusedAddressLines(address));
       return;
     }
-    if (QAction *offline = m_window.action(QStringLiteral("actionWorkOffline")); offline && offline->isChecked()) {
+    if (QAction *offline = m_window.action(cmd::kWorkOffline); offline && offline->isChecked()) {
       m_window.SetStatusText(address + QStringLiteral(" - ") + m_window.offlineNotice());
       if (beep) beep();
       return;
@@ -299,7 +300,7 @@ void TextViewer::DoubleClicked(QTextEdit *view) {
   const QString selected = view->textCursor().selectedText();
   if (IsBlank(selected)) return;
   PendingTerm = selected.trimmed();
-  if (QAction *dictionary = m_window.action(QStringLiteral("actionDic")); dictionary && dictionary->isEnabled())
+  if (QAction *dictionary = m_window.action(cmd::kDic); dictionary && dictionary->isEnabled())
     dictionary->trigger();
   if (lookUpPendingTerm && !IsBlank(PendingTerm)) lookUpPendingTerm();
 }
@@ -316,10 +317,10 @@ void TextViewer::SelectionChanged() {
   }
   const int length = cursor.selectionEnd() - cursor.selectionStart();
   CommandRules &rules = m_window.rules();
-  rules.setEnabled(QStringLiteral("actionCopySel"), length > 0);
-  rules.setEnabled(QStringLiteral("actionSectNext"), ExistsSection(true));
-  rules.setEnabled(QStringLiteral("actionSectPrior"), ExistsSection(false));
-  rules.setEnabled(QStringLiteral("actionDefinition"), cursor.selectedText().size() > 1);
+  rules.setEnabled(cmd::kCopySel, length > 0);
+  rules.setEnabled(cmd::kSectNext, ExistsSection(true));
+  rules.setEnabled(cmd::kSectPrior, ExistsSection(false));
+  rules.setEnabled(cmd::kDefinition, cursor.selectedText().size() > 1);
   m_window.syncCommands();
 }
 

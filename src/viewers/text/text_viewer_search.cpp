@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QTextEdit>
 
+#include "shell/command_names.h"
 #include "common/message_box.h"
 #include "common/safe_format.h"
 #include "shell/form_main.h"
@@ -20,7 +21,7 @@ void TextViewer::Find(const QString &initialText) {
   }
   QTextEdit *current = view();
   if (!current) {
-    m_window.rules().setEnabled(QStringLiteral("actionSearch"), false);
+    m_window.rules().setEnabled(cmd::kSearch, false);
     m_window.syncCommands();
     return;
   }
@@ -50,7 +51,7 @@ void TextViewer::runFind(const FindRequest &request, bool fromDialog) {
     current->ensureCursorVisible();
   }
   if (!fromDialog) {
-    m_window.rules().setEnabled(QStringLiteral("actionSearchNext"), !found.isNull());
+    m_window.rules().setEnabled(cmd::kSearchNext, !found.isNull());
     m_window.syncCommands();
   }
 }
@@ -58,7 +59,7 @@ void TextViewer::runFind(const FindRequest &request, bool fromDialog) {
 void TextViewer::findDialogClosed() {
   const QString text = m_findDialog ? m_findDialog->request().text : QString();
   if (!text.isEmpty()) m_lastFind = m_findDialog->request();
-  m_window.rules().setEnabled(QStringLiteral("actionSearchNext"), !m_lastFind.text.isEmpty() && view());
+  m_window.rules().setEnabled(cmd::kSearchNext, !m_lastFind.text.isEmpty() && view());
   m_window.syncCommands();
   if (m_findView) m_findView->setFocus();
   m_searchHistory.add(text);
@@ -67,7 +68,7 @@ void TextViewer::findDialogClosed() {
 void TextViewer::FindNext() {
   const unsigned char kind = m_window.viewerKind();
   if ((kind != KindText && kind != KindHotImage) || m_lastFind.text.isEmpty()) {
-    m_window.rules().setEnabled(QStringLiteral("actionSearchNext"), false);
+    m_window.rules().setEnabled(cmd::kSearchNext, false);
     m_window.syncCommands();
     return;
   }

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 
+#include "shell/command_names.h"
 #include "common/message_box.h"
 #include "shell/form_main.h"
 #include "shell/module_factory.h"
@@ -45,9 +46,9 @@ bool trigger(vl::TformMain &window, const char *command) {
 
 int write(vl::TformMain &window, vl::UserTrail &trail) {
   window.selectNode(firstTextTopic(window.contents()), true);
-  if (!trigger(window, "actionSetReaded")) return fail(QStringLiteral("cannot mark the topic read"));
-  if (!trigger(window, "actionAddToFavorites")) return fail(QStringLiteral("cannot add the topic to the favorites"));
-  if (!trigger(window, "actionDoComment") || !trail.commentWindow()) return fail(QStringLiteral("no comment window"));
+  if (!trigger(window, vl::cmd::kSetReaded)) return fail(QStringLiteral("cannot mark the topic read"));
+  if (!trigger(window, vl::cmd::kAddToFavorites)) return fail(QStringLiteral("cannot add the topic to the favorites"));
+  if (!trigger(window, vl::cmd::kDoComment) || !trail.commentWindow()) return fail(QStringLiteral("no comment window"));
   trail.commentWindow()->memo()->setPlainText(kComment);
   return window.close() ? 0 : fail(QStringLiteral("the window refused to close"));
 }

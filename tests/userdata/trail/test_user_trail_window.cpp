@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "shell/command_names.h"
 #include "common/ini_file.h"
 #include "common/message_box.h"
 #include "shell/form_main.h"
@@ -87,26 +88,26 @@ TEST_F(TrailWindowTest, MarksCommentsAndFavoritesComeBackAfterARestart) {
     select(*window, "LEGI0002");
     auto *button = window->findChild<QToolButton *>(QStringLiteral("toolButtonReaded"));
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(button->defaultAction(), window->action(QStringLiteral("actionSetReaded")));
+    EXPECT_EQ(button->defaultAction(), window->action(vl::cmd::kSetReaded));
     EXPECT_FALSE(trail->anyChanged());
-    run(*window, "actionSetReaded");
+    run(*window, vl::cmd::kSetReaded);
     EXPECT_EQ(window->currentTopic()->ReadState, 1);
-    EXPECT_FALSE(enabled(*window, "actionSetReaded"));
-    EXPECT_TRUE(enabled(*window, "actionResetReaded"));
-    EXPECT_EQ(button->defaultAction(), window->action(QStringLiteral("actionResetReaded")));
+    EXPECT_FALSE(enabled(*window, vl::cmd::kSetReaded));
+    EXPECT_TRUE(enabled(*window, vl::cmd::kResetReaded));
+    EXPECT_EQ(button->defaultAction(), window->action(vl::cmd::kResetReaded));
     auto *popup = window->findChild<QMenu *>(QStringLiteral("popMenuContent"));
-    EXPECT_TRUE(popup->actions().contains(window->action(QStringLiteral("actionResetReaded"))));
-    EXPECT_FALSE(popup->actions().contains(window->action(QStringLiteral("actionSetReaded"))));
+    EXPECT_TRUE(popup->actions().contains(window->action(vl::cmd::kResetReaded)));
+    EXPECT_FALSE(popup->actions().contains(window->action(vl::cmd::kSetReaded)));
     auto *state = window->findChild<QLabel *>(QStringLiteral("imageTopicState"));
     EXPECT_FALSE(state->pixmap().isNull());
     EXPECT_TRUE(state->toolTip().startsWith(QStringLiteral("Lido")));
     EXPECT_TRUE(window->hooks().userDataChanged());
 
     // the comment window follows the selection; the marker follows the memo
-    run(*window, "actionDoComment");
+    run(*window, vl::cmd::kDoComment);
     TfrmComment *comment = trail->commentWindow();
     ASSERT_NE(comment, nullptr);
-    EXPECT_TRUE(window->action(QStringLiteral("actionShowComment"))->isChecked());
+    EXPECT_TRUE(window->action(vl::cmd::kShowComment)->isChecked());
     // it opens below the title band, whose state and comment marks stay in view
     auto *band = window->findChild<QWidget *>(QStringLiteral("bvpgPropTitle"));
     EXPECT_GE(comment->frameGeometry().top(), band->mapToGlobal(QPoint(0, band->height())).y());
@@ -130,13 +131,13 @@ TEST_F(TrailWindowTest, MarksCommentsAndFavoritesComeBackAfterARestart) {
     FavoritesModel &favorites = trail->favorites().model();
     ASSERT_EQ(favorites.groupCount(), 1);
     EXPECT_EQ(favorites.index(0, 0).data().toString(), QStringLiteral("Meu Grupo"));
-    EXPECT_FALSE(enabled(*window, "actionFavDel"));  // the protected default group
-    run(*window, "actionFavAdd");
+    EXPECT_FALSE(enabled(*window, vl::cmd::kFavDel));  // the protected default group
+    run(*window, vl::cmd::kFavAdd);
     EXPECT_EQ(favorites.index(1, 0).data().toString(), QStringLiteral("Novo Grupo"));
     EXPECT_EQ(trail->favorites().view()->currentIndex(), favorites.index(1, 0));
-    run(*window, "actionAddToFavorites");
+    run(*window, vl::cmd::kAddToFavorites);
     EXPECT_TRUE(window->currentTopic()->InFavorites);
-    EXPECT_FALSE(enabled(*window, "actionAddToFavorites"));
+    EXPECT_FALSE(enabled(*window, vl::cmd::kAddToFavorites));
     select(*window, "LEGI0002");
     auto *groups = window->findChild<QMenu *>(QStringLiteral("popMenuFavGroups"));
     ASSERT_NE(groups, nullptr);
@@ -167,10 +168,10 @@ TEST_F(TrailWindowTest, MarksCommentsAndFavoritesComeBackAfterARestart) {
     EXPECT_FALSE(trail->anyChanged());
     // unmarking and deleting the comment remove their keys at the next save
     select(*window, "LEGI0002");
-    run(*window, "actionResetReaded");
-    run(*window, "actionShowComment");
+    run(*window, vl::cmd::kResetReaded);
+    run(*window, vl::cmd::kShowComment);
     trail->commentWindow()->memo()->clear();
-    run(*window, "actionShowComment");  // closes it; the text reaches the topic
+    run(*window, vl::cmd::kShowComment);  // closes it; the text reaches the topic
     EXPECT_EQ(trail->commentWindow(), nullptr);
     auto *save = window->findChild<QAction *>(QStringLiteral("mni_SaveConfig"));
     emit window->findChild<QMenu *>(QStringLiteral("mnFile"))->aboutToShow();
@@ -191,7 +192,7 @@ TEST_F(TrailWindowTest, DeletingAsksUnlessShiftIsHeld) {
   FavoritesTree &tree = trail->favorites();
   FavoritesModel &favorites = tree.model();
   select(*window, "LEGI0002");
-  run(*window, "actionAddToFavorites");
+  run(*window, vl::cmd::kAddToFavorites);
   const QModelIndex group = favorites.index(0, 0);
   boxes.setAnswer(false);
   tree.deleteNode(group);
@@ -205,7 +206,7 @@ TEST_F(TrailWindowTest, DeletingAsksUnlessShiftIsHeld) {
   EXPECT_EQ(boxes.requests().back().text,
             QStringLiteral("Tem certeza de que deseja excluir o tópico 'Código' da lista dos favoritos?"));
   EXPECT_FALSE(window->currentTopic()->InFavorites);
-  EXPECT_TRUE(enabled(*window, "actionAddToFavorites"));  // the current topic can be added again
+  EXPECT_TRUE(enabled(*window, vl::cmd::kAddToFavorites));  // the current topic can be added again
 }
 
 TEST_F(TrailWindowTest, DamagedSettingsFileNeverLosesTheOtherSections) {
@@ -229,7 +230,7 @@ TEST_F(TrailWindowTest, DamagedSettingsFileNeverLosesTheOtherSections) {
     EXPECT_TRUE(trail->favorites().view()->isExpanded(favorites.index(0, 0)));  // the first group opens
     EXPECT_FALSE(trail->favorites().view()->isExpanded(favorites.index(1, 0)));
     select(*window, "LEGI0003");
-    run(*window, "actionSetReaded");
+    run(*window, vl::cmd::kSetReaded);
     window->close();
   }
   const IniFile ini = settings();
@@ -276,10 +277,10 @@ TEST(TrailSafety, KilledSaveLeavesAWholeFile) {
 TEST_F(TrailWindowTest, AFailedCloseShowsOneBoxListingWhatWasNotKept) {
   auto window = start();
   select(*window, "LEGI0002");
-  run(*window, "actionSetReaded");
-  run(*window, "actionDoComment");
+  run(*window, vl::cmd::kSetReaded);
+  run(*window, vl::cmd::kDoComment);
   trail->commentWindow()->memo()->setPlainText(QStringLiteral("um comentário"));
-  run(*window, "actionAddToFavorites");
+  run(*window, vl::cmd::kAddToFavorites);
   // a folder where the settings file should be: nothing can be written any more
   QFile::remove(dir.filePath(QStringLiteral("VL.ini")));
   ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("VL.ini")));

@@ -19,6 +19,7 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include "shell/command_names.h"
 #include "common/message_box.h"
 #include "controls/link_label.h"
 #include "controls/orvanto_db_grid.h"
@@ -116,11 +117,11 @@ TEST_F(TableViewerTest, ShowsTheGridOrdersAndTheCurrentRecord) {
   EXPECT_TRUE(child<QWidget>("panelTablePlay")->isVisible());
   EXPECT_TRUE(child<TBV_LinkLabel>("linkTablePlay")->isEnabled());
   // commands of a table topic
-  EXPECT_TRUE(window->action(QStringLiteral("actionSearch"))->isEnabled());
-  EXPECT_TRUE(window->action(QStringLiteral("actionPrint"))->isEnabled());  // the record or the whole table
-  EXPECT_TRUE(window->action(QStringLiteral("actionShowSet"))->isEnabled());
-  EXPECT_TRUE(window->action(QStringLiteral("actionCopyAll"))->isEnabled());
-  EXPECT_FALSE(window->action(QStringLiteral("actionCopySel"))->isEnabled());
+  EXPECT_TRUE(window->action(vl::cmd::kSearch)->isEnabled());
+  EXPECT_TRUE(window->action(vl::cmd::kPrint)->isEnabled());  // the record or the whole table
+  EXPECT_TRUE(window->action(vl::cmd::kShowSet)->isEnabled());
+  EXPECT_TRUE(window->action(vl::cmd::kCopyAll)->isEnabled());
+  EXPECT_FALSE(window->action(vl::cmd::kCopySel)->isEnabled());
 }
 
 TEST_F(TableViewerTest, RecordKindsSoundAndPictures) {
@@ -262,7 +263,7 @@ TEST_F(TableViewerTest, TopicWithoutOrders) {
   EXPECT_TRUE(viewer->grid()->toolTip().isEmpty());
   EXPECT_FALSE(child<QWidget>("VLDBText_2")->isVisible());
   EXPECT_FALSE(child<QWidget>("panelTableMemo")->isVisible());
-  EXPECT_FALSE(window->action(QStringLiteral("actionShowSet"))->isEnabled());
+  EXPECT_FALSE(window->action(vl::cmd::kShowSet)->isEnabled());
 }
 
 TEST_F(TableViewerTest, AutomaticReadingWaitsForARestingRecord) {
@@ -296,9 +297,9 @@ TEST_F(TableViewerTest, CopyFromTheListCarriesTheRecordAndItsPicture) {
   open("PLAC0001");
   child<TOrvantoDBgrid>("orvGridTable")->setFocus();
   QCoreApplication::processEvents();
-  QAction *copyAll = window->action(QStringLiteral("actionCopyAll"));
+  QAction *copyAll = window->action(vl::cmd::kCopyAll);
   ASSERT_TRUE(copyAll->isEnabled());  // the list's current record is what is copied
-  EXPECT_FALSE(window->action(QStringLiteral("actionCopySel"))->isEnabled());
+  EXPECT_FALSE(window->action(vl::cmd::kCopySel)->isEnabled());
   QApplication::clipboard()->clear();
   copyAll->trigger();
   const QMimeData *clip = QApplication::clipboard()->mimeData();
@@ -316,7 +317,7 @@ TEST_F(TableViewerTest, CopyFromTheListCarriesTheRecordAndItsPicture) {
 
 TEST_F(TableViewerTest, PrintsTheRecordOrTheWholeTableAsASheet) {
   open("PLAC0001");
-  QAction *print = window->action(QStringLiteral("actionPrint"));
+  QAction *print = window->action(vl::cmd::kPrint);
   ASSERT_TRUE(print->isEnabled());
   QTextDocument record;
   viewer->composePrint(record, false);

@@ -10,6 +10,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "shell/command_names.h"
 #include "formats/rtf/rtf_reader.h"
 #include "common/version_text.h"
 #include "viewers/text/copy_print.h"
@@ -84,7 +85,7 @@ TEST(CopyFooter, EndsTheBufferInGrayWithTheVersionsAndALink) {
 
 TEST_F(TextWindowTest, CopyAllPutsTheTextAndTheFooterOnTheClipboard) {
   show(Highway);
-  window->action(QStringLiteral("actionCopyAll"))->trigger();
+  window->action(vl::cmd::kCopyAll)->trigger();
   const QMimeData *clip = QApplication::clipboard()->mimeData();
   ASSERT_NE(clip, nullptr);
   const QString expected = QStringLiteral("Na rodovia.") + footerText(QStringLiteral("1.0.0.3"));
@@ -97,7 +98,7 @@ TEST_F(TextWindowTest, CopyAllPutsTheTextAndTheFooterOnTheClipboard) {
 
   // links copy as their visible text
   show(Legislation);
-  window->action(QStringLiteral("actionCopyAll"))->trigger();
+  window->action(vl::cmd::kCopyAll)->trigger();
   EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("Veja Velocidade e ver regras.\n")));
   // other programs get no internal link numbers; a web link keeps its address
   clip = QApplication::clipboard()->mimeData();
@@ -116,8 +117,8 @@ TEST_F(TextWindowTest, CopySelectionCopiesRichAndPlainText) {
   selection.setPosition(5);
   selection.setPosition(QStringLiteral("Veja Velocidade e ver").size(), QTextCursor::KeepAnchor);
   info->setTextCursor(selection);
-  ASSERT_TRUE(enabled("actionCopySel"));
-  window->action(QStringLiteral("actionCopySel"))->trigger();
+  ASSERT_TRUE(enabled(vl::cmd::kCopySel));
+  window->action(vl::cmd::kCopySel)->trigger();
   const QMimeData *clip = QApplication::clipboard()->mimeData();
   EXPECT_EQ(clip->text(), QStringLiteral("Velocidade e ver"));
   EXPECT_EQ(rtfPlainText(clip->data(QStringLiteral("text/rtf"))), QStringLiteral("Velocidade e ver"));
@@ -136,7 +137,7 @@ TEST_F(TextWindowTest, PrintsTheTopicOrItsSelectionToPdf) {
     selection = chooseSelection;
     return true;
   };
-  window->action(QStringLiteral("actionPrint"))->trigger();
+  window->action(vl::cmd::kPrint)->trigger();
   EXPECT_FALSE(offeredSelection);
   EXPECT_EQ(page.copyPrint->printer().docName(), QStringLiteral("Vialume: Legislação de trânsito"));
   QString printed = pdfText(pdf);
@@ -150,7 +151,7 @@ TEST_F(TextWindowTest, PrintsTheTopicOrItsSelectionToPdf) {
   selection.setPosition(start + QStringLiteral("Linha de preenchimento número 3").size(), QTextCursor::KeepAnchor);
   info->setTextCursor(selection);
   chooseSelection = true;
-  window->action(QStringLiteral("actionPrint"))->trigger();
+  window->action(vl::cmd::kPrint)->trigger();
   EXPECT_TRUE(offeredSelection);
   EXPECT_EQ(page.copyPrint->printer().docName(), QStringLiteral("Vialume: Legislação de trânsito Seleção"));
   printed = pdfText(pdf);
@@ -160,7 +161,7 @@ TEST_F(TextWindowTest, PrintsTheTopicOrItsSelectionToPdf) {
   // cancelled: nothing printed
   QFile::remove(pdf);
   page.copyPrint->printDialog = [](QPrinter &, bool, bool &) { return false; };
-  window->action(QStringLiteral("actionPrint"))->trigger();
+  window->action(vl::cmd::kPrint)->trigger();
   EXPECT_FALSE(QFile::exists(pdf));
 }
 
@@ -175,14 +176,14 @@ TEST_F(TextWindowTest, SendHallOfFameMailsOnlyACompletedGame) {
   const QString caption = QStringLiteral("Enviar 'Hall da Fama' para publicação");
 
   // no result store yet: nothing found
-  window->action(QStringLiteral("actionSendHall"))->trigger();
+  window->action(vl::cmd::kSendHall)->trigger();
   ASSERT_EQ(boxes.requests().size(), 1);
   EXPECT_EQ(boxes.requests()[0].caption, caption);
   EXPECT_TRUE(boxes.requests()[0].text.startsWith(QStringLiteral("Nenhum jogo foi concluído.\nContinue tentando.")));
   EXPECT_TRUE(launched.isEmpty());
 
   page.copyPrint->findCompletedGame = [](const QString &) -> bool { throw std::runtime_error("Acesso negado."); };
-  window->action(QStringLiteral("actionSendHall"))->trigger();
+  window->action(vl::cmd::kSendHall)->trigger();
   ASSERT_EQ(boxes.requests().size(), 3);
   EXPECT_EQ(boxes.requests()[1].text, QStringLiteral("Ocorreu um erro durante a pesquisa no arquivo\n") + page.copyPrint->hallOfFamePath() +
                                           QStringLiteral("\n\nAcesso negado.\nTente mais tarde."));
@@ -194,7 +195,7 @@ TEST_F(TextWindowTest, SendHallOfFameMailsOnlyACompletedGame) {
     searched = path;
     return true;
   };
-  window->action(QStringLiteral("actionSendHall"))->trigger();
+  window->action(vl::cmd::kSendHall)->trigger();
   EXPECT_EQ(boxes.requests().size(), 3);
   EXPECT_TRUE(searched.endsWith(QStringLiteral("/VL.gme")));
   ASSERT_EQ(launched.size(), 1);
@@ -206,7 +207,7 @@ TEST_F(TextWindowTest, SendHallOfFameMailsOnlyACompletedGame) {
   // without a mail composer: silent
   page.copyPrint->mail = MailComposer([&](const QString &, const QStringList &) { return true; }, QString());
   if (!page.copyPrint->mail.available()) {
-    window->action(QStringLiteral("actionSendHall"))->trigger();
+    window->action(vl::cmd::kSendHall)->trigger();
     EXPECT_EQ(boxes.requests().size(), 3);
   }
 }

@@ -11,6 +11,7 @@
 
 #include <fstream>
 
+#include "shell/command_names.h"
 #include "common/message_box.h"
 #include "support/module_file.h"
 #include "shell/form_main.h"
@@ -105,7 +106,7 @@ TEST(TextViewerModules, TheCoreModuleShowsItsTextsWithLinks) {
   info->setTextCursor(caret);
   page.text->LinkClicked(linkHref(topicLink));
   EXPECT_EQ(window->currentNode(), target);
-  window->action(QStringLiteral("actionBack"))->trigger();
+  window->action(vl::cmd::kBack)->trigger();
   EXPECT_EQ(window->currentNode(), welcome);
   EXPECT_EQ(info->textCursor().position(), linkPosition(*info->document(), topicLink));
 
@@ -118,6 +119,6 @@ TEST(TextViewerModules, TheCoreModuleShowsItsTextsWithLinks) {
   EXPECT_EQ(window->currentNode(), ctb.parent());
   if (!qEnvironmentVariable("VL_SHOT_DIR").isEmpty())
     window->grab().save(qEnvironmentVariable("VL_SHOT_DIR") + QStringLiteral("/text-topic-children.png"));
-  window->action(QStringLiteral("actionNavNext"))->trigger();
+  window->action(vl::cmd::kNavNext)->trigger();
   EXPECT_EQ(window->currentNode(), tree.nextNode(ctb.parent()));
 }

@@ -8,6 +8,7 @@
 #include <QTreeView>
 #include <QUrl>
 
+#include "shell/command_names.h"
 #include "common/ini_file.h"
 #include "shell/navigation.h"
 #include "shell/node_data.h"
@@ -44,13 +45,13 @@ TEST_F(TextWindowTest, ShowsTheTopicTextWithItsLinksAndCommands) {
   EXPECT_EQ(page.text->links().size(), 6u);
   EXPECT_FALSE(page.text->addressDetection());
   EXPECT_EQ(info->document()->metaInformation(QTextDocument::DocumentTitle), QStringLiteral("Legislação de trânsito"));
-  for (const char *name : {"actionPrint", "actionSearch", "actionCopyAll", "actionTextSize", "actionLocate"}) EXPECT_TRUE(enabled(name)) << name;
-  for (const char *name : {"actionCopySel", "actionSearchNext", "actionShowSet", "actionDefinition"}) EXPECT_FALSE(enabled(name)) << name;
+  for (const char *name : {vl::cmd::kPrint, vl::cmd::kSearch, vl::cmd::kCopyAll, vl::cmd::kTextSize, vl::cmd::kLocate}) EXPECT_TRUE(enabled(name)) << name;
+  for (const char *name : {vl::cmd::kCopySel, vl::cmd::kSearchNext, vl::cmd::kShowSet, vl::cmd::kDefinition}) EXPECT_FALSE(enabled(name)) << name;
   EXPECT_EQ(info->textCursor().position(), 0);
 
   show(Empty);
   EXPECT_TRUE(text().isEmpty());
-  for (const char *name : {"actionPrint", "actionSearch", "actionCopyAll", "actionCopySel"}) EXPECT_FALSE(enabled(name)) << name;
+  for (const char *name : {vl::cmd::kPrint, vl::cmd::kSearch, vl::cmd::kCopyAll, vl::cmd::kCopySel}) EXPECT_FALSE(enabled(name)) << name;
 }
 
 TEST_F(TextWindowTest, TopicLinkOpensTheTargetSelectsTheAnchorWordAndBackRestoresTheView) {
@@ -73,15 +74,15 @@ TEST_F(TextWindowTest, TopicLinkOpensTheTargetSelectsTheAnchorWordAndBackRestore
   EXPECT_TRUE(page.text->pendingAnchor().isEmpty());
   ASSERT_EQ(page.navigation->history().count(), 1);
   EXPECT_EQ(page.navigation->history().at(0).caption, QStringLiteral("Legislação"));
-  EXPECT_TRUE(enabled("actionBack"));
+  EXPECT_TRUE(enabled(vl::cmd::kBack));
 
-  window->action(QStringLiteral("actionBack"))->trigger();
+  window->action(vl::cmd::kBack)->trigger();
   EXPECT_EQ(window->currentNode(), node(Legislation));
   EXPECT_EQ(info->textCursor().selectionStart(), 12);
   EXPECT_EQ(info->textCursor().selectionEnd(), 16);
   EXPECT_EQ(info->verticalScrollBar()->value(), scroll);
   EXPECT_TRUE(page.navigation->history().empty());  // nothing recorded for the topic left by Back
-  EXPECT_FALSE(enabled("actionBack"));
+  EXPECT_FALSE(enabled(vl::cmd::kBack));
 
   sounds.clear();
   click(QStringLiteral("Velocidade"));  // no anchor: caret at the start
@@ -121,7 +122,7 @@ TEST_F(TextWindowTest, ExternalLegendCommandAndOutOfRangeLinks) {
   EXPECT_EQ(recorder.opened.front(), QUrl(QStringLiteral("https://www.gov.br/")));
   EXPECT_EQ(sounds, QStringList{QStringLiteral("LINK")});
 
-  window->action(QStringLiteral("actionWorkOffline"))->setChecked(true);
+  window->action(vl::cmd::kWorkOffline)->setChecked(true);
   sounds.clear();
   click(QStringLiteral("portal"));
   EXPECT_EQ(recorder.opened.size(), 1);
@@ -184,7 +185,7 @@ TEST_F(TextWindowTest, HistoryRecordsTheTopicsLeftAndTheMenuShowsTheNewest) {
   BackHistory &history = page.navigation->history();
   ASSERT_EQ(history.count(), 2);
   EXPECT_EQ(QModelIndex(history.at(0).node), node(Speed));
-  window->action(QStringLiteral("actionBack"))->trigger();
+  window->action(vl::cmd::kBack)->trigger();
   EXPECT_EQ(window->currentNode(), node(Speed));
   ASSERT_EQ(history.count(), 1);
   EXPECT_EQ(QModelIndex(history.at(0).node), node(Legislation));
@@ -211,7 +212,7 @@ TEST_F(TextWindowTest, ParentsLineAndPreviousNext) {
   auto *parents = window->findChild<QTextBrowser *>(QStringLiteral("reParents"));
   ASSERT_NE(parents, nullptr);
   EXPECT_EQ(parents->toPlainText(), QStringLiteral("Legislação » Velocidade"));
-  EXPECT_EQ(window->action(QStringLiteral("actionNavNext"))->statusTip(), QStringLiteral("Tópico Seguinte: Estrada"));
+  EXPECT_EQ(window->action(vl::cmd::kNavNext)->statusTip(), QStringLiteral("Tópico Seguinte: Estrada"));
   sounds.clear();
   page.navigation->ParentsLineClicked(QStringLiteral("vl:1"));
   EXPECT_EQ(window->currentNode(), node(Legislation));
@@ -222,34 +223,34 @@ TEST_F(TextWindowTest, ParentsLineAndPreviousNext) {
   // next in tree order enters a collapsed branch
   auto *tree = window->findChild<QTreeView *>(QStringLiteral("treeViewMain"));
   tree->collapseAll();
-  window->action(QStringLiteral("actionNavNext"))->trigger();
+  window->action(vl::cmd::kNavNext)->trigger();
   EXPECT_EQ(window->currentNode(), node(Speed));
-  window->action(QStringLiteral("actionNavNext"))->trigger();
+  window->action(vl::cmd::kNavNext)->trigger();
   EXPECT_EQ(window->currentNode(), node(Urban));
   show(Last);
-  EXPECT_FALSE(enabled("actionNavNext"));
+  EXPECT_FALSE(enabled(vl::cmd::kNavNext));
 }
 
 TEST_F(TextWindowTest, SectionCommandsMoveBetweenMarkers) {
   show(Articles);
-  EXPECT_TRUE(enabled("actionSectNext"));
-  EXPECT_FALSE(enabled("actionSectPrior"));
-  window->action(QStringLiteral("actionSectNext"))->trigger();
+  EXPECT_TRUE(enabled(vl::cmd::kSectNext));
+  EXPECT_FALSE(enabled(vl::cmd::kSectPrior));
+  window->action(vl::cmd::kSectNext)->trigger();
   EXPECT_EQ(info->textCursor().position(), text().indexOf(QStringLiteral("Art. 1")));
   // the heading reached is marked and in view
   EXPECT_TRUE(info->textCursor().selectedText().startsWith(QStringLiteral("Art. 1")));
   EXPECT_FALSE(info->textCursor().selectedText().contains(QChar::ParagraphSeparator));
   EXPECT_TRUE(info->viewport()->rect().contains(info->cursorRect()));
-  window->action(QStringLiteral("actionSectNext"))->trigger();
-  window->action(QStringLiteral("actionSectNext"))->trigger();
+  window->action(vl::cmd::kSectNext)->trigger();
+  window->action(vl::cmd::kSectNext)->trigger();
   EXPECT_EQ(info->textCursor().position(), text().indexOf(QStringLiteral("Art. 3")));
-  EXPECT_FALSE(enabled("actionSectNext"));
-  EXPECT_TRUE(enabled("actionSectPrior"));
-  window->action(QStringLiteral("actionSectPrior"))->trigger();
+  EXPECT_FALSE(enabled(vl::cmd::kSectNext));
+  EXPECT_TRUE(enabled(vl::cmd::kSectPrior));
+  window->action(vl::cmd::kSectPrior)->trigger();
   EXPECT_EQ(info->textCursor().position(), text().indexOf(QStringLiteral("Art. 2")));
   show(Legislation);  // no marker
-  EXPECT_FALSE(enabled("actionSectNext"));
-  EXPECT_FALSE(enabled("actionSectPrior"));
+  EXPECT_FALSE(enabled(vl::cmd::kSectNext));
+  EXPECT_FALSE(enabled(vl::cmd::kSectPrior));
 }
 
 TEST_F(TextWindowTest, FindDialogFindNextAndTheSearchHistory) {
@@ -258,9 +259,9 @@ TEST_F(TextWindowTest, FindDialogFindNextAndTheSearchHistory) {
   selection.setPosition(0);
   selection.setPosition(4, QTextCursor::KeepAnchor);
   info->setTextCursor(selection);
-  EXPECT_TRUE(enabled("actionCopySel"));
-  EXPECT_TRUE(enabled("actionDefinition"));
-  window->action(QStringLiteral("actionSearch"))->trigger();
+  EXPECT_TRUE(enabled(vl::cmd::kCopySel));
+  EXPECT_TRUE(enabled(vl::cmd::kDefinition));
+  window->action(vl::cmd::kSearch)->trigger();
   TfindDialog *dialog = page.text->findDialog();
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Localizar"));
@@ -276,14 +277,14 @@ TEST_F(TextWindowTest, FindDialogFindNextAndTheSearchHistory) {
   EXPECT_EQ(boxes.requests().front().text, QStringLiteral("Não encontrei o texto \"PREENCHIMENTO\"."));
   dialog->findChild<QLineEdit *>(QStringLiteral("editFindText"))->setText(QStringLiteral("Linha"));
   dialog->reject();
-  EXPECT_TRUE(enabled("actionSearchNext"));
+  EXPECT_TRUE(enabled(vl::cmd::kSearchNext));
   EXPECT_EQ(page.text->searchHistory().items(), QStringList{QStringLiteral("Linha")});
 
   const int before = info->textCursor().selectionEnd();
-  window->action(QStringLiteral("actionSearchNext"))->trigger();
+  window->action(vl::cmd::kSearchNext)->trigger();
   EXPECT_EQ(info->textCursor().selectedText(), QStringLiteral("Linha"));
   EXPECT_GT(info->textCursor().selectionStart(), before);
-  EXPECT_TRUE(enabled("actionSearchNext"));
+  EXPECT_TRUE(enabled(vl::cmd::kSearchNext));
 
   // choosing a history item opens the dialog with its text
   page.text->searchHistory().add(QStringLiteral("regras"));
@@ -309,7 +310,7 @@ TEST_F(TextWindowTest, DoubleClickStoresThePendingTermForTheDictionary) {
   word.setPosition(QStringLiteral("Veja Velocidade e ").size());
   word.select(QTextCursor::WordUnderCursor);
   info->setTextCursor(word);
-  window->action(QStringLiteral("actionDefinition"))->trigger();
+  window->action(vl::cmd::kDefinition)->trigger();
   EXPECT_EQ(looked, QStringList{QStringLiteral("ver")});
   // a blank selection sets nothing
   QTextCursor blank(info->document());
