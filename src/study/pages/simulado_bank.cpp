@@ -2,13 +2,16 @@
 
 #include "controls/vl_metafile.h"
 #include "shell/module_database.h"
+#include "shell/sign_keys.h"
 #include "shell/vl_tables.h"
 
 namespace vl {
 
 namespace {
 
-QString textOf(ModuleTable &t, const QString &field) { return t.hasField(field) ? t.asText(field).trimmed() : QString(); }
+QString textOf(ModuleTable &t, const QString &field) {
+  return t.hasField(field) ? t.asText(field).trimmed() : QString();
+}
 
 int integerOf(ModuleTable &t, const QString &field) {
   return t.hasField(field) && !t.isNull(field) ? t.asInteger(field) : 0;
@@ -43,7 +46,8 @@ QList<SimuladoRuleText> SimuladoBank::rules() {
     r.rule.questionCount = integerOf(*t, QStringLiteral("QUESTOES"));
     r.rule.passMark = integerOf(*t, QStringLiteral("APROVACAO"));
     r.rule.minutes = integerOf(*t, QStringLiteral("MINUTOS"));
-    r.rule.doubleTimeAllowed = t->hasField(QStringLiteral("TEMPO_DOBRO")) && t->asBoolean(QStringLiteral("TEMPO_DOBRO"));
+    r.rule.doubleTimeAllowed =
+        t->hasField(QStringLiteral("TEMPO_DOBRO")) && t->asBoolean(QStringLiteral("TEMPO_DOBRO"));
     std::string error;
     r.rule.quotas = study::parseQuotas(textOf(*t, QStringLiteral("COTAS")).toStdString(), error);
     r.note = textOf(*t, QStringLiteral("NOTA"));
@@ -93,11 +97,10 @@ QImage SimuladoBank::signImage(const QString &code, QSize box) {
     m_signsRead = true;
     for (int i = 0; i < m_tables.Count(); ++i) {
       ModuleTable *t = m_tables.Item(i) ? m_tables.Item(i)->openedTable() : nullptr;
-      if (!t || !t->hasField(QStringLiteral("CODIGO")) || !t->hasField(QStringLiteral("FILE"))) continue;
-      for (t->first(); !t->eof(); t->next()) {
-        const QString key = t->asText(QStringLiteral("CODIGO")).trimmed().toUpper();
-        if (!key.isEmpty() && !m_signs.contains(key)) m_signs.insert(key, {m_tables.Item(i)->name(), t->recNo()});
-      }
+      if (!t || !isSignTable(*t)) continue;
+      for (t->first(); !t->eof(); t->next())
+        for (const QString &key : signKeysOfRecord(*t))
+          if (!m_signs.contains(key)) m_signs.insert(key, {m_tables.Item(i)->name(), t->recNo()});
     }
   }
   const auto found = m_signs.constFind(code.trimmed().toUpper());
@@ -105,7 +108,7 @@ QImage SimuladoBank::signImage(const QString &code, QSize box) {
   if (!t) return {};
   t->setRecNo(found->second);
   TVLMetaFile picture;
-  picture.loadFromBytes(t->asBytes(QStringLiteral("FILE")));
+  picture.loadFromBytes(t->asBytes(kSignPictureField));
   if (picture.empty()) return {};
   const QSize size = QSize(picture.NaturalWidth(), picture.NaturalHeight()).scaled(box, Qt::KeepAspectRatio);
   return picture.image(size);

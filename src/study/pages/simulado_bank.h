@@ -45,7 +45,7 @@ class SimuladoBank {
   study::QuestionPool pool(const study::SimuladoRule &rule);
   // The question with this key; none when the module no longer has it.
   std::optional<SimuladoQuestion> question(const study::QuestionKey &key);
-  // The picture of a sign code (the FILE of the record with that CODIGO in a sign table), fitted
+  // The picture of a sign code (the FILE of the record with that CODIGO or CHAVE in a sign table), fitted
   // into `box`; null when the module has no such sign.
   QImage signImage(const QString &code, QSize box);
 
@@ -54,7 +54,7 @@ class SimuladoBank {
   const QHash<QString, int> &idsOf(const QString &tableName);
 
   TVLTables &m_tables;
-  QHash<QString, QHash<QString, int>> m_ids;  // record numbers by ID, per table
+  QHash<QString, QHash<QString, int>> m_ids;        // record numbers by ID, per table
   QHash<QString, std::pair<QString, int>> m_signs;  // table and record by sign code (upper case)
   bool m_signsRead = false;
 };
