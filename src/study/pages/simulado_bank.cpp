@@ -3,6 +3,7 @@
 #include "controls/vl_metafile.h"
 #include "shell/module_database.h"
 #include "shell/sign_keys.h"
+#include "shell/source_names.h"
 #include "shell/vl_tables.h"
 
 namespace vl {
@@ -17,9 +18,11 @@ int integerOf(ModuleTable &t, const QString &field) {
   return t.hasField(field) && !t.isNull(field) ? t.asInteger(field) : 0;
 }
 
-QString basisText(ModuleTable &t) {
+// "Resolução CONTRAN nº 913/2022, art. 4º": the source by its name when the module names it.
+QString basisText(ModuleTable &t, const QHash<QString, QString> &sourceNames) {
   QStringList parts;
-  if (const QString fonte = textOf(t, QStringLiteral("FONTE")); !fonte.isEmpty()) parts << fonte;
+  if (const QString fonte = textOf(t, QStringLiteral("FONTE")); !fonte.isEmpty())
+    parts << sourceNames.value(fonte.toUpper(), fonte);
   const QString cap = textOf(t, QStringLiteral("CAP"));
   if (!cap.isEmpty() && !cap.front().isDigit()) parts << cap;  // "Anexo II", "art. 165-A"
   if (const int art = integerOf(t, QStringLiteral("ART")); art > 0) parts << QStringLiteral("art. %1").arg(art);
@@ -77,6 +80,10 @@ study::QuestionPool SimuladoBank::pool(const study::SimuladoRule &rule) {
 }
 
 std::optional<SimuladoQuestion> SimuladoBank::question(const study::QuestionKey &key) {
+  if (!m_sourceNamesRead) {
+    m_sourceNamesRead = true;
+    m_sourceNames = readSourceNames(m_tables);
+  }
   const QString name = QString::fromStdString(key.table);
   const int record = idsOf(name).value(QString::fromStdString(key.id), 0);
   ModuleTable *t = record > 0 ? table(name) : nullptr;
@@ -86,7 +93,7 @@ std::optional<SimuladoQuestion> SimuladoBank::question(const study::QuestionKey 
   q.text = textOf(*t, QStringLiteral("QUESTION"));
   for (int n = 1; n <= 4; ++n) q.answers[std::size_t(n - 1)] = textOf(*t, QStringLiteral("RSP_%1").arg(n));
   q.jump = textOf(*t, QStringLiteral("Jump"));
-  q.basis = basisText(*t);
+  q.basis = basisText(*t, m_sourceNames);
   q.explanation = textOf(*t, QStringLiteral("EXPLICACAO"));
   q.sign = textOf(*t, QStringLiteral("PLACA"));
   return q;

@@ -28,7 +28,7 @@ struct SimuladoQuestion {
   QString text;
   std::array<QString, 4> answers;  // answer numbers 1..4: RSP_1 (the right one) .. RSP_4
   QString jump;                    // topic (and anchor) of the legal basis
-  QString basis;                   // "CTB, art. 61, § 1º"
+  QString basis;                   // "Código de Trânsito Brasileiro, art. 61, § 1º"
   QString explanation;             // EXPLICACAO, when the module has it
   QString sign;                    // PLACA: a sign code, when the module has it
 };
@@ -56,6 +56,8 @@ class SimuladoBank {
   TVLTables &m_tables;
   QHash<QString, QHash<QString, int>> m_ids;        // record numbers by ID, per table
   QHash<QString, std::pair<QString, int>> m_signs;  // table and record by sign code (upper case)
+  QHash<QString, QString> m_sourceNames;            // names of the FONTE keys (upper case)
+  bool m_sourceNamesRead = false;
   bool m_signsRead = false;
 };
 
