@@ -206,11 +206,19 @@ TEST_F(QuestionBankCoverage, FoldsCaseAccentsSpacingAndTheFinalStop)
 TEST_F(QuestionBankCoverage, ShowsEverySignByItsPicture)
 {
     QHash<QString, QStringList> pictures;  // code in upper case -> picture of each record holding it
+    // a sign answers to its CODIGO and to its CHAVE, as the exam looks it up
     for (const TableSource &t : sources_->tables) {
-        if (t.columnIndex(QStringLiteral("CODIGO")) < 0 || t.columnIndex(QStringLiteral("FILE")) < 0)
+        if (t.columnIndex(QStringLiteral("FILE")) < 0)
             continue;
-        for (const RecordSource &r : t.records)
-            pictures[fieldText(t, r, "CODIGO").trimmed().toUpper()].append(picturePath(fieldText(t, r, "FILE")));
+        for (const RecordSource &r : t.records) {
+            QSet<QString> keys;  // a record whose CODIGO and CHAVE agree counts once
+            for (const char *key : {"CODIGO", "CHAVE"})
+                if (t.columnIndex(QLatin1String(key)) >= 0)
+                    keys.insert(fieldText(t, r, key).trimmed().toUpper());
+            keys.remove(QString());
+            for (const QString &key : keys)
+                pictures[key].append(picturePath(fieldText(t, r, "FILE")));
+        }
     }
     QStringList faults;
     qsizetype checked = 0;
