@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace vl::study {
 
 namespace {
@@ -200,15 +202,29 @@ std::set<QuestionKey> LearnerRecord::seenQuestions() {
   return out;
 }
 
-std::vector<ItemAnswer> LearnerRecord::answerHistory() {
+void LearnerRecord::forEachAnswer(const std::function<void(const ItemAnswerView &)> &visit) {
+  // The attempts that count first (a few hundred), then their answers by the covering time index.
+  SqliteStatement attempts(m_db,
+                           "SELECT id FROM attempts WHERE learner = ? "
+                           "AND (finished_ms IS NOT NULL OR mode IN ('prova', 'revisao', 'jogo')) ORDER BY id");
+  attempts.bind(1, m_learner);
+  std::vector<std::int64_t> counted;
+  while (attempts.step()) counted.push_back(attempts.integer(0));
   SqliteStatement s(m_db,
-                    "SELECT a.question_table, a.question_id, a.item_kind, a.answered_ms, a.chosen = a.correct "
-                    "FROM answers a JOIN attempts t ON t.id = a.attempt "
-                    "WHERE t.learner = ? AND a.answered_ms IS NOT NULL AND a.chosen IS NOT NULL "
-                    "AND (t.finished_ms IS NOT NULL OR t.mode IN ('prova', 'revisao', 'jogo'))");
-  s.bind(1, m_learner);
+                    "SELECT attempt, question_table, question_id, item_kind = 'placa', answered_ms, chosen = correct "
+                    "FROM answers "
+                    "WHERE answered_ms IS NOT NULL AND chosen IS NOT NULL ORDER BY answered_ms");
+  while (s.step()) {
+    if (std::binary_search(counted.begin(), counted.end(), s.integer(0)))
+      visit({s.textView(1), s.textView(2), s.integer(3) != 0, s.integer(4), s.integer(5) != 0});
+  }
+}
+
+std::vector<ItemAnswer> LearnerRecord::answerHistory() {
   std::vector<ItemAnswer> out;
-  while (s.step()) out.push_back({{s.text(0), s.text(1)}, s.text(2) == kSignKind, s.integer(3), s.integer(4) != 0});
+  forEachAnswer([&out](const ItemAnswerView &a) {
+    out.push_back({{std::string(a.table), std::string(a.id)}, a.signItem, a.answeredMs, a.right});
+  });
   return out;
 }
 

@@ -4,6 +4,7 @@
 // cannot be used is set aside (renamed with the date) and a fresh one is started; openReport()
 // says so, once, for the user.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -50,10 +51,12 @@ class LearnerRecord {
   std::vector<AttemptSummary> finishedAttempts(AttemptMode mode);
   // Every question this learner has been given in any attempt.
   std::set<QuestionKey> seenQuestions();
-  // Every answer given that counts for the learner's memory, in no particular order: those of
+  // Every answer given that counts for the learner's memory, in time order: those of
   // attempts handed in (or broken off), and at once those of subject exams, reviews and games,
   // whose answers are final when given. Answers still open in a running simulado or exam wait for its end.
   std::vector<ItemAnswer> answerHistory();
+  // The same answers handed over one by one in time order, without copies.
+  void forEachAnswer(const std::function<void(const ItemAnswerView &)> &visit);
 
   // The learner's own settings, by key; `fallback` when never set.
   std::string preference(const std::string &key, const std::string &fallback);

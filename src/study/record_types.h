@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vl::study {
@@ -38,6 +39,15 @@ struct AttemptQuestion {
 // One answer as the memory model replays it: the item, when, and whether it was right.
 struct ItemAnswer {
   QuestionKey key;
+  bool signItem = false;
+  std::int64_t answeredMs = 0;
+  bool right = false;
+};
+
+// The same, read in place (valid during the call that hands it over).
+struct ItemAnswerView {
+  std::string_view table;
+  std::string_view id;
   bool signItem = false;
   std::int64_t answeredMs = 0;
   bool right = false;

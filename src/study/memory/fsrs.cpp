@@ -15,7 +15,17 @@ constexpr int kMaxInterval = 36500;
 double decay(const Parameters &p) { return -p.w[20]; }
 
 // Chosen so that recall is exactly 90 % when the elapsed time equals the stability.
-double factor(const Parameters &p) { return std::pow(0.9, 1.0 / decay(p)) - 1.0; }
+double factorOf(const Parameters &p) { return std::pow(0.9, 1.0 / decay(p)) - 1.0; }
+
+// The defaults' factor is worked out once: the notebook replays thousands of answers at a time.
+double factor(const Parameters &p) {
+  static const double defaultFactor = factorOf(defaultParameters());
+  return &p == &defaultParameters() ? defaultFactor : factorOf(p);
+}
+
+double intervalPerStability(double desiredRetention, const Parameters &p) {
+  return (std::pow(desiredRetention, 1.0 / decay(p)) - 1.0) / factor(p);
+}
 
 double grade(Rating rating) { return double(int(rating)); }
 
@@ -83,7 +93,9 @@ MemoryState next(MemoryState state, double elapsedDays, Rating rating, const Par
 }
 
 double intervalDays(double stability, double desiredRetention, const Parameters &p) {
-  return stability / factor(p) * (std::pow(desiredRetention, 1.0 / decay(p)) - 1.0);
+  static const double defaultRatio = intervalPerStability(0.9, defaultParameters());
+  const bool defaults = &p == &defaultParameters() && desiredRetention == 0.9;
+  return stability * (defaults ? defaultRatio : intervalPerStability(desiredRetention, p));
 }
 
 int scheduledDays(double stability, double desiredRetention, const Parameters &p) {

@@ -37,7 +37,7 @@ struct ItemMemory {
 };
 
 // Replays answers given in any order (they are put in time order here); one memory per item,
-// ordered by key. Answers after `nowMs` (a clock set back) are left out.
+// in the order the items were first answered. Answers after `nowMs` (a clock set back) are left out.
 std::vector<ItemMemory> replayAnswers(std::vector<ItemAnswer> answers, std::int64_t nowMs);
 
 // Every item the learner has answered, from the record.

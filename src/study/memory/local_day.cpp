@@ -1,5 +1,6 @@
 #include "study/memory/local_day.h"
 
+#include <algorithm>
 #include <ctime>
 
 namespace vl::study {
@@ -19,6 +20,9 @@ std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) {
 }  // namespace
 
 std::int64_t localDay(std::int64_t ms) {
+  // A time from a damaged record stays within some hundred thousand years.
+  constexpr std::int64_t kLimit = 10'000'000'000'000'000;
+  ms = std::clamp(ms, -kLimit, kLimit);
   const std::time_t seconds = std::time_t(ms >= 0 ? ms / 1000 : (ms - 999) / 1000);
   std::tm parts{};
   localtime_r(&seconds, &parts);

@@ -8,7 +8,9 @@ namespace vl {
 
 namespace {
 
-QString textOf(ModuleTable &t, const QString &field) { return t.hasField(field) ? t.asText(field).trimmed() : QString(); }
+QString textOf(ModuleTable &t, const QString &field) {
+  return t.hasField(field) ? t.asText(field).trimmed() : QString();
+}
 
 int integerOf(ModuleTable &t, const QString &field) {
   return t.hasField(field) && !t.isNull(field) ? t.asInteger(field) : 0;
@@ -43,7 +45,8 @@ QList<SimuladoRuleText> SimuladoBank::rules() {
     r.rule.questionCount = integerOf(*t, QStringLiteral("QUESTOES"));
     r.rule.passMark = integerOf(*t, QStringLiteral("APROVACAO"));
     r.rule.minutes = integerOf(*t, QStringLiteral("MINUTOS"));
-    r.rule.doubleTimeAllowed = t->hasField(QStringLiteral("TEMPO_DOBRO")) && t->asBoolean(QStringLiteral("TEMPO_DOBRO"));
+    r.rule.doubleTimeAllowed =
+        t->hasField(QStringLiteral("TEMPO_DOBRO")) && t->asBoolean(QStringLiteral("TEMPO_DOBRO"));
     std::string error;
     r.rule.quotas = study::parseQuotas(textOf(*t, QStringLiteral("COTAS")).toStdString(), error);
     r.note = textOf(*t, QStringLiteral("NOTA"));
@@ -88,22 +91,40 @@ std::optional<SimuladoQuestion> SimuladoBank::question(const study::QuestionKey 
   return q;
 }
 
-QImage SimuladoBank::signImage(const QString &code, QSize box) {
+ModuleTable *SimuladoBank::signRecord(const QString &code) {
   if (!m_signsRead) {
     m_signsRead = true;
     for (int i = 0; i < m_tables.Count(); ++i) {
       ModuleTable *t = m_tables.Item(i) ? m_tables.Item(i)->openedTable() : nullptr;
       if (!t || !t->hasField(QStringLiteral("CODIGO")) || !t->hasField(QStringLiteral("FILE"))) continue;
       for (t->first(); !t->eof(); t->next()) {
-        const QString key = t->asText(QStringLiteral("CODIGO")).trimmed().toUpper();
-        if (!key.isEmpty() && !m_signs.contains(key)) m_signs.insert(key, {m_tables.Item(i)->name(), t->recNo()});
+        const QString code = t->asText(QStringLiteral("CODIGO")).trimmed();
+        const QString key = code.toUpper();
+        if (key.isEmpty() || m_signs.contains(key)) continue;
+        m_signs.insert(key, {m_tables.Item(i)->name(), t->recNo()});
+        m_signKeys.push_back({m_tables.Item(i)->name().toStdString(), code.toStdString()});
       }
     }
   }
   const auto found = m_signs.constFind(code.trimmed().toUpper());
   ModuleTable *t = found == m_signs.constEnd() ? nullptr : table(found->first);
+  if (t) t->setRecNo(found->second);
+  return t;
+}
+
+QString SimuladoBank::signName(const QString &code) {
+  ModuleTable *t = signRecord(code);
+  return t ? textOf(*t, QStringLiteral("NOME")) : QString();
+}
+
+std::vector<study::QuestionKey> SimuladoBank::signKeys() {
+  signRecord(QString());
+  return m_signKeys;
+}
+
+QImage SimuladoBank::signImage(const QString &code, QSize box) {
+  ModuleTable *t = signRecord(code);
   if (!t) return {};
-  t->setRecNo(found->second);
   TVLMetaFile picture;
   picture.loadFromBytes(t->asBytes(QStringLiteral("FILE")));
   if (picture.empty()) return {};
