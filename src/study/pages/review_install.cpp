@@ -9,50 +9,17 @@
 
 #include "learning/exam_launcher.h"
 #include "learning/exam_window.h"
-#include "shell/command_names.h"
 #include "shell/form_main.h"
 #include "shell/node_data.h"
-#include "shell/speech_calls.h"
 #include "shell/topic_tree.h"
 #include "study/pages/answer_recording.h"
+#include "study/pages/exam_topic_page.h"
 #include "study/pages/review_page.h"
 #include "study/pages/review_texts.h"
 
 namespace vl {
 
 namespace {
-
-// The exam kind's viewer: the review topic gets its page, every other exam the viewer before.
-struct ReviewViewer : TopicViewer {
-  ReviewViewer(std::shared_ptr<TopicViewer> previous, ReviewPage *page) : previous(std::move(previous)), page(page) {}
-  void showTopic(TformMain &window, const QModelIndex &node, TNodeData &topic) override {
-    if (!isReviewTopic(&topic)) {
-      if (previous) previous->showTopic(window, node, topic);
-    } else if (page) {
-      page->show();
-      window.showViewerPage(page->widget());
-    }
-  }
-  void clear(TformMain &window) override {
-    if (previous) previous->clear(window);
-  }
-  void refresh(TformMain &window) override {
-    if (isReviewTopic(window.currentTopic())) {
-      if (page && !page->running()) page->show();
-    } else if (previous) {
-      previous->refresh(window);
-    }
-  }
-  void applyTextSize(TformMain &window, int level) override {
-    if (previous) previous->applyTextSize(window, level);
-  }
-  QString announcement(TformMain &window) const override {
-    if (isReviewTopic(window.currentTopic())) return page ? page->announcement() : QString();
-    return previous ? previous->announcement(window) : QString();
-  }
-  std::shared_ptr<TopicViewer> previous;
-  QPointer<ReviewPage> page;
-};
 
 // The welcome topic's line over its text: how many reviews are due, a link to the review topic.
 struct WelcomeViewer : TopicViewer {
@@ -105,23 +72,11 @@ bool isReviewTopic(const TNodeData *topic) {
 
 ReviewPage *installReview(TformMain &window, study::LearnerRecord &record, std::function<void(const QString &)> jump) {
   auto *page = new ReviewPage(window.tables(), record, std::move(jump), &window);
-  window.addViewerPage(page->widget());
-  window.setViewer(KindExam, std::make_shared<ReviewViewer>(window.viewer(KindExam), page));
-  const auto previousExam = window.commandHandler(cmd::kExam);
-  window.setCommandHandler(cmd::kExam, [&window, page, previousExam] {
-    if (isReviewTopic(window.currentTopic()))
-      page->start();
-    else if (previousExam)
-      previousExam();
-  });
-  auto &read = window.hooks().readAloud[KindExam];
-  read = [previous = read, page](TformMain &w) {
-    if (!isReviewTopic(w.currentTopic())) {
-      if (previous) previous(w);
-    } else if (!page->announcement().isEmpty()) {
-      SpeakText(page->announcement());
-    }
+  const auto refresh = [page] {
+    if (!page->running()) page->show();
   };
+  installExamTopicPage(window, {isReviewTopic, page->widget(), [page] { page->show(); }, refresh,
+                                [page] { page->start(); }, [page] { return page->announcement(); }});
   const auto showReview = [&window] {
     const QModelIndex node = window.contents().nodeById(kReviewTopicId);
     if (node.isValid()) window.selectNode(node, true);

@@ -1,4 +1,3 @@
-#include "shell/command_names.h"
 #include "study/pages/study_install.h"
 
 #include <QApplication>
@@ -12,9 +11,9 @@
 #include "common/message_box.h"
 #include "shell/form_main.h"
 #include "shell/node_data.h"
-#include "shell/speech_calls.h"
 #include "shell/topic_tree.h"
 #include "study/learner_record.h"
+#include "study/pages/exam_topic_page.h"
 #include "study/pages/review_install.h"
 #include "study/pages/simulado_page.h"
 #include "study/pages/simulado_result.h"
@@ -35,39 +34,6 @@ struct RecordHolder : QObject {
 bool isSimulado(const TNodeData *topic) {
   return topic && topic->Kind == KindExam && topic->TableName.compare(kSimuladoTable, Qt::CaseInsensitive) == 0;
 }
-
-// The exam kind's viewer: the simulado topic gets its page, every other exam the page before.
-struct SimuladoViewer : TopicViewer {
-  SimuladoViewer(std::shared_ptr<TopicViewer> previous, SimuladoPage *page)
-      : previous(std::move(previous)), page(page) {}
-  void showTopic(TformMain &window, const QModelIndex &node, TNodeData &topic) override {
-    if (!isSimulado(&topic)) {
-      if (previous) previous->showTopic(window, node, topic);
-    } else if (page) {
-      page->show();
-      window.showViewerPage(page->widget());
-    }
-  }
-  void clear(TformMain &window) override {
-    if (previous) previous->clear(window);
-  }
-  void refresh(TformMain &window) override {
-    if (isSimulado(window.currentTopic())) {
-      if (page) page->refresh();
-    } else if (previous) {
-      previous->refresh(window);
-    }
-  }
-  void applyTextSize(TformMain &window, int level) override {
-    if (previous) previous->applyTextSize(window, level);
-  }
-  QString announcement(TformMain &window) const override {
-    if (isSimulado(window.currentTopic())) return page ? page->announcement() : QString();
-    return previous ? previous->announcement(window) : QString();
-  }
-  std::shared_ptr<TopicViewer> previous;
-  QPointer<SimuladoPage> page;
-};
 
 // A legal-basis link "TOPIC#anchor": shows the topic in the main window, brought forward.
 std::function<void(const QString &)> topicJump(TformMain &window,
@@ -123,23 +89,8 @@ SimuladoPage *installStudy(TformMain &window, std::function<void(const QString &
   const auto identity = [&window] { return std::pair(window.coreGuid().toString(), window.coreVersion()); };
   const auto jump = topicJump(window, std::move(setPendingAnchor));
   auto *page = new SimuladoPage(window.tables(), identity, holder->record, jump, &window);
-  window.addViewerPage(page->widget());
-  window.setViewer(KindExam, std::make_shared<SimuladoViewer>(window.viewer(KindExam), page));
-  const auto previousExam = window.commandHandler(cmd::kExam);
-  window.setCommandHandler(cmd::kExam, [&window, page, previousExam] {
-    if (isSimulado(window.currentTopic()))
-      page->start();
-    else if (previousExam)
-      previousExam();
-  });
-  auto &read = window.hooks().readAloud[KindExam];
-  read = [previous = read, page](TformMain &w) {
-    if (!isSimulado(w.currentTopic())) {
-      if (previous) previous(w);
-    } else if (!page->announcement().isEmpty()) {
-      SpeakText(page->announcement());
-    }
-  };
+  installExamTopicPage(window, {isSimulado, page->widget(), [page] { page->show(); }, [page] { page->refresh(); },
+                                [page] { page->start(); }, [page] { return page->announcement(); }});
   auto &closeExam = window.hooks().closeExamWindow;
   closeExam = [previous = closeExam, page](const QString &question) {
     page->closeWindow();  // the attempt is kept: nothing to ask

@@ -120,12 +120,12 @@ TEST_F(ReviewPageTest, SessionAsksByKeyboardShowsTheAnswerAtOnceAndReschedules) 
   EXPECT_TRUE(label("labelReviewSummary")->text().contains(QStringLiteral("2 revisões para hoje")));
   EXPECT_EQ(page->dueCount(), 2);
   ASSERT_TRUE(page->start());
-  const study::ReviewSession *session = page->session();
-  ASSERT_EQ(session->count(), 2);
+  ASSERT_EQ(page->session()->count(), 2);
   int answered = 0;
-  for (int k = 0; k < session->count(); ++k) {
-    const study::ReviewItem &item = session->item(k);
-    EXPECT_TRUE(label("labelReviewExplanation")->isHidden());
+  for (int k = 0; k < 2; ++k) {
+    ASSERT_TRUE(page->running());
+    const study::ReviewItem item = page->session()->item(k);  // the session ends after the last
+    EXPECT_TRUE(label("labelReviewExplanation")->isHidden()) << k << " " << item.memory.signItem;
     if (item.memory.signItem) {
       EXPECT_EQ(label("labelReviewQuestion")->text(), QStringLiteral("Qual é o nome desta placa?"));
       EXPECT_FALSE(label("imageReviewSign")->isHidden());
