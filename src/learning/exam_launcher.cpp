@@ -38,6 +38,7 @@ QList<ExamQuestion> readQuestions(ModuleTable &table) {
     if (table.hasField(QStringLiteral("PLACA"))) q.sign = table.asText(QStringLiteral("PLACA")).trimmed();
     if (table.hasField(QStringLiteral("EXPLICACAO")))
       q.explanation = table.asText(QStringLiteral("EXPLICACAO")).trimmed();
+    if (table.hasField(QStringLiteral("ID"))) q.id = table.asText(QStringLiteral("ID")).trimmed();
     out.append(q);
   }
   return out;
@@ -79,7 +80,7 @@ void ExamLauncher::startGame() {
   if (!topic || topic->Kind != KindGame) return;
   if (!closeRunningGame(false)) return;
   if (!askName(topic->Title, QStringLiteral("Informe o nome do jogador:"), false)) return;
-  if (m_gameStarter) m_gameStarter(*topic, m_window.settings().user);
+  if (m_gameStarter && m_gameStarter(*topic, m_window.settings().user)) emit gameOpened();
 }
 
 ExamInputs ExamLauncher::examInputs(TNodeData &topic) {
@@ -91,6 +92,7 @@ ExamInputs ExamLauncher::examInputs(TNodeData &topic) {
     if (!q.sign.isEmpty()) signs.insert(q.sign);
   if (!signs.isEmpty()) in.signPicture = makeSignPictureLookup(m_window.tables(), signs);
   in.caption = topic.Title;
+  in.table = topic.TableName;
   in.scoreboardPath = m_list.resultFile(ResultKind::Exam);
   in.section = topic.TopicNumber;
   in.student = m_window.settings().user;
@@ -132,6 +134,7 @@ void ExamLauncher::startExam() {
     return;
   }
   m_window.settingsStore().LoadPlacement(m_exam, QString::fromUtf16(kSectionExamPos), true);
+  emit examOpened(m_exam);
   PlayEventSound(QStringLiteral("WIN_OPEN"));
   m_exam->show();
   m_exam->raise();

@@ -99,21 +99,56 @@ std::optional<SimuladoQuestion> SimuladoBank::question(const study::QuestionKey 
   return q;
 }
 
-QImage SimuladoBank::signImage(const QString &code, QSize box) {
+namespace {
+
+// The record's code as the module writes it: CODIGO, else CHAVE.
+QString writtenCode(ModuleTable &table) {
+  for (const QString &field : {QStringLiteral("CODIGO"), QStringLiteral("CHAVE")})
+    if (table.hasField(field))
+      if (const QString code = table.asText(field).trimmed(); !code.isEmpty()) return code;
+  return {};
+}
+
+}  // namespace
+
+ModuleTable *SimuladoBank::signRecord(const QString &code) {
   if (!m_signsRead) {
     m_signsRead = true;
     for (int i = 0; i < m_tables.Count(); ++i) {
       ModuleTable *t = m_tables.Item(i) ? m_tables.Item(i)->openedTable() : nullptr;
       if (!t || !isSignTable(*t)) continue;
-      for (t->first(); !t->eof(); t->next())
-        for (const QString &key : signKeysOfRecord(*t))
-          if (!m_signs.contains(key)) m_signs.insert(key, {m_tables.Item(i)->name(), t->recNo()});
+      for (t->first(); !t->eof(); t->next()) {
+        const QStringList keys = signKeysOfRecord(*t);
+        bool added = false;
+        for (const QString &key : keys) {
+          if (m_signs.contains(key)) continue;
+          m_signs.insert(key, {m_tables.Item(i)->name(), t->recNo()});
+          added = true;
+        }
+        // a sign item is named by the record's CODIGO as written, else by its CHAVE
+        if (added) m_signKeys.push_back({m_tables.Item(i)->name().toStdString(), writtenCode(*t).toStdString()});
+      }
     }
   }
   const auto found = m_signs.constFind(code.trimmed().toUpper());
   ModuleTable *t = found == m_signs.constEnd() ? nullptr : table(found->first);
+  if (t) t->setRecNo(found->second);
+  return t;
+}
+
+QString SimuladoBank::signName(const QString &code) {
+  ModuleTable *t = signRecord(code);
+  return t ? textOf(*t, QStringLiteral("NOME")) : QString();
+}
+
+std::vector<study::QuestionKey> SimuladoBank::signKeys() {
+  signRecord(QString());
+  return m_signKeys;
+}
+
+QImage SimuladoBank::signImage(const QString &code, QSize box) {
+  ModuleTable *t = signRecord(code);
   if (!t) return {};
-  t->setRecNo(found->second);
   TVLMetaFile picture;
   picture.loadFromBytes(t->asBytes(kSignPictureField));
   if (picture.empty()) return {};

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "study/record_types.h"
 #include "study/simulado_draw.h"
@@ -48,16 +49,23 @@ class SimuladoBank {
   // The picture of a sign code (the FILE of the record with that CODIGO or CHAVE in a sign table), fitted
   // into `box`; null when the module has no such sign.
   QImage signImage(const QString &code, QSize box);
+  // The name (NOME) of a sign code; empty when the module has no such sign.
+  QString signName(const QString &code);
+  // Every sign of the module as (its table, its code), in table order.
+  std::vector<study::QuestionKey> signKeys();
 
  private:
   ModuleTable *table(const QString &name);
   const QHash<QString, int> &idsOf(const QString &tableName);
+  // Stands the sign's table on its record; null when the module has no such sign.
+  ModuleTable *signRecord(const QString &code);
 
   TVLTables &m_tables;
   QHash<QString, QHash<QString, int>> m_ids;        // record numbers by ID, per table
   QHash<QString, std::pair<QString, int>> m_signs;  // table and record by sign code (upper case)
   QHash<QString, QString> m_sourceNames;            // names of the FONTE keys (upper case)
   bool m_sourceNamesRead = false;
+  std::vector<study::QuestionKey> m_signKeys;
   bool m_signsRead = false;
 };
 

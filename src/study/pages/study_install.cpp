@@ -1,4 +1,3 @@
-#include "shell/command_names.h"
 #include "study/pages/study_install.h"
 
 #include <QApplication>
@@ -12,9 +11,10 @@
 #include "common/message_box.h"
 #include "shell/form_main.h"
 #include "shell/node_data.h"
-#include "shell/speech_calls.h"
 #include "shell/topic_tree.h"
 #include "study/learner_record.h"
+#include "study/pages/exam_topic_page.h"
+#include "study/pages/review_install.h"
 #include "study/pages/simulado_page.h"
 #include "study/pages/simulado_result.h"
 #include "study/pages/simulado_window.h"
@@ -35,40 +35,9 @@ bool isSimulado(const TNodeData *topic) {
   return topic && topic->Kind == KindExam && topic->TableName.compare(kSimuladoTable, Qt::CaseInsensitive) == 0;
 }
 
-// The exam kind's viewer: the simulado topic gets its page, every other exam the page before.
-struct SimuladoViewer : TopicViewer {
-  SimuladoViewer(std::shared_ptr<TopicViewer> previous, SimuladoPage *page) : previous(std::move(previous)), page(page) {}
-  void showTopic(TformMain &window, const QModelIndex &node, TNodeData &topic) override {
-    if (!isSimulado(&topic)) {
-      if (previous) previous->showTopic(window, node, topic);
-    } else if (page) {
-      page->show();
-      window.showViewerPage(page->widget());
-    }
-  }
-  void clear(TformMain &window) override {
-    if (previous) previous->clear(window);
-  }
-  void refresh(TformMain &window) override {
-    if (isSimulado(window.currentTopic())) {
-      if (page) page->refresh();
-    } else if (previous) {
-      previous->refresh(window);
-    }
-  }
-  void applyTextSize(TformMain &window, int level) override {
-    if (previous) previous->applyTextSize(window, level);
-  }
-  QString announcement(TformMain &window) const override {
-    if (isSimulado(window.currentTopic())) return page ? page->announcement() : QString();
-    return previous ? previous->announcement(window) : QString();
-  }
-  std::shared_ptr<TopicViewer> previous;
-  QPointer<SimuladoPage> page;
-};
-
 // A legal-basis link "TOPIC#anchor": shows the topic in the main window, brought forward.
-std::function<void(const QString &)> topicJump(TformMain &window, std::function<void(const QString &)> setPendingAnchor) {
+std::function<void(const QString &)> topicJump(TformMain &window,
+                                               std::function<void(const QString &)> setPendingAnchor) {
   return [&window, setPendingAnchor = std::move(setPendingAnchor)](const QString &target) {
     const qsizetype hash = target.indexOf(u'#');
     const QModelIndex node = window.contents().nodeById((hash < 0 ? target : target.left(hash)).trimmed().toUpper());
@@ -101,7 +70,10 @@ void greet(study::LearnerRecord &record, SimuladoPage *page) {
   const QStringList lines{
       QStringLiteral("Você tem um simulado interrompido, começado em %1.")
           .arg(QDateTime::fromMSecsSinceEpoch(open->startedMs).toString(QStringLiteral("dd/MM/yyyy HH:mm"))),
-      QStringLiteral("Respondidas: %1 de %2. Tempo restante: %3.").arg(answered).arg(open->questionCount).arg(clockText(open->timeLeftMs)),
+      QStringLiteral("Respondidas: %1 de %2. Tempo restante: %3.")
+          .arg(answered)
+          .arg(open->questionCount)
+          .arg(clockText(open->timeLeftMs)),
       QStringLiteral("Deseja continuá-lo agora?")};
   if (AskYesNo(lines, QStringLiteral("Simulado oficial"), true)) page->resume();
 }
@@ -115,28 +87,20 @@ QString learnerRecordPath(const TformMain &window) {
 SimuladoPage *installStudy(TformMain &window, std::function<void(const QString &)> setPendingAnchor) {
   auto *holder = new RecordHolder(learnerRecordPath(window), &window);
   const auto identity = [&window] { return std::pair(window.coreGuid().toString(), window.coreVersion()); };
-  auto *page = new SimuladoPage(window.tables(), identity, holder->record, topicJump(window, std::move(setPendingAnchor)), &window);
-  window.addViewerPage(page->widget());
-  window.setViewer(KindExam, std::make_shared<SimuladoViewer>(window.viewer(KindExam), page));
-  const auto previousExam = window.commandHandler(cmd::kExam);
-  window.setCommandHandler(cmd::kExam, [&window, page, previousExam] {
-    if (isSimulado(window.currentTopic())) page->start();
-    else if (previousExam) previousExam();
-  });
-  auto &read = window.hooks().readAloud[KindExam];
-  read = [previous = read, page](TformMain &w) {
-    if (!isSimulado(w.currentTopic())) {
-      if (previous) previous(w);
-    } else if (!page->announcement().isEmpty()) {
-      SpeakText(page->announcement());
-    }
-  };
+  const auto jump = topicJump(window, std::move(setPendingAnchor));
+  auto *page = new SimuladoPage(window.tables(), identity, holder->record, jump, &window);
+  installExamTopicPage(window, {isSimulado, page->widget(), [page] { page->show(); }, [page] { page->refresh(); },
+                                [page] { page->start(); }, [page] { return page->announcement(); }});
   auto &closeExam = window.hooks().closeExamWindow;
   closeExam = [previous = closeExam, page](const QString &question) {
     page->closeWindow();  // the attempt is kept: nothing to ask
     return previous ? previous(question) : true;
   };
-  QObject::connect(&window, &TformMain::initialisationFinished, page, [holder, page] { greet(holder->record, page); }, Qt::QueuedConnection);
+  // The review topic shares the exam kind: its viewer and command go in front of the simulado's.
+  installReview(window, holder->record, jump);
+  QObject::connect(
+      &window, &TformMain::initialisationFinished, page, [holder, page] { greet(holder->record, page); },
+      Qt::QueuedConnection);
   return page;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Installs the study subsystem in the main window: the learner's record in the user data folder,
-// the "Simulado oficial" topic page and its command, and the offer to resume an interrupted
-// simulado at start-up.
+// the "Simulado oficial" topic page and its command, the offer to resume an interrupted
+// simulado at start-up, and the mistakes notebook with its "Revisão" topic.
 #include <QString>
 
 #include <functional>
