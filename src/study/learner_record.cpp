@@ -15,6 +15,10 @@ AttemptMode modeFromName(const std::string &name) {
   return AttemptMode::Simulado;
 }
 
+const char *const kSignKind = "placa";
+
+const char *itemKindName(bool signItem) { return signItem ? kSignKind : "questao"; }
+
 const char *const kSummaryColumns =
     "SELECT id, mode, title, started_ms, finished_ms, question_count, right_count, passed, elapsed_ms, "
     "pass_mark, time_limit_ms, time_left_ms FROM attempts ";
@@ -70,15 +74,19 @@ std::int64_t LearnerRecord::startAttempt(const AttemptStart &start, std::int64_t
   const std::int64_t id = m_db.lastInsertId();
   SqliteStatement question(m_db,
                            "INSERT INTO answers(attempt, position, question_table, question_id, correct, chosen, "
-                           "flagged, duration_ms, shown_order, module_guid, module_version) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                           "flagged, duration_ms, shown_order, module_guid, module_version, item_kind) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
   for (std::size_t k = 0; k < start.questions.size(); ++k) {
     const AttemptQuestion &q = start.questions[k];
     question.reset();
-    question.bind(1, id).bind(2, std::int64_t(k)).bind(3, q.key.table).bind(4, q.key.id).bind(5, std::int64_t(q.correct));
+    question.bind(1, id)
+        .bind(2, std::int64_t(k))
+        .bind(3, q.key.table)
+        .bind(4, q.key.id)
+        .bind(5, std::int64_t(q.correct));
     question.bind(6, q.chosen ? std::optional<std::int64_t>(*q.chosen) : std::nullopt);
     question.bind(7, std::int64_t(q.flagged)).bind(8, q.durationMs).bind(9, q.shownOrder);
-    question.bind(10, q.moduleGuid).bind(11, q.moduleVersion).run();
+    question.bind(10, q.moduleGuid).bind(11, q.moduleVersion).bind(12, std::string(itemKindName(q.signItem))).run();
   }
   transaction.commit();
   return id;
@@ -132,7 +140,7 @@ std::optional<AttemptDetail> LearnerRecord::attempt(std::int64_t id) {
   detail.summary = readSummary(s);
   SqliteStatement q(m_db,
                     "SELECT question_table, question_id, module_guid, module_version, shown_order, correct, chosen, "
-                    "flagged, duration_ms FROM answers WHERE attempt = ? ORDER BY position");
+                    "flagged, duration_ms, item_kind FROM answers WHERE attempt = ? ORDER BY position");
   q.bind(1, id);
   while (q.step()) {
     AttemptQuestion a;
@@ -144,14 +152,16 @@ std::optional<AttemptDetail> LearnerRecord::attempt(std::int64_t id) {
     if (!q.isNull(6)) a.chosen = int(q.integer(6));
     a.flagged = q.integer(7) != 0;
     a.durationMs = q.integer(8);
+    a.signItem = q.text(9) == kSignKind;
     detail.questions.push_back(std::move(a));
   }
   return detail;
 }
 
 std::vector<AttemptSummary> LearnerRecord::finishedAttempts(AttemptMode mode) {
-  SqliteStatement s(m_db, std::string(kSummaryColumns) +
-                              "WHERE learner = ? AND mode = ? AND finished_ms IS NOT NULL ORDER BY finished_ms DESC, id DESC");
+  SqliteStatement s(
+      m_db, std::string(kSummaryColumns) +
+                "WHERE learner = ? AND mode = ? AND finished_ms IS NOT NULL ORDER BY finished_ms DESC, id DESC");
   s.bind(1, m_learner).bind(2, std::string(modeName(mode)));
   std::vector<AttemptSummary> out;
   while (s.step()) out.push_back(readSummary(s));
@@ -159,12 +169,25 @@ std::vector<AttemptSummary> LearnerRecord::finishedAttempts(AttemptMode mode) {
 }
 
 std::set<QuestionKey> LearnerRecord::seenQuestions() {
-  SqliteStatement s(m_db,
-                    "SELECT DISTINCT a.question_table, a.question_id FROM answers a JOIN attempts t ON t.id = a.attempt "
-                    "WHERE t.learner = ?");
+  SqliteStatement s(
+      m_db,
+      "SELECT DISTINCT a.question_table, a.question_id FROM answers a JOIN attempts t ON t.id = a.attempt "
+      "WHERE t.learner = ?");
   s.bind(1, m_learner);
   std::set<QuestionKey> out;
   while (s.step()) out.insert({s.text(0), s.text(1)});
+  return out;
+}
+
+std::vector<ItemAnswer> LearnerRecord::answerHistory() {
+  SqliteStatement s(m_db,
+                    "SELECT a.question_table, a.question_id, a.item_kind, a.answered_ms, a.chosen = a.correct "
+                    "FROM answers a JOIN attempts t ON t.id = a.attempt "
+                    "WHERE t.learner = ? AND a.answered_ms IS NOT NULL AND a.chosen IS NOT NULL "
+                    "AND (t.finished_ms IS NOT NULL OR t.mode IN ('revisao', 'jogo'))");
+  s.bind(1, m_learner);
+  std::vector<ItemAnswer> out;
+  while (s.step()) out.push_back({{s.text(0), s.text(1)}, s.text(2) == kSignKind, s.integer(3), s.integer(4) != 0});
   return out;
 }
 

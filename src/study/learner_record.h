@@ -15,9 +15,9 @@
 namespace vl::study {
 
 struct RecordOpenReport {
-  bool setAside = false;       // the old file was renamed to setAsidePath
+  bool setAside = false;  // the old file was renamed to setAsidePath
   std::string setAsidePath;
-  bool inMemory = false;       // no file could be used: nothing is kept after this run
+  bool inMemory = false;  // no file could be used: nothing is kept after this run
   // The Portuguese notice for the user (UTF-8); empty when all went well.
   std::string notice() const;
 };
@@ -47,6 +47,10 @@ class LearnerRecord {
   std::vector<AttemptSummary> finishedAttempts(AttemptMode mode);
   // Every question this learner has been given in any attempt.
   std::set<QuestionKey> seenQuestions();
+  // Every answer given that counts for the learner's memory, in no particular order: those of
+  // attempts handed in (or broken off), and at once those of reviews and games, whose answers are
+  // final when given. Answers still open in a running simulado or exam wait for its end.
+  std::vector<ItemAnswer> answerHistory();
 
   // The learner's own settings, by key; `fallback` when never set.
   std::string preference(const std::string &key, const std::string &fallback);
