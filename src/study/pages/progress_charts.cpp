@@ -11,6 +11,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vl {
 
@@ -38,24 +39,36 @@ QBarSet *barSet(const QString &label, const QColor &color) {
   return set;
 }
 
+// A count axis from 0 with at most five steps of a round size.
+QValueAxis *countAxis(double maximum) {
+  double step = 1;  // the smallest of 1, 2, 5, 10, 20, 50... that covers the maximum in five
+  for (double scale = 1; step * 5 < maximum; scale *= 10)
+    for (const double base : {1.0, 2.0, 5.0})
+      if (step * 5 < maximum) step = base * scale;
+  auto *axis = new QValueAxis;
+  const int steps = std::max(1, int(std::ceil(maximum / step)));
+  axis->setRange(0, steps * step);
+  axis->setTickCount(steps + 1);
+  axis->setLabelFormat(QStringLiteral("%d"));
+  return axis;
+}
+
 // Axes for a bar chart: categories along x (or y for horizontal bars), counts from 0.
-void attachAxes(QChart *chart, QAbstractSeries *series, const QStringList &categories, double maximum, bool horizontal,
-                const QString &format) {
+void attachAxes(QChart *chart, QAbstractSeries *series, const QStringList &categories, QValueAxis *values,
+                bool horizontal) {
   auto *names = new QBarCategoryAxis;
   names->append(categories);
-  auto *values = new QValueAxis;
-  values->setRange(0, std::max(maximum, 1.0));
-  values->setLabelFormat(format);
+  const bool longLabels = std::any_of(categories.begin(), categories.end(), [](auto &c) { return c.size() > 3; });
+  if (!horizontal && longLabels && categories.size() > 8) {
+    names->setLabelsAngle(-90);
+    QFont small = names->labelsFont();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    names->setLabelsFont(small);
+  }
   chart->addAxis(names, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
   chart->addAxis(values, horizontal ? Qt::AlignBottom : Qt::AlignLeft);
   series->attachAxis(names);
   series->attachAxis(values);
-}
-
-// A whole number of steps for a count axis.
-double roundedUp(int value) {
-  const int step = value <= 10 ? 2 : value <= 50 ? 10 : value <= 200 ? 25 : 100;
-  return double((value + step - 1) / step * step);
 }
 
 }  // namespace
@@ -83,7 +96,7 @@ QChart *subjectsChart(const study::ProgressFigures &f) {
   series->append(seen);
   series->append(right);
   chart->addSeries(series);
-  attachAxes(chart, series, names, 100, true, QStringLiteral("%d"));
+  attachAxes(chart, series, names, countAxis(100), true);
   return chart;
 }
 
@@ -103,12 +116,13 @@ QChart *weeksChart(const study::ProgressFigures &f) {
   series->append(right);
   series->append(wrong);
   chart->addSeries(series);
-  attachAxes(chart, series, weeks, roundedUp(most), false, QStringLiteral("%d"));
+  attachAxes(chart, series, weeks, countAxis(most), false);
   return chart;
 }
 
 QChart *simuladosChart(const study::ProgressFigures &f) {
-  QChart *chart = newChart(QStringLiteral("Simulados: acertos e nota de aprovação"));
+  QChart *chart = newChart(f.simulados.empty() ? QStringLiteral("Simulados: nenhum feito ainda")
+                                               : QStringLiteral("Simulados: acertos e nota de aprovação"));
   const std::size_t first = f.simulados.size() > kSimuladosShown ? f.simulados.size() - kSimuladosShown : 0;
   auto *bars = new QStackedBarSeries;  // one set per verdict, so each bar shows its colour
   QBarSet *passed = barSet(QStringLiteral("Aprovado"), kRight);
@@ -130,7 +144,12 @@ QChart *simuladosChart(const study::ProgressFigures &f) {
   bars->append(failed);
   chart->addSeries(bars);
   chart->addSeries(line);
-  attachAxes(chart, bars, dates, roundedUp(std::max(most, 30)), false, QStringLiteral("%d"));
+  attachAxes(chart, bars, dates, countAxis(std::max(most, 30)), false);
+  if (dates.size() > 10) {  // too many to number: the axis says what the bars are
+    QAbstractAxis *order = chart->axes(Qt::Horizontal).value(0);
+    order->setLabelsVisible(false);
+    order->setTitleText(QStringLiteral("os últimos %1, do mais antigo ao mais recente").arg(dates.size()));
+  }
   for (QAbstractAxis *axis : chart->axes()) line->attachAxis(axis);
   return chart;
 }
@@ -149,7 +168,7 @@ QChart *dueChart(const study::ProgressFigures &f, std::int64_t today) {
   series->append(due);
   chart->addSeries(series);
   chart->legend()->hide();
-  attachAxes(chart, series, days, roundedUp(most), false, QStringLiteral("%d"));
+  attachAxes(chart, series, days, countAxis(most), false);
   return chart;
 }
 

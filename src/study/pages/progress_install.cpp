@@ -63,9 +63,10 @@ struct ProgressViewer : TopicViewer {
 
 ProgressTopics topicsOf(TformMain &window) {
   const auto data = [&window](const QString &id) { return window.contents().nodeData(window.contents().nodeById(id)); };
+  // A topic that cannot be marked read (a catalogue) or is missing is not asked to be read.
   return {[data](const QString &id) {
             const TNodeData *topic = data(id);
-            return topic && topic->ReadState == 1;
+            return !topic || !topic->CanRevise || topic->ReadState == 1;
           },
           [&window](const QString &id) {
             const QModelIndex node = window.contents().nodeById(id);

@@ -73,6 +73,7 @@ class ProgressPage : public QObject {
   void fillPlan();
   QStringList planLines(bool links) const;
   QStringList figureLines() const;
+  QStringList summaryLines() const;
   const SimuladoRuleText *currentRule() const;
 
   study::LearnerRecord &m_record;

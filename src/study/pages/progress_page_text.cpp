@@ -122,31 +122,36 @@ QStringList ProgressPage::figureLines() const {
   return lines;
 }
 
-void ProgressPage::composeCopy(QTextDocument &buffer) const {
+QStringList ProgressPage::summaryLines() const {
   QStringList lines{QStringLiteral("Meu progresso"), QString(), m_readiness->text(), m_readinessWhy->text(), QString()};
-  lines << QStringLiteral("Plano de hoje") << planLines(false) << QString() << figureLines();
-  buffer.setPlainText(lines.join(QLatin1Char('\n')));
+  return lines << QStringLiteral("Plano de hoje") << planLines(false) << QString();
 }
 
+void ProgressPage::composeCopy(QTextDocument &buffer) const {
+  buffer.setPlainText((summaryLines() << figureLines()).join(QLatin1Char('\n')));
+}
+
+// The summary, the charts' pictures two by two, then the figures behind them.
 void ProgressPage::composePrint(QTextDocument &buffer) const {
-  composeCopy(buffer);
+  buffer.setPlainText(summaryLines().join(QLatin1Char('\n')));
   QTextCursor cursor(&buffer);
   cursor.movePosition(QTextCursor::End);
-  cursor.insertBlock();
   for (int k = 0; k < m_charts.size(); ++k) {
     QChartView *view = m_charts[k];
-    if (view->size().isEmpty() || !view->isVisible()) view->resize(640, 360);
+    if (view->size().isEmpty() || !view->isVisible()) view->resize(560, 380);
     const QImage picture = view->grab().toImage();
     if (picture.isNull()) continue;
     const QUrl name(QStringLiteral("vl-progress-chart-%1").arg(k));
     buffer.addResource(QTextDocument::ImageResource, name, picture);
     QTextImageFormat format;
     format.setName(name.toString());
-    format.setWidth(picture.width());
-    format.setHeight(picture.height());
+    format.setWidth(240);  // two side by side on a page
+    format.setHeight(240.0 * picture.height() / picture.width());
+    if (k % 2 == 0) cursor.insertBlock();
     cursor.insertImage(format);
-    cursor.insertBlock();
   }
+  cursor.insertBlock();
+  cursor.insertText(figureLines().join(QLatin1Char('\n')));
 }
 
 }  // namespace vl

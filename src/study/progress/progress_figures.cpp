@@ -73,7 +73,7 @@ std::vector<double> subjectRecall(SubjectProgress &s, const std::vector<std::str
   std::vector<double> recall(ids.size());
   double sum = 0;
   for (std::size_t i = 0; i < ids.size(); ++i) {
-    recall[i] = found[i] ? rightChance(recallNow(*found[i], nowMs)) : s.unseenRecall;
+    recall[i] = found[i] ? rightChance(seenRecall(*found[i], nowMs)) : s.unseenRecall;
     s.seen += found[i] ? 1 : 0;
     sum += recall[i];
   }
@@ -90,9 +90,23 @@ void countDue(ProgressFigures &f, const std::vector<ItemMemory> &memories, std::
   }
 }
 
+// The rule's subjects first, in the rule's order (the module's order of subjects).
+void orderByRule(std::vector<SubjectProgress> &subjects, const SimuladoRule &rule) {
+  const auto rank = [&rule](const SubjectProgress &s) {
+    const auto q = std::find_if(rule.quotas.begin(), rule.quotas.end(), [&s](auto &q) { return q.table == s.table; });
+    return q - rule.quotas.begin();
+  };
+  std::stable_sort(subjects.begin(), subjects.end(), [&rank](auto &a, auto &b) { return rank(a) < rank(b); });
+}
+
 }  // namespace
 
 double rightChance(double recall) { return std::clamp(recall, 0.0, 1.0) * (1 - kGuessChance) + kGuessChance; }
+
+double seenRecall(const ItemMemory &item, std::int64_t nowMs) {
+  const double shown = double(item.answers - item.wrong + 1) / double(item.answers + 2);
+  return std::min(recallNow(item, nowMs), shown);
+}
 
 double unseenChance(int firstAnswers, int firstRight) {
   return (firstRight + kGuessChance * kPriorWeight) / (firstAnswers + kPriorWeight);
@@ -104,6 +118,7 @@ ProgressFigures computeProgress(const std::vector<ItemAnswer> &answers, const st
   f.subjects.reserve(bank.size());
   std::map<std::string, SubjectProgress *> byTable;
   for (const auto &[table, ids] : bank) f.subjects.push_back({table, int(ids.size())});
+  if (rule) orderByRule(f.subjects, *rule);  // before anything points into the subjects
   for (SubjectProgress &s : f.subjects) byTable[s.table] = &s;
   countAnswers(f, answers, byTable, nowMs);
 

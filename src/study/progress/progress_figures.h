@@ -62,8 +62,13 @@ struct ProgressFigures {
   bool hasRule = false;
 };
 
-// The learner's chance to answer a question right today: its recall when forgotten is a guess.
+// The learner's chance to answer a question right today: its recall, and a guess when forgotten.
 double rightChance(double recall);
+
+// The recall of a question answered before: its FSRS retrievability now, but never above what its
+// own answers show ((right + 1) / (answers + 2)): a question just answered wrong, whose answer was
+// shown a moment ago, is not taken as known.
+double seenRecall(const ItemMemory &item, std::int64_t nowMs);
 
 // The cautious guess for questions never answered in a subject: the learner's first answers of
 // the subject, pulled towards a pure guess as if ten more first answers had been guesses.

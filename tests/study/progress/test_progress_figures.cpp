@@ -96,16 +96,20 @@ TEST(ProgressFigures, SimuladosOldestFirstInterruptedLeftOut) {
 }
 
 TEST(ProgressFigures, SeenQuestionsCountByTheirRecall) {
-  // Right today: recall near 1, so the chance is near 1; a question never seen keeps the guess
-  // pulled from the first answers.
+  // Right once today: the retrievability is near 1, but one right answer shows only 2 in 3; a
+  // question never seen keeps the guess pulled from the first answers.
   std::vector<ItemAnswer> answers;
   for (const char *id : {"L1", "L2", "L3"}) answers.push_back(answer("Questões de Legislação", id, 0, true));
   const ProgressFigures f = computeProgress(answers, {}, bank(), nullptr, kNow);
   const SubjectProgress &law = f.subjects[0];
   EXPECT_NEAR(law.unseenRecall, unseenChance(3, 3), 1e-12);
   EXPECT_NEAR(law.unseenRecall, (3 + 2.5) / 13, 1e-12);
-  EXPECT_GT(law.meanRecall, (3 * 0.99 + law.unseenRecall) / 4);
-  EXPECT_LE(law.meanRecall, (3 * 1.0 + law.unseenRecall) / 4);
+  EXPECT_NEAR(law.meanRecall, (3 * rightChance(2.0 / 3) + law.unseenRecall) / 4, 1e-12);
+  // Answered wrong a moment ago: the answer was just shown, yet it counts as 1 in 3.
+  const auto memories = replayAnswers({answer("Questões de Legislação", "L1", 0, false)}, kNow);
+  ASSERT_EQ(memories.size(), 1u);
+  EXPECT_GT(recallNow(memories[0], kNow), 0.9);
+  EXPECT_NEAR(seenRecall(memories[0], kNow), 1.0 / 3, 1e-12);
 }
 
 TEST(StudyPlan, SimuladoIntervalBySizeOfDaysLeft) {
