@@ -107,6 +107,8 @@ int main() {
     const auto simulados = record.finishedAttempts(AttemptMode::Simulado);
     figure("  dos quais o cálculo, sem a leitura do registro",
            medianMs([&] { f = computeProgress(answers, simulados, pool, &r, kNow); }), kTargetMs);
+    figure("  dos quais a memória de cada item (FSRS, refeita das respostas)",
+           medianMs([&] { replayAnswers(answers, kNow); }), kTargetMs);
     PlanInput in{&f, 30, {}, [](const std::string &) { return false; }, kNow};
     figure("Plano de hoje", medianMs([&] { planToday(in); }), kTargetMs);
   }
