@@ -29,18 +29,19 @@ class TVLBalloon;
 struct Settings;
 
 struct ExamInputs {
-  QList<ExamQuestion> questions;   // in record order
-  ReferenceLookup reference;       // "Referências do Dicionário" by FONTE
-  QString referenceTitle;          // the reference table's description, in the title band
-  QString caption;                 // the exam topic's title
-  QString scoreboardPath;          // the ".exm" file
-  int section = 1;                 // the exam topic's number
+  QList<ExamQuestion> questions;  // in record order
+  ReferenceLookup reference;      // "Referências do Dicionário" by FONTE
+  QString referenceTitle;         // the reference table's description, in the title band
+  QString caption;                // the exam topic's title
+  QString table;                  // the question table's name
+  QString scoreboardPath;         // the ".exm" file
+  int section = 1;                // the exam topic's number
   QString student;
-  Settings *settings = nullptr;    // AutoNextQuestion, giveInstructions, InformResults
-  std::function<void()> refresh;   // after a result entered the scoreboard
+  Settings *settings = nullptr;   // AutoNextQuestion, giveInstructions, InformResults
+  std::function<void()> refresh;  // after a result entered the scoreboard
   std::function<void(const QString &target, bool bringForward)> jump;
   std::function<void()> closed;
-  std::uint32_t seed = 0;          // 0: from the clock
+  std::uint32_t seed = 0;  // 0: from the clock
   // The picture (metafile bytes) of a sign by its code, for questions with a PLACA.
   std::function<QByteArray(const QString &code)> signPicture;
 };
@@ -52,6 +53,7 @@ class TfrmVLExam : public QWidget {
   ~TfrmVLExam() override;
 
   ExamSession &session() { return *m_session; }
+  const ExamInputs &inputs() const { return m_in; }
   QAction *action(const QString &name) const;
   TVLBalloon &balloon() { return *m_balloon; }
   // The main window asks to close with this question ("Uma prova está sendo realizada, ...").
@@ -64,6 +66,11 @@ class TfrmVLExam : public QWidget {
   bool reviewing() const;
   void toggleAutoAdvance();
   void showQuestion(int k);
+
+ signals:
+  // Question k was answered (its state tells how); the exam came to its end.
+  void questionAnswered(int k);
+  void examFinished();
 
  protected:
   void showEvent(QShowEvent *) override;

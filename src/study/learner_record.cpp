@@ -105,6 +105,27 @@ void LearnerRecord::recordAnswer(std::int64_t attempt, int position, std::option
   transaction.commit();
 }
 
+void LearnerRecord::addAnswer(std::int64_t attempt, const AttemptQuestion &q, std::int64_t answeredMs) {
+  SqliteTransaction transaction(m_db);
+  SqliteStatement count(m_db, "SELECT question_count FROM attempts WHERE id = ? AND learner = ?");
+  count.bind(1, attempt).bind(2, m_learner);
+  if (!count.step()) throw SqliteError(SQLITE_ERROR, "no attempt");
+  const std::int64_t position = count.integer(0);
+  SqliteStatement answer(m_db,
+                         "INSERT INTO answers(attempt, position, question_table, question_id, correct, chosen, "
+                         "answered_ms, duration_ms, shown_order, module_guid, module_version, item_kind) "
+                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+  answer.bind(1, attempt).bind(2, position).bind(3, q.key.table).bind(4, q.key.id).bind(5, std::int64_t(q.correct));
+  answer.bind(6, q.chosen ? std::optional<std::int64_t>(*q.chosen) : std::nullopt).bind(7, answeredMs);
+  answer.bind(8, q.durationMs).bind(9, q.shownOrder).bind(10, q.moduleGuid).bind(11, q.moduleVersion);
+  answer.bind(12, std::string(itemKindName(q.signItem))).run();
+  SqliteStatement attemptRow(m_db,
+                             "UPDATE attempts SET question_count = question_count + 1, right_count = right_count + ? "
+                             "WHERE id = ?");
+  attemptRow.bind(1, std::int64_t(q.chosen && *q.chosen == q.correct)).bind(2, attempt).run();
+  transaction.commit();
+}
+
 void LearnerRecord::setFlag(std::int64_t attempt, int position, bool flagged) {
   SqliteStatement s(m_db, "UPDATE answers SET flagged = ? WHERE attempt = ? AND position = ?");
   s.bind(1, std::int64_t(flagged)).bind(2, attempt).bind(3, std::int64_t(position)).run();
@@ -184,7 +205,7 @@ std::vector<ItemAnswer> LearnerRecord::answerHistory() {
                     "SELECT a.question_table, a.question_id, a.item_kind, a.answered_ms, a.chosen = a.correct "
                     "FROM answers a JOIN attempts t ON t.id = a.attempt "
                     "WHERE t.learner = ? AND a.answered_ms IS NOT NULL AND a.chosen IS NOT NULL "
-                    "AND (t.finished_ms IS NOT NULL OR t.mode IN ('revisao', 'jogo'))");
+                    "AND (t.finished_ms IS NOT NULL OR t.mode IN ('prova', 'revisao', 'jogo'))");
   s.bind(1, m_learner);
   std::vector<ItemAnswer> out;
   while (s.step()) out.push_back({{s.text(0), s.text(1)}, s.text(2) == kSignKind, s.integer(3), s.integer(4) != 0});

@@ -35,6 +35,9 @@ class LearnerRecord {
   // One answer (chosen slot, or none to take it back) with its time and the attempt's time left.
   void recordAnswer(std::int64_t attempt, int position, std::optional<int> chosen, std::int64_t nowMs,
                     std::int64_t durationMs, std::int64_t timeLeftMs);
+  // An answer given once and for all (a subject exam's, a game's), added at the attempt's end
+  // with its time; `q.chosen` must be set.
+  void addAnswer(std::int64_t attempt, const AttemptQuestion &q, std::int64_t answeredMs);
   void setFlag(std::int64_t attempt, int position, bool flagged);
   void saveTimeLeft(std::int64_t attempt, std::int64_t timeLeftMs);
   // Hands the attempt in with its verdict; `passed` none for one broken off.
@@ -48,8 +51,8 @@ class LearnerRecord {
   // Every question this learner has been given in any attempt.
   std::set<QuestionKey> seenQuestions();
   // Every answer given that counts for the learner's memory, in no particular order: those of
-  // attempts handed in (or broken off), and at once those of reviews and games, whose answers are
-  // final when given. Answers still open in a running simulado or exam wait for its end.
+  // attempts handed in (or broken off), and at once those of subject exams, reviews and games,
+  // whose answers are final when given. Answers still open in a running simulado or exam wait for its end.
   std::vector<ItemAnswer> answerHistory();
 
   // The learner's own settings, by key; `fallback` when never set.

@@ -221,6 +221,7 @@ TEST(LearnerRecord, MigratesAFileOfTheFirstVersionKeepingItsAnswers) {
   EXPECT_EQ(detail->questions[1].key.id, "13");
   EXPECT_FALSE(detail->questions[1].flagged);
   EXPECT_TRUE(detail->questions[1].moduleGuid.empty());
+  EXPECT_FALSE(detail->questions[1].signItem);  // answers of old files are questions
   // The new columns work on the migrated file.
   record.setFlag(7, 1, true);
   EXPECT_TRUE(record.attempt(7)->questions[1].flagged);
