@@ -36,7 +36,8 @@ struct ProgressViewer : TopicViewer {
     CommandRules &rules = window.rules();
     for (const char *name : {cmd::kSearch, cmd::kSearchNext, cmd::kShowSet, cmd::kExam, cmd::kGame, cmd::kCopySel})
       rules.setEnabled(QLatin1String(name), false);
-    for (const char *name : {cmd::kPrint, cmd::kCopyAll, cmd::kLocate}) rules.setEnabled(QLatin1String(name), true);
+    for (const char *name : {cmd::kPrint, cmd::kCopyAll, cmd::kLocate, cmd::kSpeech})  // speech: the readiness
+      rules.setEnabled(QLatin1String(name), true);
     window.syncCommands();
     window.showViewerPage(page->widget());
   }

@@ -70,6 +70,8 @@ TEST_F(ProgressInstallTest, TopicShowsThePageAndCopyAndPrintTakeIt) {
   EXPECT_EQ(progress->figures().subjects.size(), 6u);  // the six question tables of the module
   EXPECT_TRUE(window->rules().enabled(QLatin1String(cmd::kCopyAll)));
   EXPECT_TRUE(window->rules().enabled(QLatin1String(cmd::kPrint)));
+  EXPECT_TRUE(window->rules().enabled(QLatin1String(cmd::kSpeech)));
+  EXPECT_FALSE(window->rules().enabled(QLatin1String(cmd::kExam)));  // no simulado starts from here
 
   window->commandHandler(QLatin1String(cmd::kCopyAll))();
   EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("Meu progresso\n")))
