@@ -120,6 +120,7 @@ QWidget *ProgressPage::buildHeader() {
   row->addLayout(form, 1);
   m_planText = wrappedLabel(header, "labelProgressPlan");
   m_planText->setTextFormat(Qt::RichText);
+  m_planText->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
   m_planText->setAlignment(Qt::AlignTop | Qt::AlignLeft);
   m_planText->setMinimumWidth(320);
   row->addWidget(m_planText, 1);
