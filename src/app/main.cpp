@@ -19,6 +19,7 @@
 #include "reference/dictionary_install.h"
 #include "reference/search_install.h"
 #include "shell/splash.h"
+#include "study/pages/progress_install.h"
 #include "study/pages/simulado_page.h"
 #include "study/pages/study_install.h"
 #include "viewers/hot/hot_viewer_install.h"
@@ -54,26 +55,35 @@ int main(int argc, char **argv) {
   vl::AudioSystem &audio = vl::installAudio(*window);
   vl::installCustomize(*window, audio);
   vl::TableViewer *tableViewer = vl::installTablePage(*window, textPage);
-  tableViewer->playWave = [&audio](const QByteArray &wave) { audio.sounds().PlayWaveBytes(wave.constData(), std::size_t(wave.size())); };
+  tableViewer->playWave = [&audio](const QByteArray &wave) {
+    audio.sounds().PlayWaveBytes(wave.constData(), std::size_t(wave.size()));
+  };
   vl::installSignSet(*window, *tableViewer);
-  const vl::LearningPage learning = vl::installLearning(*window, [text = QPointer<vl::TextViewer>(textPage.text)](const QString &anchor) {
-    if (text) text->setPendingAnchor(anchor);
-  });
+  const vl::LearningPage learning =
+      vl::installLearning(*window, [text = QPointer<vl::TextViewer>(textPage.text)](const QString &anchor) {
+        if (text) text->setPendingAnchor(anchor);
+      });
   vl::installGames(*window, *learning.launcher, *learning.list);
   // The simulado's page takes the simulado topic from the exam page installed above.
-  vl::SimuladoPage *simulado = vl::installStudy(*window, [text = QPointer<vl::TextViewer>(textPage.text)](const QString &anchor) {
-    if (text) text->setPendingAnchor(anchor);
-  });
-  textPage.copyPrint->composeListCopy = [list = QPointer<vl::ListPage>(learning.list), simulado = QPointer<vl::SimuladoPage>(simulado)](QTextDocument &buffer) {
-    if (simulado && simulado->widget()->isVisible()) simulado->composeCopy(buffer);
-    else if (list) list->composeCopy(buffer);
+  vl::SimuladoPage *simulado =
+      vl::installStudy(*window, [text = QPointer<vl::TextViewer>(textPage.text)](const QString &anchor) {
+        if (text) text->setPendingAnchor(anchor);
+      });
+  textPage.copyPrint->composeListCopy = [list = QPointer<vl::ListPage>(learning.list),
+                                         simulado = QPointer<vl::SimuladoPage>(simulado)](QTextDocument &buffer) {
+    if (simulado && simulado->widget()->isVisible())
+      simulado->composeCopy(buffer);
+    else if (list)
+      list->composeCopy(buffer);
   };
+  vl::installProgress(*window, simulado->record(), *textPage.copyPrint);
   vl::installHotPage(*window, textPage);
   vl::DictionaryCommands *dictionary = vl::installDictionary(*window, *textPage.text);
   vl::installTextSearch(*window, *textPage.text, tableViewer, dictionary);
   // exit(), not quit(): quit() asks every top-level window to close again and gives up if one
   // refuses; once the main window has closed nothing may keep the program running.
-  QObject::connect(window.get(), &vl::TformMain::closed, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+  QObject::connect(
+      window.get(), &vl::TformMain::closed, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
   window->show();
   splash->raise();  // above the main window also where no window manager keeps it on top
   const int code = app.exec();

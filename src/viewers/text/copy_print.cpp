@@ -43,8 +43,11 @@ std::unique_ptr<QTextDocument> documentRange(const QTextDocument &document, int 
 
 }  // namespace
 
-CopyPrint::CopyPrint(TformMain &window) : QObject(&window), m_window(window), m_reCopy(std::make_unique<QTextDocument>()),
-                                          m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+CopyPrint::CopyPrint(TformMain &window)
+    : QObject(&window),
+      m_window(window),
+      m_reCopy(std::make_unique<QTextDocument>()),
+      m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
   m_reCopy->setObjectName(QStringLiteral("reCopy"));
   printDialog = [&window](QPrinter &printer, bool selectionAvailable, bool &selection) {
     if (QPrinterInfo::availablePrinters().isEmpty())
@@ -52,7 +55,8 @@ CopyPrint::CopyPrint(TformMain &window) : QObject(&window), m_window(window), m_
                   QStringLiteral("Instale uma impressora ou imprima para um arquivo.")});
     QPrintDialog dialog(&printer, &window);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, selectionAvailable);
-    dialog.setPrintRange(selectionAvailable && selection ? QAbstractPrintDialog::Selection : QAbstractPrintDialog::AllPages);
+    dialog.setPrintRange(selectionAvailable && selection ? QAbstractPrintDialog::Selection
+                                                         : QAbstractPrintDialog::AllPages);
     if (dialog.exec() != QDialog::Accepted) return false;
     selection = dialog.printRange() == QAbstractPrintDialog::Selection;
     return true;
@@ -169,9 +173,19 @@ bool CopyPrint::printTable() {
   return true;
 }
 
+bool CopyPrint::printPage() {
+  QTextDocument buffer;
+  if (!composePagePrint || !composePagePrint(buffer)) return false;
+  bool selection = false;
+  if (!printDialog || !printDialog(*m_printer, false, selection)) return true;
+  const QString title = m_window.currentTopic() ? m_window.currentTopic()->Title : QString();
+  printDocument(buffer, *m_printer, printJobTitle(title, false));
+  return true;
+}
+
 void CopyPrint::Print() {
   TformMain &window = m_window;
-  if (printTable()) return;
+  if (printTable() || printPage()) return;
   QTextEdit *view = window.currentRichView();
   if (!view) {
     disable(cmd::kPrint);

@@ -51,6 +51,9 @@ class CopyPrint : public QObject {
   // Table topics: the print of the current record (the dialog's selection range, offered first)
   // or of the whole table as a sheet.
   std::function<void(QTextDocument &buffer, bool wholeTable)> composeTablePrint;
+  // Pages without a rich text view (the progress page): their document to print; false when the
+  // shown page has none.
+  std::function<bool(QTextDocument &buffer)> composePagePrint;
   // Scene (hot image) topics: the scene's picture, printed above its text; null when none.
   std::function<QImage()> scenePicture;
   // The web address behind a link of the shown text (see exportLinks).
@@ -63,6 +66,7 @@ class CopyPrint : public QObject {
  private:
   void disable(const QString &command);
   bool printTable();  // false when the shown topic is not a table topic
+  bool printPage();   // false when the shown page has no document to print
   TformMain &m_window;
   std::unique_ptr<QTextDocument> m_reCopy;
   std::unique_ptr<QPrinter> m_printer;
