@@ -157,10 +157,11 @@ void TformMain::onTimerInit() {
   }
   m_initialised = true;
   try {
-    // single instance: a second main window of this program closes without a word
+    // single instance: a second main window of this program closes without a word (whichever
+    // learner each would open: one program runs for the computer's user)
     if (m_options.singleInstanceCheck) {
       if (!m_instance) {
-        m_instance = std::make_unique<SingleInstance>(SingleInstance::keyForProgram(m_settingsPath));
+        m_instance = std::make_unique<SingleInstance>(SingleInstance::keyForProgram(sharedResultsPath(QStringLiteral(".ini"))));
         connect(m_instance.get(), &SingleInstance::activationRequested, this, &TformMain::bringToFront);
       }
       if (!m_instance->claim()) {
@@ -288,18 +289,22 @@ bool TformMain::confirmClose() {
   return true;
 }
 
+void TformMain::saveUserDataNow() {
+  m_store.beginReport();
+  if (m_hooks.saveUserData && (!m_hooks.userDataChanged || m_hooks.userDataChanged())) m_hooks.saveUserData(*this);
+  writeSettingsAtClose();
+  m_store.endReport();
+}
+
 void TformMain::closeEvent(QCloseEvent *event) {
   if (!confirmClose()) {
     event->ignore();
     return;
   }
   // whatever cannot be kept is listed in one box, shown before the program ends
-  m_store.beginReport();
   // the comment window closes with the program, keeping its text and its size
   if (QAction *comment = action(cmd::kShowComment); comment && comment->isChecked()) comment->trigger();
-  if (m_hooks.saveUserData && (!m_hooks.userDataChanged || m_hooks.userDataChanged())) m_hooks.saveUserData(*this);
-  writeSettingsAtClose();
-  m_store.endReport();
+  saveUserDataNow();
   event->accept();
   emit closed();
 }
