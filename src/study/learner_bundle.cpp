@@ -108,7 +108,8 @@ std::string checkRecordBytes(const std::string &bytes, const std::string &scratc
     try {
       SqliteDb db(copy.string());
       db.exec("PRAGMA trusted_schema = OFF");
-      if (db.queryText("PRAGMA quick_check") != "ok") problem = "O registro de estudo do arquivo está danificado.";
+      if (db.queryText("PRAGMA quick_check") != "ok")
+        problem = "O registro de estudo do arquivo está danificado.";
       else if (db.queryInteger("SELECT count(*) FROM sqlite_schema WHERE type IN ('view', 'trigger')").value_or(0))
         problem = "O registro de estudo do arquivo contém objetos que o Vialume não cria; ele não foi importado.";
       else if (recordVersion(db) < 1 || recordVersion(db) > kRecordSchemaVersion)

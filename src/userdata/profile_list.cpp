@@ -21,8 +21,10 @@ constexpr qint64 kMaxListBytes = 1 << 20;
 QString folderStem(const QString &name) {
   QString stem;
   for (const QChar c : name.normalized(QString::NormalizationForm_D)) {
-    if (c.isLetterOrNumber() && c.unicode() < 128) stem += c.toLower();
-    else if ((c.isSpace() || c == u'-') && !stem.endsWith(u'-')) stem += u'-';
+    if (c.isLetterOrNumber() && c.unicode() < 128)
+      stem += c.toLower();
+    else if ((c.isSpace() || c == u'-') && !stem.endsWith(u'-'))
+      stem += u'-';
   }
   while (stem.endsWith(u'-')) stem.chop(1);
   return stem.isEmpty() ? QStringLiteral("aluno") : stem.left(24);
@@ -109,13 +111,14 @@ QString ProfileList::folderProblem(int index) const {
   if (p.folder.isEmpty()) return {};  // the user data folder: its own checks and notice apply
   const QFileInfo folder(folderPath(index));
   const QString where = QDir::toNativeSeparators(folder.filePath());
-  if (!folder.isDir())
-    return QStringLiteral("A pasta do aluno \"%1\" não foi encontrada (%2).").arg(p.name, where);
+  if (!folder.isDir()) return QStringLiteral("A pasta do aluno \"%1\" não foi encontrada (%2).").arg(p.name, where);
   const QFileInfo settings(settingsFile(index));
   if (!folder.isReadable() || !folder.isExecutable() || (settings.exists() && !settings.isReadable()))
-    return QStringLiteral("A pasta do aluno \"%1\" não pode ser lida (%2). Verifique as permissões dela.").arg(p.name, where);
+    return QStringLiteral("A pasta do aluno \"%1\" não pode ser lida (%2). Verifique as permissões dela.")
+        .arg(p.name, where);
   if (!folder.isWritable())
-    return QStringLiteral("A pasta do aluno \"%1\" não pode ser gravada (%2). Verifique as permissões dela.").arg(p.name, where);
+    return QStringLiteral("A pasta do aluno \"%1\" não pode ser gravada (%2). Verifique as permissões dela.")
+        .arg(p.name, where);
   return {};
 }
 
@@ -130,7 +133,8 @@ QString ProfileList::checkName(const QString &name, int except) const {
 }
 
 QString ProfileList::freeName(const QString &wanted) const {
-  const QString base = wanted.simplified().isEmpty() ? QStringLiteral("Aluno") : wanted.simplified().left(kMaxNameLength - 5);
+  const QString base =
+      wanted.simplified().isEmpty() ? QStringLiteral("Aluno") : wanted.simplified().left(kMaxNameLength - 5);
   QString name = base;
   for (int n = 2; find(name); ++n) name = QStringLiteral("%1 (%2)").arg(base).arg(n);
   return name;

@@ -112,7 +112,8 @@ TEST(LearnerBundle, ARecordThatIsNotOursIsRefused) {
   Folder dir;
   {
     SqliteDb other(dir.file("trigger.db"));
-    other.exec("CREATE TABLE t(x); CREATE TRIGGER tr AFTER INSERT ON t BEGIN DELETE FROM t; END; PRAGMA user_version = 1");
+    other.exec(
+        "CREATE TABLE t(x); CREATE TRIGGER tr AFTER INSERT ON t BEGIN DELETE FROM t; END; PRAGMA user_version = 1");
   }
   {
     SqliteDb newer(dir.file("newer.db"));

@@ -77,7 +77,8 @@ TEST(ProfileList, RemovingTheFirstLearnerLeavesTheSharedResults) {
   ProfileList list(dir.path(), QStringLiteral("VL.ini"), QStringLiteral("maria"));
   list.load();
   ASSERT_TRUE(list.create(QStringLiteral("Ana")).isEmpty());
-  for (const char *name : {"VL.ini", "VL-registro.db", "VL.exm", "VL.gme"}) writeFile(root.filePath(QLatin1String(name)), "x");
+  for (const char *name : {"VL.ini", "VL-registro.db", "VL.exm", "VL.gme"})
+    writeFile(root.filePath(QLatin1String(name)), "x");
   ASSERT_TRUE(list.setActive(1).isEmpty());
   ASSERT_TRUE(list.remove(0).isEmpty());
   EXPECT_FALSE(root.exists(QStringLiteral("VL.ini")));

@@ -43,16 +43,17 @@ QString subjectsHtml(const study::LearnerReport &report) {
                       QStringLiteral("Acerto")},
                      "th");
   for (const auto &s : report.subjects)
-    html += row({subjectName(s.table), QString::number(s.answered), QString::number(s.right), percent(s.right, s.answered)});
+    html += row(
+        {subjectName(s.table), QString::number(s.answered), QString::number(s.right), percent(s.right, s.answered)});
   return html + QStringLiteral("</table>");
 }
 
 QString simuladosHtml(const study::LearnerReport &report) {
   if (report.simulados.empty()) return QStringLiteral("<p>Nenhum simulado feito ainda.</p>");
-  QString html = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\">") +
-                 row({QStringLiteral("Data"), QStringLiteral("Prova"), QStringLiteral("Acertos"),
-                      QStringLiteral("Resultado")},
-                     "th");
+  QString html =
+      QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\">") +
+      row({QStringLiteral("Data"), QStringLiteral("Prova"), QStringLiteral("Acertos"), QStringLiteral("Resultado")},
+          "th");
   for (const auto &a : report.simulados)
     html += row({dateText(a.finishedMs.value_or(a.startedMs)), fromUtf8(a.title),
                  QStringLiteral("%1 de %2").arg(a.rightCount).arg(a.questionCount), verdict(a)});
@@ -62,7 +63,8 @@ QString simuladosHtml(const study::LearnerReport &report) {
 QString unreadHtml(const study::LearnerReport &report) {
   if (report.unreadTopics.empty()) return QStringLiteral("<p>Todos os tópicos foram lidos.</p>");
   QString html = QStringLiteral("<ul>");
-  for (const auto &title : report.unreadTopics) html += QStringLiteral("<li>%1</li>").arg(fromUtf8(title).toHtmlEscaped());
+  for (const auto &title : report.unreadTopics)
+    html += QStringLiteral("<li>%1</li>").arg(fromUtf8(title).toHtmlEscaped());
   return html + QStringLiteral("</ul>");
 }
 

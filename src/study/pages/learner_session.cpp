@@ -18,12 +18,16 @@ bool LearnerSession::open(int index) {
     WarningBox({problem}, QStringLiteral("Alunos"));
     return false;
   }
-  if (const QString error = m_profiles.setActive(index); !error.isEmpty()) WarningBox({error}, QStringLiteral("Alunos"));
+  if (const QString error = m_profiles.setActive(index); !error.isEmpty())
+    WarningBox({error}, QStringLiteral("Alunos"));
   MainWindowOptions options = m_base;
   options.settingsFile = m_profiles.settingsFile(index);
   options.studentName = m_profiles.profiles().at(std::size_t(index)).name;
   m_window = m_factory(options);
   m_current = index;
+  // with several learners the title says who studies now
+  if (m_profiles.count() > 1)
+    m_window->setWindowTitle(QStringLiteral("%1 - %2").arg(m_window->windowTitle(), options.studentName));
   installProfiles(*m_window, m_profiles, [this](int other) { switchTo(other); });
   connect(m_window.get(), &TformMain::closed, this, &LearnerSession::windowClosed, Qt::QueuedConnection);
   m_window->show();

@@ -32,20 +32,23 @@ QString exportProfile(const ProfileList &profiles, int index, const QString &out
   std::string bundle;
   try {
     const QString name = profiles.profiles().at(std::size_t(index)).name;
-    bundle = study::packLearner(name.toStdString(), stdBytes(settings), QFile::encodeName(profiles.recordFile(index)).toStdString());
+    bundle = study::packLearner(name.toStdString(), stdBytes(settings),
+                                QFile::encodeName(profiles.recordFile(index)).toStdString());
   } catch (const std::runtime_error &error) {
     return fromUtf8(error.what());
   }
   QSaveFile out(outPath);
   if (!out.open(QIODevice::WriteOnly) || out.write(qtBytes(bundle)) != qint64(bundle.size()) || !out.commit())
-    return QStringLiteral("O arquivo \"%1\" não pôde ser gravado: %2").arg(QDir::toNativeSeparators(outPath), out.errorString());
+    return QStringLiteral("O arquivo \"%1\" não pôde ser gravado: %2")
+        .arg(QDir::toNativeSeparators(outPath), out.errorString());
   return {};
 }
 
 QString importProfile(ProfileList &profiles, const QString &inPath, int *added) {
   QFile file(inPath);
   if (!file.open(QIODevice::ReadOnly))
-    return QStringLiteral("O arquivo \"%1\" não pôde ser aberto: %2").arg(QDir::toNativeSeparators(inPath), file.errorString());
+    return QStringLiteral("O arquivo \"%1\" não pôde ser aberto: %2")
+        .arg(QDir::toNativeSeparators(inPath), file.errorString());
   if (file.size() > kMaxBundleBytes) return QStringLiteral("O arquivo é grande demais para ser um aluno exportado.");
   std::string error;
   const auto bundle = study::unpackLearner(stdBytes(file.readAll()), error);
@@ -56,7 +59,8 @@ QString importProfile(ProfileList &profiles, const QString &inPath, int *added) 
     return fromUtf8(problem);
   const QString name = profiles.freeName(fromUtf8(bundle->name));
   std::vector<std::pair<QString, QByteArray>> files;
-  if (!bundle->settings.empty()) files.emplace_back(QFileInfo(profiles.settingsFile(0)).fileName(), qtBytes(bundle->settings));
+  if (!bundle->settings.empty())
+    files.emplace_back(QFileInfo(profiles.settingsFile(0)).fileName(), qtBytes(bundle->settings));
   if (!bundle->record.empty()) files.emplace_back(ProfileList::recordFileName(), qtBytes(bundle->record));
   if (QString failure = profiles.createWithFiles(name, files); !failure.isEmpty()) return failure;
   if (added) *added = profiles.count() - 1;

@@ -31,7 +31,8 @@ QPushButton *button(const QString &text, const char *name, QWidget *parent) {
 
 }  // namespace
 
-ProfilesDialog::ProfilesDialog(ProfileList &profiles, Purpose purpose, std::function<void()> saveActive, QWidget *parent)
+ProfilesDialog::ProfilesDialog(ProfileList &profiles, Purpose purpose, std::function<void()> saveActive,
+                               QWidget *parent)
     : QDialog(parent), m_profiles(profiles), m_purpose(purpose), m_saveActive(std::move(saveActive)) {
   setObjectName(QStringLiteral("dlgProfiles"));
   setWindowTitle(purpose == Purpose::Start ? QStringLiteral("Quem vai estudar?") : QStringLiteral("Trocar de aluno"));
@@ -98,7 +99,7 @@ void ProfilesDialog::updateButtons() {
   m_rename->setEnabled(any);
   m_export->setEnabled(any);
   // the learner in use keeps their files open: another must be chosen first
-  m_remove->setEnabled(any && m_profiles.count() > 1 && !(m_purpose == Purpose::Switch && row == m_profiles.active()));
+  m_remove->setEnabled(any && m_profiles.count() > 1 && (m_purpose == Purpose::Start || row != m_profiles.active()));
 }
 
 void ProfilesDialog::addLearner() {
@@ -130,6 +131,8 @@ void ProfilesDialog::removeLearner() {
                                 "serão apagados deste computador.")},
                 kCaption))
     return;
+  // at start nobody studies yet: the last learner may go too, another becomes the last one
+  if (m_purpose == Purpose::Start && row == m_profiles.active()) m_profiles.setActive(row == 0 ? 1 : 0);
   if (const QString error = m_profiles.remove(row); !error.isEmpty()) return WarningBox({error}, kCaption);
   fill(row);
 }
@@ -151,7 +154,8 @@ void ProfilesDialog::importLearner() {
   const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Importar aluno"), QString(), kFileFilter);
   if (path.isEmpty()) return;
   int added = -1;
-  if (const QString error = importProfile(m_profiles, path, &added); !error.isEmpty()) return ErrorBox({error}, kCaption);
+  if (const QString error = importProfile(m_profiles, path, &added); !error.isEmpty())
+    return ErrorBox({error}, kCaption);
   fill(added);
 }
 

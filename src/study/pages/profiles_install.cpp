@@ -13,7 +13,8 @@ namespace vl {
 namespace {
 
 void switchLearner(TformMain &window, ProfileList &profiles, const std::function<void(int)> &switchTo) {
-  ProfilesDialog dialog(profiles, ProfilesDialog::Purpose::Switch, [&window] { window.saveUserDataNow(); }, &window);
+  ProfilesDialog dialog(
+      profiles, ProfilesDialog::Purpose::Switch, [&window] { window.saveUserDataNow(); }, &window);
   if (dialog.exec() != QDialog::Accepted || dialog.chosen() == profiles.active()) return;
   if (const QString problem = profiles.folderProblem(dialog.chosen()); !problem.isEmpty())
     return WarningBox({problem}, QStringLiteral("Trocar de aluno"));

@@ -52,8 +52,8 @@ class LearnerProfiles : public ::testing::Test {
     core.write("module");
     profiles.load();
     options.programPath = dir.filePath(QStringLiteral("VL"));
-    options.databaseFactory = vltest::fakeFactory(vltest::moduleWith(
-        {topic(1, "Legislação", "", "rtf", "LEGI0001"), topic(2, "Código", "", "rtf", "LEGI0002")}));
+    options.databaseFactory = vltest::fakeFactory(
+        vltest::moduleWith({topic(1, "Legislação", "", "rtf", "LEGI0001"), topic(2, "Código", "", "rtf", "LEGI0002")}));
     options.singleInstanceCheck = false;
   }
   static std::unique_ptr<TformMain> build(const MainWindowOptions &o) {
@@ -185,9 +185,15 @@ TEST_F(LearnerProfiles, TheReportStatesSubjectsSimuladosAndUnreadTopics) {
 
 TEST(ReportCsv, FieldsAreQuotedAndFormulasNeutralised) {
   const std::pair<const char *, const char *> cases[] = {
-      {"Código", "Código"},         {"a;b", "\"a;b\""},       {"diz \"oi\"", "\"diz \"\"oi\"\"\""},
-      {"=1+1", "'=1+1"},            {"+55", "'+55"},          {"-x", "'-x"},
-      {"@x", "'@x"},                {"linha\nduas", "\"linha\nduas\""}, {"", ""},
+      {"Código", "Código"},
+      {"a;b", "\"a;b\""},
+      {"diz \"oi\"", "\"diz \"\"oi\"\"\""},
+      {"=1+1", "'=1+1"},
+      {"+55", "'+55"},
+      {"-x", "'-x"},
+      {"@x", "'@x"},
+      {"linha\nduas", "\"linha\nduas\""},
+      {"", ""},
   };
   for (const auto &[in, out] : cases) EXPECT_EQ(csvField(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
 }
