@@ -201,6 +201,7 @@ class TformMain : public QMainWindow, public LoaderHost {
   void finishInitialisation(bool closing);
   bool confirmClose();
   void writeSettingsAtClose();
+  void saveUserDataAndSettings();
   void loadLayoutAndConfig();
   void loadPersistent();
   void collectPersistent();

@@ -291,9 +291,13 @@ bool TformMain::confirmClose() {
 
 void TformMain::saveUserDataNow() {
   m_store.beginReport();
+  saveUserDataAndSettings();
+  m_store.endReport();
+}
+
+void TformMain::saveUserDataAndSettings() {
   if (m_hooks.saveUserData && (!m_hooks.userDataChanged || m_hooks.userDataChanged())) m_hooks.saveUserData(*this);
   writeSettingsAtClose();
-  m_store.endReport();
 }
 
 void TformMain::closeEvent(QCloseEvent *event) {
@@ -302,9 +306,11 @@ void TformMain::closeEvent(QCloseEvent *event) {
     return;
   }
   // whatever cannot be kept is listed in one box, shown before the program ends
+  m_store.beginReport();
   // the comment window closes with the program, keeping its text and its size
   if (QAction *comment = action(cmd::kShowComment); comment && comment->isChecked()) comment->trigger();
-  saveUserDataNow();
+  saveUserDataAndSettings();
+  m_store.endReport();
   event->accept();
   emit closed();
 }
