@@ -71,7 +71,7 @@ bool openGame(TformMain &window, ListPage &list, const TNodeData &topic, const Q
   setup.topicId = topic.TopicId;
   setup.section = number;
   setup.player = player;
-  setup.hallPath = ChangeFileExtension(window.settingsPath(), QStringLiteral(".gme"));
+  setup.hallPath = window.sharedResultsPath(QStringLiteral(".gme"));
   setup.settings = window.settings();
   setup.signs = poolOf(window, number == 4);
   TformMain *main = &window;

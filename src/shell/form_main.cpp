@@ -72,7 +72,8 @@ TformMain::TformMain(MainWindowOptions options, TfrmSplash *splash, QWidget *par
     : QMainWindow(parent),
       m_options(std::move(options)),
       m_userData(ChooseUserDataFolder(programFile(m_options))),
-      m_store(m_userData.filePath(settingsFileName(m_options))),
+      m_store(m_options.settingsFile.isEmpty() ? m_userData.filePath(settingsFileName(m_options))
+                                               : m_options.settingsFile),
       m_splash(splash) {
   setObjectName(QStringLiteral("formMain"));
   // 1. owned lists
@@ -133,6 +134,10 @@ TformMain::TformMain(MainWindowOptions options, TfrmSplash *splash, QWidget *par
   }
   showBlankPage();
   syncCommands();
+}
+
+QString TformMain::sharedResultsPath(const QString &extension) const {
+  return m_userData.filePath(ChangeFileExtension(settingsFileName(m_options), extension));
 }
 
 TformMain::~TformMain() {

@@ -54,6 +54,8 @@ struct MainWindowOptions {
   ModuleDatabaseFactory databaseFactory;  // connections for module files
   int initDelayMs = 1000;    // timerInit
   bool singleInstanceCheck = true;
+  QString settingsFile;      // the learner's own settings file; empty: the one of the user data folder
+  QString studentName;       // the learner's name, the student name until one is saved
 };
 
 class TformMain : public QMainWindow, public LoaderHost {
@@ -164,6 +166,10 @@ class TformMain : public QMainWindow, public LoaderHost {
   // record live beside it.
   const QString &settingsPath() const { return m_settingsPath; }
   const UserDataFolder &userDataFolder() const { return m_userData; }
+  // The results of exams (".exm") and games (".gme"): shared by every learner of the computer.
+  QString sharedResultsPath(const QString &extension) const;
+  // Saves what closing saves (the user's data and settings) without closing; one box lists what failed.
+  void saveUserDataNow();
   const QString &coreModulePath() const { return m_corePath; }
 
  signals:
@@ -195,6 +201,7 @@ class TformMain : public QMainWindow, public LoaderHost {
   void finishInitialisation(bool closing);
   bool confirmClose();
   void writeSettingsAtClose();
+  void saveUserDataAndSettings();
   void loadLayoutAndConfig();
   void loadPersistent();
   void collectPersistent();

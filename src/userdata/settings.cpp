@@ -110,7 +110,7 @@ void readPersistent(const IniFile &ini, Settings &s) {
   for (int i = kMaxRecentSearches - 1; i >= 0; --i) addRecentSearch(s.recentSearches, ini.readString(search, QString::number(i)));
 
   const QString p = S(kSectionPersistent);
-  s.user = ini.readString(p, "User", LoginName());
+  s.user = ini.readString(p, "User", s.fallbackUser.isEmpty() ? LoginName() : s.fallbackUser);
   s.textSize = qBound(kMinTextSize, ini.readInteger(p, "TextSize", d.textSize), kMaxTextSize);
   s.soundsEnabled = ini.readBool(p, "SoundsOff", d.soundsEnabled);
   s.statusBarVisible = ini.readBool(p, "StatusBar.Visible", d.statusBarVisible);

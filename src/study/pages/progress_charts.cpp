@@ -1,5 +1,7 @@
 #include "study/pages/progress_charts.h"
 
+#include "study/pages/simulado_result.h"
+
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
@@ -73,12 +75,6 @@ void attachAxes(QChart *chart, QAbstractSeries *series, const QStringList &categ
 
 }  // namespace
 
-QString subjectName(const std::string &table) {
-  QString name = QString::fromStdString(table);
-  if (name.startsWith(QStringLiteral("Questões de "))) name = name.mid(12);
-  return name;
-}
-
 QString dayText(std::int64_t day) { return QDate(1970, 1, 1).addDays(day).toString(QStringLiteral("dd/MM")); }
 
 QChart *subjectsChart(const study::ProgressFigures &f) {
@@ -89,7 +85,7 @@ QChart *subjectsChart(const study::ProgressFigures &f) {
   QStringList names;
   // Horizontal bars run bottom-up: the first subject goes on top.
   for (auto s = f.subjects.rbegin(); s != f.subjects.rend(); ++s) {
-    names << subjectName(s->table);
+    names << subjectName(QString::fromStdString(s->table));
     *seen << 100.0 * s->seenShare();
     *right << 100.0 * s->recentRightShare();
   }

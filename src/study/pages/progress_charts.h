@@ -12,8 +12,6 @@ QT_END_NAMESPACE
 
 namespace vl {
 
-// A subject's name as shown: the question table's name without "Questões de ".
-QString subjectName(const std::string &table);
 // "dd/MM" of a local day number.
 QString dayText(std::int64_t day);
 

@@ -176,6 +176,11 @@ void ProgressPage::readModule() {
   m_filling = false;
 }
 
+QString ProgressPage::chosenRuleName() const {
+  const SimuladoRuleText *rule = currentRule();
+  return rule ? QString::fromStdString(rule->rule.name) : QString();
+}
+
 const SimuladoRuleText *ProgressPage::currentRule() const {
   const int k = m_rule->currentIndex();
   return k >= 0 && k < m_rules.size() ? &m_rules[k] : nullptr;

@@ -52,6 +52,8 @@ class ProgressPage : public QObject {
   void refresh();
   QString announcement() const;
   const study::ProgressFigures &figures() const { return m_figures; }
+  // The rule set the readiness is computed for; empty when the module has none.
+  QString chosenRuleName() const;
   // The page as text, for the clipboard.
   void composeCopy(QTextDocument &buffer) const;
   // The page as a document with the charts' pictures, for the printer.

@@ -13,6 +13,7 @@
 
 #include "study/memory/local_day.h"
 #include "study/pages/progress_charts.h"
+#include "study/pages/simulado_result.h"
 #include "study/pages/progress_page.h"
 
 namespace vl {
@@ -65,7 +66,7 @@ QStringList ProgressPage::planLines(bool links) const {
     lines << QStringLiteral("• %1 que você ainda não viu (numa prova por matéria ou num simulado).")
                  .arg(countText(p.newQuestions, QStringLiteral("questão nova"), QStringLiteral("questões novas")));
   if (!p.weakestSubject.empty()) {
-    const QString subject = subjectName(p.weakestSubject);
+    const QString subject = subjectName(QString::fromStdString(p.weakestSubject));
     QStringList topics;
     for (const std::string &id : p.unreadTopics) {
       const QString topic = QString::fromStdString(id);
@@ -92,7 +93,7 @@ QStringList ProgressPage::figureLines() const {
   QStringList lines{QStringLiteral("Por matéria (questões vistas; acertos nos últimos 30 dias):")};
   for (const study::SubjectProgress &s : f.subjects)
     lines << QStringLiteral("%1: %2 de %3 vistas (%4); %5")
-                 .arg(subjectName(s.table))
+                 .arg(subjectName(QString::fromStdString(s.table)))
                  .arg(s.seen)
                  .arg(s.bank)
                  .arg(percentText(s.seenShare()))

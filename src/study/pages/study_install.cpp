@@ -15,6 +15,7 @@
 #include "study/learner_record.h"
 #include "study/pages/exam_topic_page.h"
 #include "study/pages/review_install.h"
+#include "study/pages/record_holder.h"
 #include "study/pages/simulado_page.h"
 #include "study/pages/simulado_result.h"
 #include "study/pages/simulado_window.h"
@@ -24,12 +25,6 @@ namespace vl {
 namespace {
 
 const QString kRecordFile = QStringLiteral("VL-registro.db");
-
-struct RecordHolder : QObject {
-  RecordHolder(const QString &path, QObject *parent)
-      : QObject(parent), record(QFile::encodeName(path).toStdString(), QDateTime::currentMSecsSinceEpoch()) {}
-  study::LearnerRecord record;
-};
 
 bool isSimulado(const TNodeData *topic) {
   return topic && topic->Kind == KindExam && topic->TableName.compare(kSimuladoTable, Qt::CaseInsensitive) == 0;

@@ -197,7 +197,7 @@ void CopyPrint::Print() {
 }
 
 QString CopyPrint::hallOfFamePath() const {
-  return ChangeFileExtension(m_window.settingsPath(), QStringLiteral(".gme"));
+  return m_window.sharedResultsPath(QStringLiteral(".gme"));
 }
 
 void CopyPrint::SendHallOfFame() {
