@@ -14,6 +14,8 @@
 #include "shell/node_data.h"
 #include "shell/topic_tree.h"
 #include "shell/vl_tables.h"
+#include "shell/text_size_follow.h"
+#include "userdata/look.h"
 #include "userdata/settings.h"
 
 namespace vl {
@@ -36,7 +38,8 @@ QList<ExamQuestion> readQuestions(ModuleTable &table) {
     q.para = table.asText(QStringLiteral("PARA"));
     // Optional columns: the sign shown beside the question and the explanation after the answer.
     if (table.hasField(QStringLiteral("PLACA"))) q.sign = table.asText(QStringLiteral("PLACA")).trimmed();
-    if (table.hasField(QStringLiteral("EXPLICACAO"))) q.explanation = table.asText(QStringLiteral("EXPLICACAO")).trimmed();
+    if (table.hasField(QStringLiteral("EXPLICACAO")))
+      q.explanation = table.asText(QStringLiteral("EXPLICACAO")).trimmed();
     out.append(q);
   }
   return out;
@@ -79,8 +82,9 @@ bool ExamLauncher::askName(const QString &caption, const QString &prompt, bool e
 
 bool ExamLauncher::closeRunningGame(bool forExam) {
   const ShellHooks &hooks = m_window.hooks();
-  const QString question = forExam ? QStringLiteral("Para iniciar uma prova tem que sair do jogo, deseja terminar agora?")
-                                   : QStringLiteral("Para iniciar outro jogo tem que sair deste, deseja terminar agora?");
+  const QString question = forExam
+                               ? QStringLiteral("Para iniciar uma prova tem que sair do jogo, deseja terminar agora?")
+                               : QStringLiteral("Para iniciar outro jogo tem que sair deste, deseja terminar agora?");
   return !hooks.closeGameWindow || hooks.closeGameWindow(question);
 }
 
@@ -141,6 +145,8 @@ void ExamLauncher::startExam() {
     ErrorBox(moduleProblem(e).lines(), topic->Title);
     return;
   }
+  m_exam->setPalette(lookPalette(currentLook(m_window.settings()), LookArea::Panel));
+  followTextSize(m_window, m_exam);
   m_window.settingsStore().LoadPlacement(m_exam, QString::fromUtf16(kSectionExamPos), true);
   PlayEventSound(QStringLiteral("WIN_OPEN"));
   m_exam->show();

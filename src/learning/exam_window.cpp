@@ -1,4 +1,5 @@
 #include "shell/command_names.h"
+#include "controls/painted_accessible.h"
 #include "learning/exam_window.h"
 
 #include <QAction>
@@ -47,7 +48,9 @@ QIcon digitIcon(int digit, DigitLook look) {
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
-  const QColor fill = look == DigitLook::Right ? QColor(0, 150, 0) : look == DigitLook::Wrong ? QColor(170, 0, 0) : QColor(40, 90, 170);
+  const QColor fill = look == DigitLook::Right   ? QColor(0, 150, 0)
+                      : look == DigitLook::Wrong ? QColor(170, 0, 0)
+                                                 : QColor(40, 90, 170);
   p.setPen(QPen(fill.darker(150), 1));
   p.setBrush(fill);
   p.drawRoundedRect(QRectF(1, 1, 20, 20), 4, 4);
@@ -61,7 +64,7 @@ QIcon digitIcon(int digit, DigitLook look) {
 }
 
 QIcon statusIcon(unsigned char status) {
-  const QColor c = status == QuestionState::Right ? QColor(0, 150, 0)
+  const QColor c = status == QuestionState::Right   ? QColor(0, 150, 0)
                    : status == QuestionState::Wrong ? QColor(170, 0, 0)
                                                     : QColor(150, 150, 150);
   QPixmap pixmap(14, 14);
@@ -83,7 +86,8 @@ QString questionHint(const QString &text) {
 }
 
 const char *const kAutoOnHint = "Autossequência ativada|Após responder, passa à questão seguinte automaticamente.";
-const char *const kAutoOffHint = "Autossequência desativada, use as setas|Não passa à questão seguinte automaticamente.";
+const char *const kAutoOffHint =
+    "Autossequência desativada, use as setas|Não passa à questão seguinte automaticamente.";
 
 }  // namespace
 
@@ -91,8 +95,7 @@ TfrmVLExam::TfrmVLExam(ExamInputs inputs, QWidget *parent) : QWidget(parent, Qt:
   setObjectName(QStringLiteral("TfrmVLExam"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(m_in.caption);
-  const std::uint32_t seed =
-      m_in.seed ? m_in.seed : std::uint32_t(QDateTime::currentMSecsSinceEpoch() & 0xFFFFFFFFu);
+  const std::uint32_t seed = m_in.seed ? m_in.seed : std::uint32_t(QDateTime::currentMSecsSinceEpoch() & 0xFFFFFFFFu);
   m_session = std::make_unique<ExamSession>(m_in.questions, seed);
   m_balloon = new TVLBalloon(this);
 
@@ -179,7 +182,8 @@ void TfrmVLExam::buildLayout() {
   auto *page = new QVBoxLayout(questionPage);
   auto *header = new QHBoxLayout;
   auto *headerTexts = new QVBoxLayout;
-  m_labelDate = new QLabel(SafeFormat(QStringLiteral("Data: %s"), {userLocale().toString(QDate::currentDate(), QLocale::LongFormat)}));
+  m_labelDate = new QLabel(
+      SafeFormat(QStringLiteral("Data: %s"), {userLocale().toString(QDate::currentDate(), QLocale::LongFormat)}));
   m_labelDate->setObjectName(QStringLiteral("labelDate"));
   m_labelStudent = new QLabel(SafeFormat(QStringLiteral("Aluno: %s"), {m_in.student}));
   m_labelStudent->setObjectName(QStringLiteral("labelStudent"));
@@ -199,6 +203,7 @@ void TfrmVLExam::buildLayout() {
   headerTexts->addWidget(m_labelNumber, 0, Qt::AlignLeft);
   header->addLayout(headerTexts, 1);
   m_clock = new TLiquidIndicator(this, 5);
+  setAccessible(m_clock, QAccessible::Clock);
   m_clock->setObjectName(QStringLiteral("clockExam"));
   m_clock->setToolTip(QStringLiteral("Tempo transcorrido"));
   const int clockHeight = 2 * m_labelStudent->sizeHint().height();
@@ -226,7 +231,8 @@ void TfrmVLExam::buildLayout() {
 
   m_link = new TBV_LinkLabel(QString(), this);
   m_link->setObjectName(QStringLiteral("linkReference"));
-  m_link->setToolTip(QStringLiteral("Link ao embasamento legal da resposta certa.\nClique com shift pressionado para não ocultar a janela."));
+  m_link->setToolTip(QStringLiteral(
+      "Link ao embasamento legal da resposta certa.\nClique com shift pressionado para não ocultar a janela."));
   connect(m_link, &TBV_LinkLabel::clicked, this, [this] {
     m_linkHintGiven = true;
     const int k = m_session->current();
@@ -362,7 +368,8 @@ void TfrmVLExam::buildQuestionArea(QVBoxLayout *area) {
   m_labelExplanation->setObjectName(QStringLiteral("labelExplanation"));
   m_labelExplanation->setWordWrap(true);
   m_labelExplanation->setTextFormat(Qt::PlainText);
-  m_labelExplanation->setStyleSheet(QStringLiteral("background:#fff8d8;color:#3a3000;border:1px solid #e0cf8a;padding:6px"));
+  m_labelExplanation->setStyleSheet(
+      QStringLiteral("background:#fff8d8;color:#3a3000;border:1px solid #e0cf8a;padding:6px"));
   m_labelExplanation->hide();
   area->addWidget(m_labelExplanation);
   area->addStretch(1);
@@ -377,8 +384,10 @@ void TfrmVLExam::toggleAutoAdvance() {
   const bool on = autoAdvance();
   m_autoButton->setChecked(on);
   m_autoButton->setToolTip(displayBreaks(QString::fromUtf8(on ? kAutoOnHint : kAutoOffHint)));
-  if (on && m_session->state() == ExamState::Answered) onNext(false);
-  else enterState();
+  if (on && m_session->state() == ExamState::Answered)
+    onNext(false);
+  else
+    enterState();
 }
 
 void TfrmVLExam::showEvent(QShowEvent *event) {
@@ -400,8 +409,10 @@ void TfrmVLExam::enterState() {
   } else {
     m_timerCounter->stop();
   }
-  if (c.advance) m_timerNext->start(m_session->advanceDelay());
-  else if (m_session->state() != ExamState::Idle) m_timerNext->stop();
+  if (c.advance)
+    m_timerNext->start(m_session->advanceDelay());
+  else if (m_session->state() != ExamState::Idle)
+    m_timerNext->stop();
   for (QToolButton *b : m_answerButtons) b->setEnabled(c.answers);
   m_speakButton->setEnabled(m_session->current() >= 0 && SpeechAvailable());
   updateAnswerLooks();
@@ -415,8 +426,10 @@ void TfrmVLExam::updateAnswerLooks() {
     if (k >= 0) {
       const QuestionState &s = m_session->questionState(k);
       if (s.status == QuestionState::Right || s.status == QuestionState::Wrong) {
-        if (i == s.correct) look = DigitLook::Right;
-        else if (i == s.chosen) look = DigitLook::Wrong;
+        if (i == s.correct)
+          look = DigitLook::Right;
+        else if (i == s.chosen)
+          look = DigitLook::Wrong;
       }
     }
     // A disabled button keeps its look: the same picture for both modes.
@@ -424,8 +437,7 @@ void TfrmVLExam::updateAnswerLooks() {
     const QPixmap pixmap = digitIcon(i + 1, look).pixmap(22, 22);
     icon.addPixmap(pixmap, QIcon::Normal);
     icon.addPixmap(pixmap, QIcon::Disabled);
-    if (look == DigitLook::Normal && !m_answerButtons[i]->isEnabled())
-      icon = digitIcon(i + 1, DigitLook::Normal);
+    if (look == DigitLook::Normal && !m_answerButtons[i]->isEnabled()) icon = digitIcon(i + 1, DigitLook::Normal);
     m_answerButtons[i]->setIcon(icon);
   }
 }
@@ -437,7 +449,8 @@ void TfrmVLExam::fillQuestion() {
   const QString reference = ReferenceText(m_in.reference, q);
   m_link->setText(reference);
   m_link->setEnabled(!IsBlank(reference) && !IsBlank(q.jump) && bool(m_in.jump));
-  m_labelDate->setText(SafeFormat(QStringLiteral("Data: %s"), {userLocale().toString(QDate::currentDate(), QLocale::LongFormat)}));
+  m_labelDate->setText(
+      SafeFormat(QStringLiteral("Data: %s"), {userLocale().toString(QDate::currentDate(), QLocale::LongFormat)}));
   m_labelNumber->setText(SafeFormat(QStringLiteral("Questão Nº %d"), {k + 1}) + QStringLiteral("  ▾"));
   m_labelQuestion->setText(q.question);
   showSign(q);
@@ -467,7 +480,9 @@ void TfrmVLExam::showExplanation() {
   m_labelExplanation->setVisible(answered && !IsBlank(text));
 }
 
-bool TfrmVLExam::autoReading() const { return m_in.settings && m_in.settings->autoSpeech && m_in.settings->soundsEnabled; }
+bool TfrmVLExam::autoReading() const {
+  return m_in.settings && m_in.settings->autoSpeech && m_in.settings->soundsEnabled;
+}
 
 void TfrmVLExam::readAloud() {
   const int k = m_session->current();
@@ -533,8 +548,10 @@ void TfrmVLExam::chooseAnswer(int slot) {
     m_balloon->hide();
     m_timerBalloon->stop();
     giveBalloon(message + u'|' +
-                    (autoAdvance() ? QStringLiteral("Agora é só aguardar que a pergunta seguinte será mostrada automaticamente|ou pressione a seta para a direita.")
-                                   : QStringLiteral("Agora pressione aqui para passar à pergunta seguinte|ou ative a autossequência pressionando o primeiro botão.")),
+                    (autoAdvance() ? QStringLiteral("Agora é só aguardar que a pergunta seguinte será mostrada "
+                                                    "automaticamente|ou pressione a seta para a direita.")
+                                   : QStringLiteral("Agora pressione aqui para passar à pergunta seguinte|ou ative a "
+                                                    "autossequência pressionando o primeiro botão.")),
                 m_nextButton, true);
   }
   enterState();
@@ -600,9 +617,9 @@ bool TfrmVLExam::reviewing() const { return m_pages->currentWidget() == m_review
 
 void TfrmVLExam::showReview() {
   const int right = m_session->rightCount(), wrong = m_session->wrongCount(), total = m_session->count();
-  m_reviewSummary->setText(SafeFormat(QStringLiteral("Revisão da prova: %d corretas, %d erradas, %d sem resposta, de %d questões. Tempo: %s"),
-                                      {right, wrong, total - right - wrong, total,
-                                       FormatElapsed(m_session->elapsed(), true).text}));
+  m_reviewSummary->setText(SafeFormat(
+      QStringLiteral("Revisão da prova: %d corretas, %d erradas, %d sem resposta, de %d questões. Tempo: %s"),
+      {right, wrong, total - right - wrong, total, FormatElapsed(m_session->elapsed(), true).text}));
   m_reviewList->clear();
   while (QLayoutItem *item = m_mapGrid->takeAt(0)) {
     delete item->widget();
@@ -615,8 +632,11 @@ void TfrmVLExam::showReview() {
     cell->setObjectName(QStringLiteral("cellQuestion%1").arg(k + 1));
     cell->setText(QString::number(k + 1));
     cell->setFixedSize(34, 26);
-    const char *colour = s.status == QuestionState::Right ? "#2e8b3a" : s.status == QuestionState::Wrong ? "#b22222" : "#9a9a9a";
-    cell->setStyleSheet(QStringLiteral("QToolButton{background:%1;color:white;font-weight:bold;border-radius:3px}").arg(QLatin1String(colour)));
+    const char *colour = s.status == QuestionState::Right   ? "#2e8b3a"
+                         : s.status == QuestionState::Wrong ? "#b22222"
+                                                            : "#9a9a9a";
+    cell->setStyleSheet(QStringLiteral("QToolButton{background:%1;color:white;font-weight:bold;border-radius:3px}")
+                            .arg(QLatin1String(colour)));
     cell->setToolTip(s.status == QuestionState::Right   ? QStringLiteral("Correta")
                      : s.status == QuestionState::Wrong ? QStringLiteral("Errada")
                                                         : QStringLiteral("Sem resposta"));

@@ -12,6 +12,8 @@
 #include "common/event_watch.h"
 #include "controls/vl_image.h"
 #include "controls/vl_text.h"
+#include "controls/painted_accessible.h"
+#include "learning/card_keys.h"
 #include "learning/game_cards.h"
 #include "learning/show_correct.h"
 #include "shell/event_sound.h"
@@ -39,7 +41,9 @@ TfrmVLGamePlacas::TfrmVLGamePlacas(GameSetup setup, bool namesRole, QWidget *par
   question->setObjectName(QStringLiteral("pnlQuestion"));
   auto *qLayout = new QVBoxLayout(question);
   qLayout->setContentsMargins(0, 0, 0, 0);
-  m_questionBand = new QLabel(m_names ? QStringLiteral("Selecione o nome cuja placa é") : QStringLiteral("Selecione a placa cujo nome é"), question);
+  m_questionBand = new QLabel(
+      m_names ? QStringLiteral("Selecione o nome cuja placa é") : QStringLiteral("Selecione a placa cujo nome é"),
+      question);
   m_questionBand->setAlignment(Qt::AlignCenter);
   m_questionBand->setWordWrap(true);
   qLayout->addWidget(m_questionBand);
@@ -82,6 +86,8 @@ TfrmVLGamePlacas::TfrmVLGamePlacas(GameSetup setup, bool namesRole, QWidget *par
     watchEvents(card, this);
     m_cards.push_back(card);
   }
+  auto *keys = new CardKeys(this, [this](int slot) { clickCard(slot); });
+  keys->setCards(QList<QWidget *>(m_cards.begin(), m_cards.end()), m_cols);
   m_signs.assign(size_t(count), -1);
   m_found.assign(size_t(count), false);
   m_cardColor = m_names ? QColor() : QColor(Qt::white);  // the name cards follow the palette
@@ -116,7 +122,8 @@ void TfrmVLGamePlacas::lookChanged() {
     card->setBorderStyle(flatLook() ? TVLPanel::Border::Single : TVLPanel::Border::None);
     card->setBevelOuter(flatLook() ? TVLPanel::Bevel::None : TVLPanel::Bevel::Lowered);
   }
-  if (m_questionPicture) m_questionPicture->setBevelOuter(flatLook() ? TVLPanel::Bevel::None : TVLPanel::Bevel::Lowered);
+  if (m_questionPicture)
+    m_questionPicture->setBevelOuter(flatLook() ? TVLPanel::Bevel::None : TVLPanel::Bevel::Lowered);
 }
 
 QString TfrmVLGamePlacas::firstHint() const {
@@ -220,7 +227,8 @@ void TfrmVLGamePlacas::showBoard() {
   m_boardShown = true;
   for (size_t i = 0; i < m_cards.size(); ++i) {
     if (m_names) {
-      static_cast<TVLText *>(m_cards[i])->setCaption(m_signs[i] >= 0 ? session().pool().sign(m_signs[i]).name : QString());
+      static_cast<TVLText *>(m_cards[i])
+          ->setCaption(m_signs[i] >= 0 ? session().pool().sign(m_signs[i]).name : QString());
     } else {
       auto *image = static_cast<TVLImage *>(m_cards[i]);
       loadPicture(*image, m_signs[i]);
@@ -237,6 +245,12 @@ void TfrmVLGamePlacas::markCard(size_t slot) {
   const bool found = m_boardShown && m_found[slot];
   m_cards[slot]->setColor(found ? QColor(255, 240, 170) : m_cardColor);
   m_cards[slot]->setToolTip(found ? QStringLiteral("Já encontrada") : QString());
+  // What a screen reader says of the card: its place, its name when shown, whether it was found.
+  QString name = (m_names ? QStringLiteral("Nome %1") : QStringLiteral("Placa %1")).arg(slot + 1);
+  if (m_names && m_boardShown) name += QStringLiteral(": ") + static_cast<TVLText *>(m_cards[slot])->caption();
+  if (!m_boardShown) name += QStringLiteral(", virada");
+  if (found) name += QStringLiteral(", já encontrada");
+  setAccessible(m_cards[slot], QAccessible::Button, name);
 }
 
 void TfrmVLGamePlacas::hideBoard() {
@@ -322,7 +336,8 @@ void TfrmVLGamePlacas::wrongChoice(int slot) {
     m_wrongWindow->setExplanation(QStringLiteral(" Não, esse nome é de"));
     loadPicture(*m_wrongWindow->imageView(), signIndex);
   } else {
-    m_wrongWindow->setExplanation(spoken() ? QStringLiteral(" NÃO, ESSA PLACA É") : QStringLiteral(" Não, essa placa é"));
+    m_wrongWindow->setExplanation(spoken() ? QStringLiteral(" NÃO, ESSA PLACA É")
+                                           : QStringLiteral(" Não, essa placa é"));
     m_wrongWindow->textView()->setCaption(spoken() ? sign.name.toUpper() : sign.name);
     if (spoken()) SpeakText(QStringLiteral("Não. %1. Essa placa é, %2").arg(setup().player, sign.name));
   }
@@ -363,7 +378,9 @@ void TfrmVLGamePlacas::placeWrongWindow() {
   const QRect frame = frameGeometry();
   const QRect screen = this->screen() ? this->screen()->availableGeometry() : frame;
   const int right = frame.right() + 4;
-  const int x = right + m_wrongWindow->width() <= screen.right() ? right : std::max(screen.left(), frame.left() - m_wrongWindow->width() - 4);
+  const int x = right + m_wrongWindow->width() <= screen.right()
+                    ? right
+                    : std::max(screen.left(), frame.left() - m_wrongWindow->width() - 4);
   m_wrongWindow->move(x, m_boardPanel->mapToGlobal(QPoint(0, 0)).y());
 }
 
