@@ -19,7 +19,7 @@ namespace vl {
 
 namespace {
 
-void paint(QWidget *w, const QColor &background, const QColor *text = nullptr) {
+void paint(QWidget *w, const QColor &background, const QColor *text = nullptr, const QColor *link = nullptr) {
   if (!w) return;
   QPalette pal = w->palette();
   pal.setColor(QPalette::Window, background);
@@ -27,6 +27,10 @@ void paint(QWidget *w, const QColor &background, const QColor *text = nullptr) {
   if (text) {
     pal.setColor(QPalette::WindowText, *text);
     pal.setColor(QPalette::Text, *text);
+  }
+  if (link) {
+    pal.setColor(QPalette::Link, *link);
+    pal.setColor(QPalette::LinkVisited, *link);
   }
   w->setPalette(pal);
   w->setAutoFillBackground(true);
@@ -168,7 +172,7 @@ void applyLookColours(const LookTargets &t, const LookColours &c) {
   }
   for (QWidget *w : t.frameAreas) paint(w, c.frame, &c.frameText);
   for (QWidget *w : t.textAreas) {
-    paint(w, c.window, &c.windowText);
+    paint(w, c.window, &c.windowText, &c.link);  // the topic links read on the text windows too
     setBorder(w, !flat);
   }
   for (QWidget *w : t.windowPanels) paint(w, c.window, &c.windowText);
