@@ -1,9 +1,14 @@
 #include "controls/hot_button.h"
 
+#include <QKeyEvent>
+
 #include <QBitmap>
 #include <QEnterEvent>
 #include <QPainter>
 #include <QPainterPath>
+
+#include "controls/focus_mark.h"
+#include "controls/painted_accessible.h"
 
 namespace vl {
 
@@ -34,8 +39,7 @@ QPixmap silhouette(const QPixmap &glyph, const QColor &colour) {
   QImage img = glyph.toImage().convertToFormat(QImage::Format_ARGB32);
   for (int y = 0; y < img.height(); ++y) {
     auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
-    for (int x = 0; x < img.width(); ++x)
-      line[x] = qRgba(colour.red(), colour.green(), colour.blue(), qAlpha(line[x]));
+    for (int x = 0; x < img.width(); ++x) line[x] = qRgba(colour.red(), colour.green(), colour.blue(), qAlpha(line[x]));
   }
   QPixmap out = QPixmap::fromImage(img);
   out.setDevicePixelRatio(glyph.devicePixelRatio());
@@ -47,18 +51,46 @@ QPixmap silhouette(const QPixmap &glyph, const QColor &colour) {
 TBV_hotButton::TBV_hotButton(QWidget *parent) : QAbstractButton(parent) {
   resize(19, 19);
   setCursor(Qt::PointingHandCursor);
-  setFocusPolicy(Qt::NoFocus);
+  // Reached by Tab, not taken by a click: a click leaves the focus where the user was.
+  setFocusPolicy(Qt::TabFocus);
+  installPaintedAccessibility();
   setAttribute(Qt::WA_Hover);
 }
 
-void TBV_hotButton::setGlyph(const QPixmap &pixmap) { glyph_ = pixmap; updateGeometry(); update(); }
-void TBV_hotButton::setDisabledGlyph(const QPixmap &pixmap) { disabledGlyph_ = pixmap; update(); }
-void TBV_hotButton::setHotStyle(bool on) { hotStyle_ = on; update(); }
-void TBV_hotButton::setMonoGlyphInHotStyle(bool on) { mono_ = on; update(); }
-void TBV_hotButton::setTransparent(bool on) { transparent_ = on; setAttribute(Qt::WA_TranslucentBackground, on); update(); }
-void TBV_hotButton::setTransparentGlyph(bool on) { transparentGlyph_ = on; update(); }
-void TBV_hotButton::setRoundCorners(Corners corners) { corners_ = corners; update(); }
-void TBV_hotButton::setHeldDown(bool down) { heldDown_ = down; update(); }
+void TBV_hotButton::setGlyph(const QPixmap &pixmap) {
+  glyph_ = pixmap;
+  updateGeometry();
+  update();
+}
+void TBV_hotButton::setDisabledGlyph(const QPixmap &pixmap) {
+  disabledGlyph_ = pixmap;
+  update();
+}
+void TBV_hotButton::setHotStyle(bool on) {
+  hotStyle_ = on;
+  update();
+}
+void TBV_hotButton::setMonoGlyphInHotStyle(bool on) {
+  mono_ = on;
+  update();
+}
+void TBV_hotButton::setTransparent(bool on) {
+  transparent_ = on;
+  setAttribute(Qt::WA_TranslucentBackground, on);
+  update();
+}
+void TBV_hotButton::setTransparentGlyph(bool on) {
+  transparentGlyph_ = on;
+  update();
+}
+void TBV_hotButton::setRoundCorners(Corners corners) {
+  corners_ = corners;
+  update();
+}
+void TBV_hotButton::setHeldDown(bool down) {
+  heldDown_ = down;
+  update();
+}
 
 QSize TBV_hotButton::sizeHint() const {
   if (glyph_.isNull()) return QSize(19, 19);
@@ -131,6 +163,16 @@ void TBV_hotButton::paintEvent(QPaintEvent *) {
   if (frame == FrameLook::Lowered) at += QPoint(1, 1);
   p.setRenderHint(QPainter::Antialiasing, false);
   p.drawPixmap(at, pic);
+  paintFocusMark(p, *this);
+}
+
+void TBV_hotButton::keyPressEvent(QKeyEvent *event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && isEnabled()) {
+    click();
+    return;
+  }
+  QAbstractButton::keyPressEvent(event);
 }
 
 void TBV_hotButton::setHot(bool hot) {

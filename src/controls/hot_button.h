@@ -60,6 +60,7 @@ class TBV_hotButton : public QAbstractButton {
   void enterEvent(QEnterEvent *event) override;
   void leaveEvent(QEvent *event) override;
   void changeEvent(QEvent *event) override;
+  void keyPressEvent(QKeyEvent *event) override;  // Enter clicks as Space does
 
  private:
   QPixmap preparedGlyph(const QPixmap &source) const;

@@ -5,6 +5,7 @@
 #include <QHelpEvent>
 #include <QImageReader>
 #include <QMouseEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStatusTipEvent>
 #include <QToolTip>
@@ -13,6 +14,9 @@
 
 #include "controls/hot_spot_block.h"
 #include "formats/metafile/metafile.h"
+
+#include "controls/focus_mark.h"
+#include "controls/painted_accessible.h"
 
 namespace vl {
 
@@ -31,7 +35,8 @@ void HotPicture::load(const QByteArray &bytes, const QString &extension) {
   const QString ext = extension.toLower();
   if (ext == u"wmf" || ext == u"emf") {
     const QSizeF natural = metafileNaturalSize(bytes);
-    if (natural.isEmpty()) throw EHotImageError(QStringLiteral("A imagem (.%1) está danificada ou não é um metarquivo.").arg(ext));
+    if (natural.isEmpty())
+      throw EHotImageError(QStringLiteral("A imagem (.%1) está danificada ou não é um metarquivo.").arg(ext));
     m_metafile = bytes;
     m_size = natural.toSize().expandedTo(QSize(1, 1));
     return;
@@ -43,7 +48,8 @@ void HotPicture::load(const QByteArray &bytes, const QString &extension) {
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer, ext.toLatin1());
   QImage image = reader.read();
-  if (image.isNull()) throw EHotImageError(QStringLiteral("A imagem (.%1) está danificada: %2").arg(ext, reader.errorString()));
+  if (image.isNull())
+    throw EHotImageError(QStringLiteral("A imagem (.%1) está danificada: %2").arg(ext, reader.errorString()));
   setImage(image);
 }
 
@@ -75,6 +81,8 @@ const QImage &HotPicture::rendered(QSize size) const {
 THotImage::THotImage(QWidget *parent) : QWidget(parent) {
   setMouseTracking(true);
   setAttribute(Qt::WA_Hover, false);
+  setFocusPolicy(Qt::StrongFocus);
+  installPaintedAccessibility();
 }
 
 THotImage::~THotImage() {
@@ -250,12 +258,15 @@ bool THotImage::clickPasses() const { return !HotAreasOnly || (m_hover && m_hove
 void THotImage::paintEvent(QPaintEvent *) {
   QPainter painter(this);
   const QRect display = DisplayRect();
-  if (!m_picture.isNull() && !display.isEmpty()) painter.drawImage(display.topLeft(), m_picture.rendered(display.size()));
+  if (!m_picture.isNull() && !display.isEmpty())
+    painter.drawImage(display.topLeft(), m_picture.rendered(display.size()));
   if (m_highlightShown && !m_highlight.isNull()) {
     const QRect target = pictureRectToControl(QRect(m_highlightPos, m_highlight.size()));
     painter.drawImage(QRectF(target.topLeft(), QSizeF(target.width() + 1, target.height() + 1)), m_highlight);
   }
   if (OnPaint) OnPaint(*this, painter);
+  const QRect spotBox = SpotRegion(m_hover).boundingRect();
+  paintFocusMark(painter, *this, spotBox.isEmpty() ? DisplayRect() : spotBox.adjusted(-3, -3, 3, 3));
   if (!m_inverted.isEmpty()) {
     painter.save();
     painter.setClipRegion(m_inverted);
@@ -322,7 +333,76 @@ QString THotImage::hintText() {
   return text;
 }
 
+TSpot *THotImage::neighbourSpot(int step) const {
+  const int count = m_spots.Count();
+  int i = m_hover ? m_spots.IndexOf(m_hover) : (step > 0 ? -1 : count);
+  for (i += step; i >= 0 && i < count; i += step) {
+    TSpot *spot = m_spots.Item(i);
+    if (spot && !spot->passive() && !SpotRegion(spot).isEmpty()) return spot;
+  }
+  return nullptr;
+}
+
+void THotImage::focusSpot(TSpot *spot) {
+  selectHoverSpot(spot);
+  highlight(spot, 0);
+  update();
+  if (QAccessible::isActive()) {  // the name is the spot's hint: a screen reader reads the new one
+    QAccessibleEvent named(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&named);
+  }
+}
+
+void THotImage::keyPressEvent(QKeyEvent *event) {
+  const int key = event->key();
+  if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return QWidget::keyPressEvent(event);
+  if (key == Qt::Key_Right || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Up) {
+    const int step = key == Qt::Key_Right || key == Qt::Key_Down ? 1 : -1;
+    TSpot *next = neighbourSpot(step);
+    if (!next) {  // round the ends
+      TSpot *from = m_hover;
+      m_hover = nullptr;
+      next = neighbourSpot(step);
+      m_hover = from;
+    }
+    if (next) focusSpot(next);
+    return;
+  }
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && m_hover) {
+    highlight(m_hover, 0);
+    if (clickPasses() && OnClick) OnClick(*this);
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void THotImage::focusInEvent(QFocusEvent *event) {
+  if (!m_hover && (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason))
+    focusSpot(neighbourSpot(event->reason() == Qt::TabFocusReason ? 1 : -1));
+  QWidget::focusInEvent(event);
+}
+
+void THotImage::focusOutEvent(QFocusEvent *event) {
+  if (!underMouse()) {
+    highlight(nullptr, 0);
+    selectHoverSpot(nullptr);
+  }
+  QWidget::focusOutEvent(event);
+}
+
 bool THotImage::event(QEvent *event) {
+  if (event->type() == QEvent::KeyPress && hasFocus()) {
+    // Tab moves from spot to spot and leaves the picture after the last one.
+    auto *key = static_cast<QKeyEvent *>(event);
+    const bool tab = key->key() == Qt::Key_Tab && !(key->modifiers() & ~Qt::ShiftModifier);
+    const bool backtab = key->key() == Qt::Key_Backtab || (tab && (key->modifiers() & Qt::ShiftModifier));
+    if (tab || backtab) {
+      if (TSpot *next = neighbourSpot(backtab ? -1 : 1)) {
+        focusSpot(next);
+        return true;
+      }
+    }
+  }
   if (event->type() == QEvent::ToolTip) {
     auto *help = static_cast<QHelpEvent *>(event);
     const QString text = hintText();

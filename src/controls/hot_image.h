@@ -107,10 +107,18 @@ class THotImage : public QWidget {
   void leaveEvent(QEvent *event) override;
   void changeEvent(QEvent *event) override;
   bool event(QEvent *event) override;
+  // Keyboard: Tab and the arrow keys walk the active spots, Enter or Space clicks the spot.
+  void keyPressEvent(QKeyEvent *event) override;
+  void focusInEvent(QFocusEvent *event) override;
+  void focusOutEvent(QFocusEvent *event) override;
 
  private:
   void highlight(TSpot *spot, int state);
   bool clickPasses() const;
+  // The next active spot after the hovered one in list order (step +1) or before it (step -1);
+  // none past either end.
+  TSpot *neighbourSpot(int step) const;
+  void focusSpot(TSpot *spot);
   QRect pictureRectToControl(const QRect &rect) const;
 
   HotPicture m_picture;

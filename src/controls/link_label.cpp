@@ -1,7 +1,12 @@
 #include "controls/link_label.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include "common/colour_contrast.h"
+#include "controls/focus_mark.h"
+#include "controls/painted_accessible.h"
 
 namespace vl {
 
@@ -11,6 +16,8 @@ constexpr int kTextFlags = Qt::TextShowMnemonic | Qt::TextSingleLine;
 
 TBV_LinkLabel::TBV_LinkLabel(QWidget *parent) : QWidget(parent) {
   setMouseTracking(true);
+  setFocusPolicy(Qt::TabFocus);
+  installPaintedAccessibility();
   setAttribute(Qt::WA_TranslucentBackground);
   setAutoFillBackground(false);
 }
@@ -29,10 +36,22 @@ void TBV_LinkLabel::setAlignment(Qt::Alignment alignment) {
   update();
 }
 
-void TBV_LinkLabel::setColorEnabled(const QColor &c) { colorEnabled_ = c; update(); }
-void TBV_LinkLabel::setColorDisabled(const QColor &c) { colorDisabled_ = c; update(); }
-void TBV_LinkLabel::setColorHot(const QColor &c) { colorHot_ = c; update(); }
-void TBV_LinkLabel::setAlwaysUnderline(bool on) { alwaysUnderline_ = on; update(); }
+void TBV_LinkLabel::setColorEnabled(const QColor &c) {
+  colorEnabled_ = c;
+  update();
+}
+void TBV_LinkLabel::setColorDisabled(const QColor &c) {
+  colorDisabled_ = c;
+  update();
+}
+void TBV_LinkLabel::setColorHot(const QColor &c) {
+  colorHot_ = c;
+  update();
+}
+void TBV_LinkLabel::setAlwaysUnderline(bool on) {
+  alwaysUnderline_ = on;
+  update();
+}
 
 void TBV_LinkLabel::setTextMargin(int pixels) {
   margin_ = pixels;
@@ -58,9 +77,31 @@ void TBV_LinkLabel::paintEvent(QPaintEvent *) {
   QFont f = font();
   f.setUnderline(hot_ || alwaysUnderline_);
   p.setFont(f);
-  p.setPen(!isEnabled() ? colorDisabled_ : hot_ ? colorHot_ : colorEnabled_);
+  p.setPen(shownColour());
   const QRect area = contentsRect().adjusted(margin_, 0, 0, 0);
   p.drawText(area, int(alignment_) | kTextFlags, text_, &textRect_);
+  paintFocusMark(p, *this, textRect_.adjusted(-3, -2, 3, 2));
+}
+
+void TBV_LinkLabel::keyPressEvent(QKeyEvent *event) {
+  const int key = event->key();
+  const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && plain) {
+    emit clicked();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+QColor TBV_LinkLabel::shownColour() const {
+  if (!isEnabled()) return colorDisabled_;
+  const QColor wanted = hot_ ? colorHot_ : colorEnabled_;
+  // The label is transparent: it lies on the window colour of its palette.
+  const QColor back = palette().color(QPalette::Window);
+  if (contrastRatio(wanted, back) >= kReadableContrast) return wanted;
+  const QColor link = palette().color(QPalette::Link);
+  return contrastRatio(link, back) >= kReadableContrast ? link
+                                                        : readableOn(back, palette().color(QPalette::WindowText));
 }
 
 void TBV_LinkLabel::setHot(bool hot) {

@@ -41,6 +41,9 @@ class TBV_LinkLabel : public QWidget {
   // The rectangle the text covered when last painted.
   QRect textRect() const { return textRect_; }
 
+  // The colour the text is drawn in: the one set for the state, unless it does not read on the
+  // window colour under the label; then the palette's link colour or a readable text colour.
+  QColor shownColour() const;
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
@@ -55,6 +58,7 @@ class TBV_LinkLabel : public QWidget {
   void leaveEvent(QEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
   void changeEvent(QEvent *event) override;
+  void keyPressEvent(QKeyEvent *event) override;  // Enter and Space click
 
  private:
   QRect computeTextRect() const;

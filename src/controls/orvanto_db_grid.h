@@ -25,6 +25,8 @@ class TOrvantoDBgrid : public QTableView {
  public:
   explicit TOrvantoDBgrid(QWidget *parent = nullptr);
   ~TOrvantoDBgrid() override;
+  // The row height for `font`: a full line (accents above, cedillas and descenders below) + 4.
+  static int rowHeightFor(const QFont &font);
 
   // The data set shown (null unbinds).
   void setDataSource(DataSet *dataSet);
@@ -98,6 +100,8 @@ class TOrvantoDBgrid : public QTableView {
   void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
   void resizeEvent(QResizeEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
+  void changeEvent(QEvent *event) override;  // rows follow the font
+  void paintEvent(QPaintEvent *event) override;
 
  private:
   friend class OrvantoGridDelegate;

@@ -3,6 +3,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+#include "controls/painted_accessible.h"
+
 namespace vl {
 
 namespace {
@@ -29,6 +31,7 @@ int bevelSize(TBv_PanelGradient::Bevel b, int width) { return b == TBv_PanelGrad
 }  // namespace
 
 TBv_PanelGradient::TBv_PanelGradient(QWidget *parent) : QWidget(parent) {
+  installPaintedAccessibility();
   const QPalette pal = palette();
   colorInitial_ = pal.color(QPalette::Dark);
   colorFinal_ = pal.color(QPalette::Button);
@@ -36,22 +39,70 @@ TBv_PanelGradient::TBv_PanelGradient(QWidget *parent) : QWidget(parent) {
   fontColor_ = pal.color(QPalette::ButtonText);
 }
 
-void TBv_PanelGradient::setCaption(const QString &caption) { caption_ = caption; update(); }
-void TBv_PanelGradient::setColorInitial(const QColor &c) { colorInitial_ = c; update(); }
-void TBv_PanelGradient::setColorFinal(const QColor &c) { colorFinal_ = c; update(); }
-void TBv_PanelGradient::setFillMode(Fill mode) { fill_ = mode; update(); }
-void TBv_PanelGradient::setTextLayout(TextLayout layout) { layout_ = layout; update(); }
-void TBv_PanelGradient::setEllipsis(TextEllipsis e) { ellipsis_ = e; update(); }
-void TBv_PanelGradient::setWordWrap(bool on) { wordWrap_ = on; update(); }
-void TBv_PanelGradient::setTextMargin(int pixels) { textMargin_ = qMax(0, pixels); update(); }
-void TBv_PanelGradient::setAlignment(Qt::Alignment a) { alignment_ = a & Qt::AlignHorizontal_Mask; update(); }
-void TBv_PanelGradient::setBevelOuter(Bevel b) { bevelOuter_ = b; update(); }
-void TBv_PanelGradient::setBevelInner(Bevel b) { bevelInner_ = b; update(); }
-void TBv_PanelGradient::setBevelWidth(int w) { bevelWidth_ = qMax(1, w); update(); }
-void TBv_PanelGradient::setBorderWidth(int w) { borderWidth_ = qMax(0, w); update(); }
-void TBv_PanelGradient::setBorderStyle(Border b) { borderStyle_ = b; update(); }
-void TBv_PanelGradient::setColor(const QColor &c) { color_ = c; update(); }
-void TBv_PanelGradient::setFontColor(const QColor &c) { fontColor_ = c; update(); }
+void TBv_PanelGradient::setCaption(const QString &caption) {
+  caption_ = caption;
+  update();
+}
+void TBv_PanelGradient::setColorInitial(const QColor &c) {
+  colorInitial_ = c;
+  update();
+}
+void TBv_PanelGradient::setColorFinal(const QColor &c) {
+  colorFinal_ = c;
+  update();
+}
+void TBv_PanelGradient::setFillMode(Fill mode) {
+  fill_ = mode;
+  update();
+}
+void TBv_PanelGradient::setTextLayout(TextLayout layout) {
+  layout_ = layout;
+  update();
+}
+void TBv_PanelGradient::setEllipsis(TextEllipsis e) {
+  ellipsis_ = e;
+  update();
+}
+void TBv_PanelGradient::setWordWrap(bool on) {
+  wordWrap_ = on;
+  update();
+}
+void TBv_PanelGradient::setTextMargin(int pixels) {
+  textMargin_ = qMax(0, pixels);
+  update();
+}
+void TBv_PanelGradient::setAlignment(Qt::Alignment a) {
+  alignment_ = a & Qt::AlignHorizontal_Mask;
+  update();
+}
+void TBv_PanelGradient::setBevelOuter(Bevel b) {
+  bevelOuter_ = b;
+  update();
+}
+void TBv_PanelGradient::setBevelInner(Bevel b) {
+  bevelInner_ = b;
+  update();
+}
+void TBv_PanelGradient::setBevelWidth(int w) {
+  bevelWidth_ = qMax(1, w);
+  update();
+}
+void TBv_PanelGradient::setBorderWidth(int w) {
+  borderWidth_ = qMax(0, w);
+  update();
+}
+void TBv_PanelGradient::setBorderStyle(Border b) {
+  borderStyle_ = b;
+  update();
+}
+void TBv_PanelGradient::setColor(const QColor &c) {
+  color_ = c;
+  update();
+}
+void TBv_PanelGradient::setFontColor(const QColor &c) {
+  fontColor_ = c;
+  update();
+}
 
 QRect TBv_PanelGradient::gradientRect() const {
   const int single = borderStyle_ == Border::Single ? 1 : 0;
@@ -126,7 +177,8 @@ void TBv_PanelGradient::paintEvent(QPaintEvent *) {
   int flags = 0;
   const QRect area = captionRect(&flags);
   QString text = caption_;
-  if (ellipsis_ == TextEllipsis::End && !wordWrap_) text = fontMetrics().elidedText(caption_, Qt::ElideRight, area.width());
+  if (ellipsis_ == TextEllipsis::End && !wordWrap_)
+    text = fontMetrics().elidedText(caption_, Qt::ElideRight, area.width());
   p.setClipRect(fillArea);
   p.setFont(font());
   p.setPen(fontColor_);

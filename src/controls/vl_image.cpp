@@ -6,6 +6,8 @@
 
 #include "display/card_flip.h"
 
+#include "controls/focus_mark.h"
+
 namespace vl {
 
 QRect fitPictureRect(QSize client, int borderWidth, int margin, int natW, int natH) {
@@ -65,7 +67,8 @@ void TVLImage::setSuspendPaint(bool on) {
 
 QRect TVLImage::PictureRect() {
   if (m_picture->empty()) return {};
-  const QRect r = fitPictureRect(size(), borderWidth(), m_margin, m_picture->NaturalWidth(), m_picture->NaturalHeight());
+  const QRect r =
+      fitPictureRect(size(), borderWidth(), m_margin, m_picture->NaturalWidth(), m_picture->NaturalHeight());
   if (r.isEmpty()) return {};
   const QSignalBlocker quiet(m_picture);  // sizing for drawing is no change of the picture
   m_picture->setSize(r.width(), r.height());
@@ -82,6 +85,7 @@ void TVLImage::paintEvent(QPaintEvent *) {
   QPainter painter(this);
   paintBackground(painter);
   if (!m_suspend && !m_picture->empty()) m_picture->draw(painter, PictureRect());
+  paintFocusMark(painter, *this);
   painter.end();
   emit AfterPaint();
 }

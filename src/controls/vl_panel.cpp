@@ -5,11 +5,11 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "controls/focus_mark.h"
+
 namespace vl {
 
-TVLPanel::TVLPanel(QWidget *parent) : QWidget(parent) {
-  m_selectedColor = palette().color(QPalette::Highlight);
-}
+TVLPanel::TVLPanel(QWidget *parent) : QWidget(parent) { m_selectedColor = palette().color(QPalette::Highlight); }
 
 TVLPanel::~TVLPanel() = default;
 
@@ -167,9 +167,9 @@ void TVLPanel::paintBackground(QPainter &painter) {
     painter.fillRect(r, color());
   } else if (m_round > 0) {
     const int c = m_round;
-    for (const QRect &corner : {QRect(r.left(), r.top(), c, c), QRect(r.right() - c + 1, r.top(), c, c),
-                                QRect(r.left(), r.bottom() - c + 1, c, c),
-                                QRect(r.right() - c + 1, r.bottom() - c + 1, c, c)})
+    for (const QRect &corner :
+         {QRect(r.left(), r.top(), c, c), QRect(r.right() - c + 1, r.top(), c, c),
+          QRect(r.left(), r.bottom() - c + 1, c, c), QRect(r.right() - c + 1, r.bottom() - c + 1, c, c)})
       painter.fillRect(corner, m_backgroundColor);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -219,6 +219,7 @@ void TVLPanel::paintBackground(QPainter &painter) {
 void TVLPanel::paintEvent(QPaintEvent *) {
   QPainter painter(this);
   paintBackground(painter);
+  paintFocusMark(painter, *this);
   painter.end();
   emit AfterPaint();
 }

@@ -5,11 +5,15 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include "controls/focus_mark.h"
+
 namespace vl {
 
 namespace {
 
-Qt::Alignment horizontal(Qt::Alignment a) { return a & Qt::AlignHorizontal_Mask ? a & Qt::AlignHorizontal_Mask : Qt::AlignLeft; }
+Qt::Alignment horizontal(Qt::Alignment a) {
+  return a & Qt::AlignHorizontal_Mask ? a & Qt::AlignHorizontal_Mask : Qt::AlignLeft;
+}
 
 QString expandTabs(const QString &text) {
   QString out = text;
@@ -180,8 +184,10 @@ void TVLText::paintEvent(QPaintEvent *) {
     const TextLines lines = breakLines(text, font(), r.width(), m_wordWrap, m_ellipsis ? r.height() : -1, m_ellipsis);
     const int total = lines.lineHeight * static_cast<int>(lines.lines.size());
     int top = r.top();
-    if (m_layout == TextLayout::Center) top += (r.height() - total) / 2;
-    else if (m_layout == TextLayout::Bottom) top += r.height() - total;
+    if (m_layout == TextLayout::Center)
+      top += (r.height() - total) / 2;
+    else if (m_layout == TextLayout::Bottom)
+      top += r.height() - total;
     if (top < r.top() && m_ellipsis) top = r.top();
     painter.setClipRect(rect());
     const Qt::Alignment align = horizontal(alignment());
@@ -192,6 +198,7 @@ void TVLText::paintEvent(QPaintEvent *) {
     m_drawn = lines.lines.join(QLatin1Char('\n'));
     if (m_ellipsis && (lines.cut || m_caption.size() > kMaxDrawn)) tip = m_caption;
   }
+  paintFocusMark(painter, *this);
   painter.end();
   setToolTip(tip);
   emit AfterPaint();

@@ -76,7 +76,8 @@ bool isPortugueseVoice(const TMSSpeechEngineInfo &info) {
 
 // Brazilian voices first, then the other Portuguese ones, then every other language.
 int voiceGroup(const TMSSpeechEngineInfo &info) {
-  if (info.LanguageID == kLanguagePortugueseBrazil || info.Dialect.trimmed().compare(QStringLiteral("pt-br"), Qt::CaseInsensitive) == 0)
+  if (info.LanguageID == kLanguagePortugueseBrazil ||
+      info.Dialect.trimmed().compare(QStringLiteral("pt-br"), Qt::CaseInsensitive) == 0)
     return 0;
   return isPortugueseVoice(info) ? 1 : 2;
 }
@@ -222,12 +223,14 @@ void TfrmVlCustomize::buildLayoutPage(QWidget *page) {
   m_bvhColorPanel = hotButton(QStringLiteral("bvh_ColorPanel"),
                               QStringLiteral("Cor direita e paneis|Seleciona cor da direita e dos paneis."),
                               QStyle::SP_ArrowRight, m_bvpAppearanceShow);
-  m_bvhBackgroundColor = hotButton(QStringLiteral("bvh_backgroundColor"), QStringLiteral("Cor do fundo|Seleciona cor do fundo."),
-                                   QStyle::SP_DesktopIcon, m_bottomStrip);
-  m_bvhWinColor = hotButton(QStringLiteral("bvh_WinColor"), QStringLiteral("Cor da janela|Seleciona a cor das janelas de texto."),
-                            QStyle::SP_FileDialogDetailedView, m_panelAppearanceWin);
-  m_bvhFont = hotButton(QStringLiteral("bvh_Font"), QStringLiteral("Fonte|Seleciona fonte."), QStyle::SP_FileDialogContentsView,
-                        m_panelAppearanceWin);
+  m_bvhBackgroundColor =
+      hotButton(QStringLiteral("bvh_backgroundColor"), QStringLiteral("Cor do fundo|Seleciona cor do fundo."),
+                QStyle::SP_DesktopIcon, m_bottomStrip);
+  m_bvhWinColor =
+      hotButton(QStringLiteral("bvh_WinColor"), QStringLiteral("Cor da janela|Seleciona a cor das janelas de texto."),
+                QStyle::SP_FileDialogDetailedView, m_panelAppearanceWin);
+  m_bvhFont = hotButton(QStringLiteral("bvh_Font"), QStringLiteral("Fonte|Seleciona fonte."),
+                        QStyle::SP_FileDialogContentsView, m_panelAppearanceWin);
   m_bvhFontColor = hotButton(QStringLiteral("bvh_FontColor"), QStringLiteral("Cor da Fonte|Seleciona cor da fonte"),
                              QStyle::SP_DialogResetButton, m_panelAppearanceWin);
   m_fontSample = new QLabel(m_panelAppearanceWin);
@@ -246,6 +249,21 @@ void TfrmVlCustomize::buildLayoutPage(QWidget *page) {
   connect(m_bvhFontColor, &QAbstractButton::clicked, this, [this] { pickColour(&m_settings.fontColor); });
   connect(m_bvhFont, &QAbstractButton::clicked, this, &TfrmVlCustomize::pickFont);
   connect(m_bvlDefaultColors, &TBV_LinkLabel::clicked, this, &TfrmVlCustomize::useDefaultColours);
+  // The dark and high-contrast colour schemes, beside "Usar padrão".
+  for (const LookPreset &preset : lookPresets().mid(1)) {
+    auto *link = new TBV_LinkLabel(QString::fromUtf8(preset.name), m_bottomStrip);
+    link->setObjectName(QStringLiteral("bvl_Preset") + QString::number(m_presetLinks.size() + 1));
+    link->setToolTip(QStringLiteral("Usa as cores do esquema \"%1\".").arg(link->text()));
+    connect(link, &TBV_LinkLabel::clicked, this, [this, preset] { usePreset(preset); });
+    m_presetLinks.append(link);
+  }
+}
+
+void TfrmVlCustomize::usePreset(const LookPreset &preset) {
+  applyLookPreset(m_settings, preset);
+  m_checkBoxFlat->setChecked(true);  // the scheme's colours are those of the flat look
+  showPreview();
+  showFontSample();
 }
 
 void TfrmVlCustomize::buildSoundPage(QWidget *page) {
@@ -297,9 +315,10 @@ void TfrmVlCustomize::buildSpeechPage(QWidget *page) {
   m_checkBoxReadItemsNatural =
       new QCheckBox(QStringLiteral("&Priorizar voz humana (se não disponível, usar sintetizada)"), page);
   m_checkBoxReadItemsNatural->setObjectName(QStringLiteral("checkBoxReadItemsNatural"));
-  setHint(m_checkBoxReadItemsNatural,
-          QStringLiteral("|Se marcado, a leitura será feita (quando disponível) com voz natural; se não, sintetizada. Se "
-                         "desmarcado, somente a voz sintetizada será utilizada."));
+  setHint(
+      m_checkBoxReadItemsNatural,
+      QStringLiteral("|Se marcado, a leitura será feita (quando disponível) com voz natural; se não, sintetizada. Se "
+                     "desmarcado, somente a voz sintetizada será utilizada."));
   m_checkBoxInformResults = new QCheckBox(QStringLiteral("&Informar resultados dos jogos e provas em voz alta"), page);
   m_checkBoxInformResults->setObjectName(QStringLiteral("checkBoxInformResults"));
   setHint(m_checkBoxInformResults, QStringLiteral("|Os resultados dos jogos são lidos com voz sintetizada."));
@@ -309,7 +328,8 @@ void TfrmVlCustomize::buildSpeechPage(QWidget *page) {
   setHint(m_checkBoxUseSpeech, QStringLiteral("|Utiliza voz sintetizada quando a natural não estiver disponível."));
   m_bvlMsSpeechInfo = new TBV_LinkLabel(QStringLiteral("MS speech"), page);
   m_bvlMsSpeechInfo->setObjectName(QStringLiteral("bvl_msSpeechInfo"));
-  setHint(m_bvlMsSpeechInfo, QStringLiteral("Mais informação|Abre o navegador Internet no URL: ") + m_context.speechInfoAddress);
+  setHint(m_bvlMsSpeechInfo,
+          QStringLiteral("Mais informação|Abre o navegador Internet no URL: ") + m_context.speechInfoAddress);
   useRow->addWidget(m_checkBoxUseSpeech);
   useRow->addSpacing(5);
   useRow->addWidget(m_bvlMsSpeechInfo);
@@ -326,7 +346,8 @@ void TfrmVlCustomize::buildSpeechPage(QWidget *page) {
   m_comboBoxEngines->setObjectName(QStringLiteral("comboBoxEngines"));
   m_btnSpeechConfig = new QPushButton(QStringLiteral("Configurar..."), m_groupSpeech);
   m_btnSpeechConfig->setObjectName(QStringLiteral("btnSpeechConfig"));
-  setHint(m_btnSpeechConfig, QStringLiteral("Configurar...|Abre a janela de configurações do motor de voz selecioando."));
+  setHint(m_btnSpeechConfig,
+          QStringLiteral("Configurar...|Abre a janela de configurações do motor de voz selecioando."));
   m_btnSpeechAbout = new QPushButton(QStringLiteral("Sobre..."), m_groupSpeech);
   m_btnSpeechAbout->setObjectName(QStringLiteral("btnSpeechAbout"));
   setHint(m_btnSpeechAbout,
@@ -414,8 +435,9 @@ void TfrmVlCustomize::firstShow() {
 
 void TfrmVlCustomize::showPreview() {
   const QPalette system = QApplication::palette();
-  fillColour(m_panelAppearanceShow, m_checkBoxFlat->isChecked() ? system.color(QPalette::Active, QPalette::Highlight)
-                                                                : system.color(QPalette::Inactive, QPalette::Highlight));
+  fillColour(m_panelAppearanceShow, m_checkBoxFlat->isChecked()
+                                        ? system.color(QPalette::Active, QPalette::Highlight)
+                                        : system.color(QPalette::Inactive, QPalette::Highlight));
   fillColour(m_panelAppearanceBack, m_settings.colorBackValue());
   fillColour(m_separator, m_settings.colorBackValue());
   fillColour(m_panelAppearanceWin, m_settings.colorWinValue());
@@ -441,13 +463,25 @@ void TfrmVlCustomize::showFontSample() {
 }
 
 QStringList TfrmVlCustomize::customColourEntries() const {
-  const int values[15] = {12639424,          16777215,          16777215,         11522991,           0,
-                          m_openColorInitialPanel, m_openColorWin, m_openColorPanel, m_openColorBack, m_openFontColor,
-                          m_settings.colorInitialPanel, m_settings.colorPanel, m_settings.colorWin, m_settings.colorBack,
+  const int values[15] = {12639424,
+                          16777215,
+                          16777215,
+                          11522991,
+                          0,
+                          m_openColorInitialPanel,
+                          m_openColorWin,
+                          m_openColorPanel,
+                          m_openColorBack,
+                          m_openFontColor,
+                          m_settings.colorInitialPanel,
+                          m_settings.colorPanel,
+                          m_settings.colorWin,
+                          m_settings.colorBack,
                           m_settings.fontColor};
   QStringList entries;
   for (int i = 0; i < 15; ++i)
-    entries.append(QStringLiteral("Color%1=%2").arg(QChar(u'A' + i)).arg(values[i] & 0xFFFFFF, 6, 16, QLatin1Char('0')));
+    entries.append(
+        QStringLiteral("Color%1=%2").arg(QChar(u'A' + i)).arg(values[i] & 0xFFFFFF, 6, 16, QLatin1Char('0')));
   return entries;
 }
 
@@ -459,7 +493,8 @@ void TfrmVlCustomize::pickColour(int *setting) {
   if (m_context.chooseColour) {
     chosen = m_context.chooseColour(colour, custom);
   } else {
-    for (int i = 0; i < custom.size() && i < QColorDialog::customCount(); ++i) QColorDialog::setCustomColor(i, custom[i]);
+    for (int i = 0; i < custom.size() && i < QColorDialog::customCount(); ++i)
+      QColorDialog::setCustomColor(i, custom[i]);
     const QColor picked = QColorDialog::getColor(colour, this);
     chosen = picked.isValid();
     if (chosen) colour = picked;
@@ -507,8 +542,8 @@ void TfrmVlCustomize::buildSoundTree() {
   m_tree.build(m_context.sounds);
   for (int i = 0; i < m_tree.count(); ++i) {
     const SoundTree::Node &node = m_tree.node(i);
-    QTreeWidgetItem *item = node.parent < 0 ? new QTreeWidgetItem(m_treeViewSound)
-                                            : new QTreeWidgetItem(m_items.at(node.parent));
+    QTreeWidgetItem *item =
+        node.parent < 0 ? new QTreeWidgetItem(m_treeViewSound) : new QTreeWidgetItem(m_items.at(node.parent));
     item->setText(0, node.text);
     item->setData(0, kNodeRole, i);
     m_items.append(item);
@@ -524,8 +559,8 @@ void TfrmVlCustomize::refreshNode(int node) {
   if (node == SoundTree::root() || !m_tree.node(node).info.group) {
     m_items[node]->setIcon(0, QIcon(combinedPicture(soundStatePicture(m_tree.picture(node)), QPixmap(0, 16))));
   } else {
-    m_items[node]->setIcon(
-        0, QIcon(combinedPicture(soundStatePicture(m_tree.picture(node)), soundGroupPicture(m_tree.node(node).groupImage))));
+    m_items[node]->setIcon(0, QIcon(combinedPicture(soundStatePicture(m_tree.picture(node)),
+                                                    soundGroupPicture(m_tree.node(node).groupImage))));
   }
   m_items[node]->setData(0, Qt::UserRole + 3, m_tree.picture(node));
 }
@@ -586,10 +621,9 @@ void TfrmVlCustomize::browseFile() {
   if (m_selectedEvent < 0 || !m_context.sounds) return;
   TVLSound &sound = (*m_context.sounds)[m_selectedEvent];
   const QString title = SafeFormat(QStringLiteral("Selecionar som '%s'"), {sound.description});
-  const QString file = m_context.chooseFile
-                           ? m_context.chooseFile(title, sound.customFile)
-                           : QFileDialog::getOpenFileName(this, title, sound.customFile,
-                                                          QStringLiteral("Arquivo de áudio (*.wav)"));
+  const QString file = m_context.chooseFile ? m_context.chooseFile(title, sound.customFile)
+                                            : QFileDialog::getOpenFileName(this, title, sound.customFile,
+                                                                           QStringLiteral("Arquivo de áudio (*.wav)"));
   if (file.isEmpty() || !FilePresent(file)) return;
   m_fileNameSound->setText(file);
 }
@@ -650,14 +684,15 @@ void TfrmVlCustomize::fillEngines() {
     for (int i = 0; i < m_speech->Engines().size(); ++i) {
       TMSSpeechEngineInfo info;
       if (!m_speech->GetEngineInfo(m_speech->Engines()[i], info) || voiceGroup(info) != group) continue;
-      if (group == 2 && !headed && m_comboBoxEngines->count() > 0) addOtherLanguagesHeading();  // after the Portuguese voices
+      if (group == 2 && !headed && m_comboBoxEngines->count() > 0)
+        addOtherLanguagesHeading();  // after the Portuguese voices
       headed = headed || group == 2;
       // named by its language in Portuguese; the engine's own name only when the language is unknown
       const QString language = languageName(info);
-      m_comboBoxEngines->addItem(SafeFormat(QStringLiteral("%s (%s %s)"),
-                                            {language.isEmpty() ? info.ModeName : language, genderWord(info.Gender),
-                                             ageWord(info.Age)}),
-                                 i);
+      m_comboBoxEngines->addItem(
+          SafeFormat(QStringLiteral("%s (%s %s)"),
+                     {language.isEmpty() ? info.ModeName : language, genderWord(info.Gender), ageWord(info.Age)}),
+          i);
       m_comboBoxEngines->setItemData(m_comboBoxEngines->count() - 1, i, kEngineRole);
       if (!m_settings.msSpeechEngine.isNull() && info.ModeID == m_settings.msSpeechEngine)
         chosen = m_comboBoxEngines->count() - 1;
@@ -708,8 +743,8 @@ void TfrmVlCustomize::setSpeechControls(bool on) {
 }
 
 void TfrmVlCustomize::updateSpeakButton() {
-  m_btnSpeechSpeak->setEnabled(m_checkBoxUseSpeech->isChecked() && m_checkBoxUseSpeech->isEnabled() && !m_testSpeaking &&
-                               !IsBlank(m_editSpeechSound->text()));
+  m_btnSpeechSpeak->setEnabled(m_checkBoxUseSpeech->isChecked() && m_checkBoxUseSpeech->isEnabled() &&
+                               !m_testSpeaking && !IsBlank(m_editSpeechSound->text()));
 }
 
 void TfrmVlCustomize::speakTest() {
@@ -794,7 +829,8 @@ void TfrmVlCustomize::layoutControls() {
   if (!m_bvpAppearanceShow) return;
   const int strip = m_bvpAppearanceShow->height();
   m_bvhColorLeft->move(5, (strip - m_bvhColorLeft->height()) / 2);
-  m_bvhColorPanel->move(m_bvpAppearanceShow->width() - m_bvhColorPanel->width() - 5, (strip - m_bvhColorPanel->height()) / 2);
+  m_bvhColorPanel->move(m_bvpAppearanceShow->width() - m_bvhColorPanel->width() - 5,
+                        (strip - m_bvhColorPanel->height()) / 2);
   const int right = m_panelAppearanceWin->width();
   m_bvhFontColor->move(right - m_bvhFontColor->width() - 5, 2);
   m_bvhFont->move(m_bvhFontColor->x() - m_bvhFont->width() - 5, 2);
@@ -803,6 +839,12 @@ void TfrmVlCustomize::layoutControls() {
   m_bvlDefaultColors->adjustSize();
   m_bvlDefaultColors->move(m_bottomStrip->width() - m_bvlDefaultColors->width() - 5,
                            (m_bottomStrip->height() - m_bvlDefaultColors->height()) / 2);
+  int presetRight = m_bvlDefaultColors->x() - 10;
+  for (auto it = m_presetLinks.rbegin(); it != m_presetLinks.rend(); ++it) {
+    (*it)->adjustSize();
+    (*it)->move(presetRight - (*it)->width(), (m_bottomStrip->height() - (*it)->height()) / 2);
+    presetRight = (*it)->x() - 10;
+  }
   // the sample is centred between the bottom of the window-colour button and the area's bottom
   const int top = m_bvhWinColor->y() + m_bvhWinColor->height();
   m_fontSample->adjustSize();

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "dialogs/sound_tree.h"
+#include "userdata/look.h"
 #include "userdata/settings.h"
 
 class QCheckBox;
@@ -36,11 +37,11 @@ class TVLSounds;
 
 struct CustomizeContext {
   Settings *settings = nullptr;
-  TVLSounds *sounds = nullptr;          // null: no module loaded
-  SoundPlayer *player = nullptr;        // test play of an event
-  SpeechPlatform *speech = nullptr;     // the dialog's own component enumerates it
-  std::function<void()> applyLook;      // the main window's ApplyLook
-  QString speechInfoAddress;            // the speech installation page
+  TVLSounds *sounds = nullptr;                       // null: no module loaded
+  SoundPlayer *player = nullptr;                     // test play of an event
+  SpeechPlatform *speech = nullptr;                  // the dialog's own component enumerates it
+  std::function<void()> applyLook;                   // the main window's ApplyLook
+  QString speechInfoAddress;                         // the speech installation page
   std::function<void(const QString &)> openAddress;  // default handler (tests record it)
   // Colour and font choosers (tests answer them); empty: the system dialogs.
   std::function<bool(QColor &colour, const QList<QColor> &custom)> chooseColour;
@@ -79,6 +80,7 @@ class TfrmVlCustomize : public QDialog {
   void pickColour(int *setting);
   void pickFont();
   void useDefaultColours();
+  void usePreset(const LookPreset &preset);
   void buildSoundTree();
   void refreshNode(int node);
   void soundSelected();
@@ -135,6 +137,7 @@ class TfrmVlCustomize : public QDialog {
   TBV_hotButton *m_bvhFontColor = nullptr;
   QLabel *m_fontSample = nullptr;
   TBV_LinkLabel *m_bvlDefaultColors = nullptr;
+  QList<TBV_LinkLabel *> m_presetLinks;  // "Escuro", "Alto contraste"
   QTreeWidget *m_treeViewSound = nullptr;
   QToolButton *m_btnPlay = nullptr;
   QLabel *m_warning = nullptr;

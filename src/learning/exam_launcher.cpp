@@ -15,6 +15,8 @@
 #include "shell/node_data.h"
 #include "shell/topic_tree.h"
 #include "shell/vl_tables.h"
+#include "shell/text_size_follow.h"
+#include "userdata/look.h"
 #include "userdata/settings.h"
 
 namespace vl {
@@ -133,6 +135,8 @@ void ExamLauncher::startExam() {
     ErrorBox(moduleProblem(e).lines(), topic->Title);
     return;
   }
+  m_exam->setPalette(lookPalette(currentLook(m_window.settings()), LookArea::Panel));
+  followTextSize(m_window, m_exam);
   m_window.settingsStore().LoadPlacement(m_exam, QString::fromUtf16(kSectionExamPos), true);
   emit examOpened(m_exam);
   PlayEventSound(QStringLiteral("WIN_OPEN"));

@@ -1,4 +1,5 @@
 #include "shell/command_names.h"
+#include "controls/painted_accessible.h"
 #include "learning/exam_window.h"
 
 #include <QAction>
@@ -202,6 +203,7 @@ void TfrmVLExam::buildLayout() {
   headerTexts->addWidget(m_labelNumber, 0, Qt::AlignLeft);
   header->addLayout(headerTexts, 1);
   m_clock = new TLiquidIndicator(this, 5);
+  setAccessible(m_clock, QAccessible::Clock);
   m_clock->setObjectName(QStringLiteral("clockExam"));
   m_clock->setToolTip(QStringLiteral("Tempo transcorrido"));
   const int clockHeight = 2 * m_labelStudent->sizeHint().height();

@@ -19,6 +19,8 @@
 #include "shell/node_data.h"
 #include "shell/speech_calls.h"
 #include "shell/vl_tables.h"
+#include "shell/text_size_follow.h"
+#include "userdata/look.h"
 #include "userdata/settings_store.h"
 
 namespace vl {
@@ -105,6 +107,7 @@ bool openGame(TformMain &window, ListPage &list, const TNodeData &topic, const Q
                      : number == 2 ? static_cast<TfrmVLGame *>(new TfrmVLGameNomes(std::move(setup)))
                                    : new TfrmVLGamePlacas(std::move(setup));
   g_game = game;
+  followTextSize(window, game);
   game->restorePlacement();
   QApplication::restoreOverrideCursor();
   PlayEventSound(QStringLiteral("WIN_OPEN"));
@@ -125,10 +128,8 @@ void installGames(TformMain &window, ExamLauncher &launcher, ListPage &list) {
   // The look command reaches the open game and instructions windows too.
   QObject::connect(window.action(cmd::kShow3d), &QAction::toggled, &list, [&window, &list](bool threeD) {
     if (g_game) g_game->applyLook(!threeD);
-    if (TfrmInstructions *instructions = list.instructions()) {
-      const Settings &s = window.settings();
-      instructions->applyLook(!threeD, s.colorPanelValue(), s.colorWinValue());
-    }
+    if (TfrmInstructions *instructions = list.instructions())
+      instructions->applyLook(currentLook(window.settings(), !threeD));
   });
 }
 

@@ -8,6 +8,8 @@
 #include "common/event_watch.h"
 #include "controls/vl_image.h"
 #include "controls/vl_text.h"
+#include "controls/painted_accessible.h"
+#include "learning/card_keys.h"
 #include "learning/game_cards.h"
 #include "shell/event_sound.h"
 
@@ -33,6 +35,10 @@ TfrmVLGameMemoria::TfrmVLGameMemoria(GameSetup setup, QWidget *parent) : TfrmVLG
     watchEvents(m_nameWidgets[size_t(i)], this);
   }
   watchEvents(area, this);
+  QList<QWidget *> board(m_signWidgets.begin(), m_signWidgets.end());
+  for (TVLText *card : m_nameWidgets) board.append(card);
+  auto *keys = new CardKeys(this, [this](int card) { card < kCards ? clickSign(card) : clickName(card - kCards); });
+  keys->setCards(board, 5);
   m_hideTimer = new QTimer(this);
   m_hideTimer->setSingleShot(true);
   m_hideTimer->setInterval(3000);
@@ -132,7 +138,8 @@ void TfrmVLGameMemoria::clickSign(int slot) {
       turnSign(slot);
       m_phase = 2;
       if (firstGame() && session().found() == 0)
-        showBalloon(QStringLiteral("Já que selecionou uma Placa, agora tente adivinhar a posição do respectivo Nome, clicando num dos retângulos abaixo."),
+        showBalloon(QStringLiteral("Já que selecionou uma Placa, agora tente adivinhar a posição do respectivo Nome, "
+                                   "clicando num dos retângulos abaixo."),
                     m_nameBand, true);
       break;
     case 2: QApplication::beep(); break;
@@ -153,7 +160,8 @@ void TfrmVLGameMemoria::clickName(int slot) {
       showName(slot);
       m_phase = 3;
       if (firstGame() && session().found() == 0)
-        showBalloon(QStringLiteral("Já que selecionou um Nome, agora tente adivinhar a posição da respectiva Placa, clicando num dos retângulos abaixo."),
+        showBalloon(QStringLiteral("Já que selecionou um Nome, agora tente adivinhar a posição da respectiva Placa, "
+                                   "clicando num dos retângulos abaixo."),
                     m_signBand, true);
       break;
     case 2:
@@ -309,6 +317,22 @@ void TfrmVLGameMemoria::ResetBoard() {
   }
 }
 
+void TfrmVLGameMemoria::nameCards() {
+  const auto state = [](const Card &card, bool open) {
+    return card.matched ? QStringLiteral(", encontrada")
+           : open       ? QStringLiteral(", aberta")
+                        : QStringLiteral(", fechada");
+  };
+  for (int i = 0; i < kCards; ++i) {
+    const Card &sign = m_signCards[size_t(i)], &name = m_nameCards[size_t(i)];
+    setAccessible(m_signWidgets[size_t(i)], QAccessible::Button,
+                  QStringLiteral("Placa %1").arg(i + 1) + state(sign, i == m_openSign));
+    QString text = QStringLiteral("Nome %1").arg(i + 1) + state(name, i == m_openName);
+    if (name.matched || i == m_openName) text += QStringLiteral(": ") + m_nameWidgets[size_t(i)]->caption();
+    setAccessible(m_nameWidgets[size_t(i)], QAccessible::Button, text);
+  }
+}
+
 void TfrmVLGameMemoria::updateCursors() {
   const bool playing = session().state() == GameState::Playing;
   for (int i = 0; i < kCards; ++i) {
@@ -322,6 +346,7 @@ void TfrmVLGameMemoria::updateCursors() {
                                                               : Qt::PointingHandCursor);
   }
   setHintEnabled(playing && (m_phase == 2 || m_phase == 3));
+  nameCards();
 }
 
 }  // namespace vl

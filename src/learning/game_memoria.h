@@ -19,6 +19,7 @@ class TfrmVLGameMemoria : public TfrmVLGame {
 
   void clickSign(int slot);
   void clickName(int slot);
+  void nameCards();  // the cards' names for screen readers
   // The pool index on a card (-1 when none) and the slot of the name card showing a sign.
   int signOnSignCard(int slot) const { return m_signCards[size_t(slot)].sign; }
   int signOnNameCard(int slot) const { return m_nameCards[size_t(slot)].sign; }

@@ -12,6 +12,8 @@
 #include "common/event_watch.h"
 #include "controls/vl_image.h"
 #include "controls/vl_text.h"
+#include "controls/painted_accessible.h"
+#include "learning/card_keys.h"
 #include "learning/game_cards.h"
 #include "learning/show_correct.h"
 #include "shell/event_sound.h"
@@ -84,6 +86,8 @@ TfrmVLGamePlacas::TfrmVLGamePlacas(GameSetup setup, bool namesRole, QWidget *par
     watchEvents(card, this);
     m_cards.push_back(card);
   }
+  auto *keys = new CardKeys(this, [this](int slot) { clickCard(slot); });
+  keys->setCards(QList<QWidget *>(m_cards.begin(), m_cards.end()), m_cols);
   m_signs.assign(size_t(count), -1);
   m_found.assign(size_t(count), false);
   m_cardColor = m_names ? QColor() : QColor(Qt::white);  // the name cards follow the palette
@@ -241,6 +245,12 @@ void TfrmVLGamePlacas::markCard(size_t slot) {
   const bool found = m_boardShown && m_found[slot];
   m_cards[slot]->setColor(found ? QColor(255, 240, 170) : m_cardColor);
   m_cards[slot]->setToolTip(found ? QStringLiteral("Já encontrada") : QString());
+  // What a screen reader says of the card: its place, its name when shown, whether it was found.
+  QString name = (m_names ? QStringLiteral("Nome %1") : QStringLiteral("Placa %1")).arg(slot + 1);
+  if (m_names && m_boardShown) name += QStringLiteral(": ") + static_cast<TVLText *>(m_cards[slot])->caption();
+  if (!m_boardShown) name += QStringLiteral(", virada");
+  if (found) name += QStringLiteral(", já encontrada");
+  setAccessible(m_cards[slot], QAccessible::Button, name);
 }
 
 void TfrmVLGamePlacas::hideBoard() {

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "controls/painted_accessible.h"
 #include "learning/game_session.h"
 
 namespace vl {
@@ -15,6 +16,7 @@ QColor contrasting(const QColor &c) {
 GameScoreBar::GameScoreBar(QWidget *parent) : QWidget(parent) {
   setObjectName(QStringLiteral("scoreBar"));
   setMinimumSize(120, 18);
+  setAccessible(this, QAccessible::ProgressBar);  // named by its hint
   setScore(0, 0);
 }
 

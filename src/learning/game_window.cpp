@@ -1,4 +1,5 @@
 #include "shell/command_names.h"
+#include "controls/painted_accessible.h"
 #include "learning/game_window.h"
 
 #include <QAction>
@@ -26,6 +27,7 @@
 #include "learning/game_score_bar.h"
 #include "shell/event_sound.h"
 #include "shell/speech_calls.h"
+#include "userdata/look.h"
 #include "userdata/settings_store.h"
 
 namespace vl {
@@ -47,8 +49,7 @@ QString gamePlacementSection(const QString &topicId) { return QStringLiteral("Ga
 
 void TfrmVLGame::setInstantWaits(bool on) { g_instantWaits = on; }
 
-TfrmVLGame::TfrmVLGame(GameSetup setup, QWidget *parent)
-    : QMainWindow(parent), m_setup(std::move(setup)) {
+TfrmVLGame::TfrmVLGame(GameSetup setup, QWidget *parent) : QMainWindow(parent), m_setup(std::move(setup)) {
   setObjectName(QStringLiteral("frmVLGame"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(m_setup.title);
@@ -99,6 +100,7 @@ TfrmVLGame::TfrmVLGame(GameSetup setup, QWidget *parent)
   auto *info = new QHBoxLayout(m_info);
   info->setContentsMargins(3, 3, 3, 3);
   m_clock = new TLiquidIndicator(m_info, 5);
+  setAccessible(m_clock, QAccessible::Clock);
   m_clock->setObjectName(QStringLiteral("LiquidIndicator"));
   m_clock->setStyle(TLiquidIndicator::Style::DotMatrix);
   const int clockHeight = 2 * fontMetrics().height();
@@ -162,7 +164,8 @@ void TfrmVLGame::showEvent(QShowEvent *event) {
   FirstShow();
   m_session->begin();
   updateInfo();
-  showBalloon(QStringLiteral("Pressione aqui para iniciar o jogo.|Logo, ") + firstHint().toLower(), startButton(), false);
+  showBalloon(QStringLiteral("Pressione aqui para iniciar o jogo.|Logo, ") + firstHint().toLower(), startButton(),
+              false);
 }
 
 void TfrmVLGame::stateEntered(GameState state) {
@@ -291,10 +294,10 @@ void TfrmVLGame::savePlacement() {
 
 void TfrmVLGame::applyLook(bool flat) {
   m_flat = flat;
-  const Settings &s = m_setup.settings;
-  const QPalette system = QApplication::palette();
-  const QColor panel = flat ? s.colorPanelValue() : system.color(QPalette::Button);
-  const QColor text = flat ? s.fontColorValue() : system.color(QPalette::ButtonText);
+  const LookColours look = currentLook(m_setup.settings, flat);
+  const QColor panel = look.panel;
+  const QColor text = look.panelText;
+  setPalette(lookPalette(look, LookArea::Panel));
   m_clock->setBackgroundColor(panel);
   m_clock->setDigitColor(text);
   // Unlit dots: a faint mix of the digit colour into the background.
@@ -303,34 +306,27 @@ void TfrmVLGame::applyLook(bool flat) {
   m_score->setPanelColor(panel);
   m_info->setFrameShape(flat ? QFrame::Box : QFrame::Panel);
   m_info->setFrameShadow(flat ? QFrame::Plain : QFrame::Raised);
-  QPalette back = m_board->palette();
-  back.setColor(QPalette::Window, flat ? s.colorBackValue() : system.color(QPalette::Button));
-  for (QWidget *area : {static_cast<QWidget *>(m_board), static_cast<QWidget *>(m_info)}) {
+  for (QWidget *area : {static_cast<QWidget *>(m_board), static_cast<QWidget *>(m_info)})
     area->setAutoFillBackground(true);
-    area->setPalette(back);
-  }
-  QPalette info = m_info->palette();
-  info.setColor(QPalette::Window, panel);
-  info.setColor(QPalette::WindowText, text);
-  m_info->setPalette(info);
+  m_board->setPalette(lookPalette(look, LookArea::Frame));
+  m_info->setPalette(lookPalette(look, LookArea::Panel));
   m_toolBar->setStyleSheet(flat ? QStringLiteral("QToolBar { border: none; }") : QString());
   for (QAction *a : m_toolBar->actions()) {
-    if (QWidget *button = m_toolBar->widgetForAction(a)) button->setCursor(flat ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    if (QWidget *button = m_toolBar->widgetForAction(a))
+      button->setCursor(flat ? Qt::PointingHandCursor : Qt::ArrowCursor);
   }
   lookChanged();
 }
 
 void TfrmVLGame::styleBand(QLabel *band) const {
-  const Settings &s = m_setup.settings;
-  const QPalette system = QApplication::palette();
-  const QColor from = m_flat ? s.colorInitialPanelValue() : system.color(QPalette::Dark);
-  const QColor to = m_flat ? s.colorPanelValue() : system.color(QPalette::Button);
-  const QColor text = m_flat ? s.fontColorValue() : system.color(QPalette::ButtonText);
-  band->setStyleSheet(QStringLiteral("QLabel { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %1, stop:1 %2);"
-                                     " color: %3; font-weight: bold; padding: 3px; border: %4; }")
-                          .arg(from.name(), to.name(), text.name(),
-                               m_flat ? QStringLiteral("1px solid ") + s.colorBackValue().darker(140).name()
-                                      : QStringLiteral("2px outset ") + system.color(QPalette::Button).name()));
+  const LookColours look = currentLook(m_setup.settings, m_flat);
+  const QColor from = look.gradientInitial, to = look.gradientFinal, text = look.gradientText;
+  band->setStyleSheet(
+      QStringLiteral("QLabel { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %1, stop:1 %2);"
+                     " color: %3; font-weight: bold; padding: 3px; border: %4; }")
+          .arg(from.name(), to.name(), text.name(),
+               m_flat ? QStringLiteral("1px solid ") + look.frame.darker(140).name()
+                      : QStringLiteral("2px outset ") + look.panel.name()));
 }
 
 void TfrmVLGame::wait(int ms, bool abortable) {
@@ -403,7 +399,8 @@ void TfrmVLGame::showBalloon(const QString &text, QWidget *target, bool immediat
 }
 
 void TfrmVLGame::speakExclamation() {
-  static const char *const words[] = {"Muito bom", "Correto", "Ótimo", "Parabéns", "Certo", "Perfeito", "Exato", "Legal"};
+  static const char *const words[] = {"Muito bom", "Correto",  "Ótimo", "Parabéns",
+                                      "Certo",     "Perfeito", "Exato", "Legal"};
   std::uniform_int_distribution<int> pick(0, 7);
   SpeakText(QString::fromUtf8(words[pick(m_session->pool().random())]) + QLatin1Char('!'));
 }

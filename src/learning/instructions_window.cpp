@@ -129,18 +129,13 @@ void TfrmInstructions::loadInstructions(const QByteArray &rtf, const QString &to
 
 void TfrmInstructions::setTextSize(int level) { applyZoom(m_text, TextSizeLevels::ratio(level)); }
 
-void TfrmInstructions::applyLook(bool flat, const QColor &panel, const QColor &window) {
-  const QPalette system = QApplication::palette();
-  QPalette back = palette();
-  back.setColor(QPalette::Window, flat ? panel : system.color(QPalette::Button));
-  setPalette(back);
+void TfrmInstructions::applyLook(const LookColours &look) {
+  const bool flat = look.flat;
+  setPalette(lookPalette(look, LookArea::Panel));
   setAutoFillBackground(true);
   for (QFrame *frame : {static_cast<QFrame *>(m_text), static_cast<QFrame *>(m_memo)}) {
     frame->setFrameShape(flat ? QFrame::Box : QFrame::StyledPanel);
     frame->setFrameShadow(flat ? QFrame::Plain : QFrame::Sunken);
-    QPalette p = frame->palette();
-    p.setColor(QPalette::Base, flat ? window : system.color(QPalette::Base));
-    frame->setPalette(p);
   }
 }
 
@@ -162,10 +157,12 @@ void TfrmInstructions::readNote() {
 void TfrmInstructions::showNoteState() {
   QString state;
   if (!m_note.loaded())
-    state = QStringLiteral("A observação não está disponível: o arquivo do Hall da Fama (%1) não pôde ser lido.").arg(m_note.file());
+    state = QStringLiteral("A observação não está disponível: o arquivo do Hall da Fama (%1) não pôde ser lido.")
+                .arg(m_note.file());
   else if (!m_note.editable())
-    state = QStringLiteral("Somente leitura: o arquivo do Hall da Fama (%1) não pode ser gravado, por isso a observação "
-                           "não pode ser alterada.")
+    state = QStringLiteral(
+                "Somente leitura: o arquivo do Hall da Fama (%1) não pode ser gravado, por isso a observação "
+                "não pode ser alterada.")
                 .arg(m_note.file());
   m_noteState->setText(state);
   m_noteState->setVisible(!state.isEmpty() && !m_note.file().isEmpty());

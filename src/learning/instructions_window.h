@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "learning/instruction_note.h"
+#include "userdata/look.h"
 
 class QAction;
 class QLabel;
@@ -25,7 +26,7 @@ class TfrmInstructions : public QWidget {
   // The instructions as rich text (RTF bytes) and the print title "Vialume: " + topic title.
   void loadInstructions(const QByteArray &rtf, const QString &topicTitle);
   void setTextSize(int level);  // the main window's text size level
-  void applyLook(bool flat, const QColor &panel, const QColor &window);
+  void applyLook(const LookColours &look);
 
   QTextBrowser *textView() const { return m_text; }
   QPlainTextEdit *noteMemo() const { return m_memo; }

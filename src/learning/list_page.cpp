@@ -51,7 +51,8 @@ QPixmap startPicture(ResultKind kind, int number) {
     p.setPen(Qt::NoPen);
     p.setBrush(colour);
     for (int i = 0; i < 9; ++i) {
-      if (face[i] == 'x') p.drawEllipse(QPointF(card.left() + 8 + (i % 3) * 7.5, card.top() + 8 + (i / 3) * 7.5), 2.8, 2.8);
+      if (face[i] == 'x')
+        p.drawEllipse(QPointF(card.left() + 8 + (i % 3) * 7.5, card.top() + 8 + (i / 3) * 7.5), 2.8, 2.8);
     }
   }
   QFont font = p.font();
@@ -115,13 +116,10 @@ ListPage::ListPage(TformMain &window) : QObject(&window), m_window(window) {
   row->addWidget(m_instructions);
   row->addWidget(m_hallLink, 0, Qt::AlignVCenter);
   row->addStretch(1);
-  connect(m_start, &QAbstractButton::clicked, this, [this] {
-    m_window.action(m_kind == ResultKind::Game ? cmd::kGame : cmd::kExam)->trigger();
-  });
-  connect(m_instructions, &QAbstractButton::clicked, this,
-          [this] { m_window.action(cmd::kInstructions)->trigger(); });
-  connect(m_hallLink, &TBV_LinkLabel::clicked, this,
-          [this] { m_window.action(cmd::kShowNacHallDaFama)->trigger(); });
+  connect(m_start, &QAbstractButton::clicked, this,
+          [this] { m_window.action(m_kind == ResultKind::Game ? cmd::kGame : cmd::kExam)->trigger(); });
+  connect(m_instructions, &QAbstractButton::clicked, this, [this] { m_window.action(cmd::kInstructions)->trigger(); });
+  connect(m_hallLink, &TBV_LinkLabel::clicked, this, [this] { m_window.action(cmd::kShowNacHallDaFama)->trigger(); });
 
   auto *frame = new QFrame(m_page);
   frame->setObjectName(QStringLiteral("panelRanking"));
@@ -145,7 +143,8 @@ ListPage::ListPage(TformMain &window) : QObject(&window), m_window(window) {
   m_list->header()->setSectionsMovable(false);
   m_list->header()->setStretchLastSection(false);
   m_list->header()->setMinimumSectionSize(1);  // the widths below share the client width exactly
-  m_list->setStyleSheet(QStringLiteral("QTreeWidget::item{border-right:1px solid #d0d0d0;border-bottom:1px solid #d0d0d0}"));
+  m_list->setStyleSheet(
+      QStringLiteral("QTreeWidget::item{border-right:1px solid #d0d0d0;border-bottom:1px solid #d0d0d0}"));
   m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_viewport = m_list->viewport();
   watchEvents(m_viewport, this);
@@ -209,21 +208,21 @@ void ListPage::prepareInstructions(const TNodeData &topic) {
   }
   m_instructionsWindow->loadInstructions(rtf, topic.Title);
   m_instructionsWindow->setTextSize(m_window.textSize());
-  const Settings &s = m_window.settings();
-  m_instructionsWindow->applyLook(s.flat, s.colorPanelValue(), s.colorWinValue());
+  m_instructionsWindow->applyLook(currentLook(m_window.settings()));
 }
 
 bool ListPage::showInstructions() {
   if (!m_instructionsWindow) return false;
-  const Settings &s = m_window.settings();
-  m_instructionsWindow->applyLook(s.flat, s.colorPanelValue(), s.colorWinValue());
+  m_instructionsWindow->applyLook(currentLook(m_window.settings()));
   m_instructionsWindow->showNormal();
   m_instructionsWindow->raise();
   m_instructionsWindow->activateWindow();
   return true;
 }
 
-void ListPage::composeCopy(QTextDocument &buffer) const { composeResultCopy(buffer, m_title, m_heading->text(), m_table); }
+void ListPage::composeCopy(QTextDocument &buffer) const {
+  composeResultCopy(buffer, m_title, m_heading->text(), m_table);
+}
 
 void ListPage::clear() {
   m_shown = false;

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "common/safe_format.h"
+#include "controls/painted_accessible.h"
 #include "learning/dialog_look.h"
 
 namespace vl {
@@ -11,6 +12,7 @@ ExamScoreBar::ExamScoreBar(QWidget *parent) : QWidget(parent) {
   setObjectName(QStringLiteral("scoreBar"));
   setToolTip(QStringLiteral("Pontuação"));
   setMinimumHeight(16);
+  setAccessible(this, QAccessible::ProgressBar, QStringLiteral("Pontuação"));
 }
 
 void ExamScoreBar::setCounts(int right, int wrong, int total) {
@@ -22,6 +24,9 @@ void ExamScoreBar::setCounts(int right, int wrong, int total) {
   else
     setToolTip(displayBreaks(SafeFormat(QStringLiteral("Corretas: %d|Erradas: %d|Total: %d"), {right, wrong, total})) +
                QStringLiteral("\nPontuação"));
+  setAccessibleName(total > 0
+                        ? QStringLiteral("Pontuação: %1 corretas, %2 erradas, de %3").arg(right).arg(wrong).arg(total)
+                        : QStringLiteral("Pontuação"));
   update();
 }
 

@@ -11,6 +11,7 @@
 #include "common/version_text.h"
 #include "reference/dictionary_window.h"
 #include "shell/form_main.h"
+#include "shell/text_size_follow.h"
 #include "userdata/window_placement.h"
 #include "viewers/text/text_viewer.h"
 
@@ -37,8 +38,10 @@ class DictionaryCommands : public QObject {
         return;
       }
       m_dic->setVersions(VersionText(), m_window.coreVersion());
+      followTextSize(m_window, m_dic.get());
       const QRect client = m_window.geometry();
-      m_dic->move((client.width() - m_dic->width()) / 2 + client.left(), (client.height() - m_dic->height()) / 2 + client.top());
+      m_dic->move((client.width() - m_dic->width()) / 2 + client.left(),
+                  (client.height() - m_dic->height()) / 2 + client.top());
     }
     m_dic->showNormal();
     m_dic->raise();
@@ -62,7 +65,9 @@ class DictionaryCommands : public QObject {
   std::unique_ptr<TfrmDic> m_dic;  // a top-level window of its own, freed with the main window
 };
 
-DictionaryCommands *installDictionary(TformMain &window, TextViewer &text) { return new DictionaryCommands(window, text); }
+DictionaryCommands *installDictionary(TformMain &window, TextViewer &text) {
+  return new DictionaryCommands(window, text);
+}
 
 TfrmDic *dictionaryWindow(const DictionaryCommands *commands) { return commands ? commands->window() : nullptr; }
 

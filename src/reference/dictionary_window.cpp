@@ -28,6 +28,7 @@
 #include "shell/event_sound.h"
 #include "shell/hints.h"
 #include "shell/module_database.h"
+#include "userdata/look.h"
 #include "userdata/settings.h"
 #include "viewers/text/copy_print_compose.h"
 
@@ -182,7 +183,8 @@ TfrmDic::TfrmDic(ModuleDatabase &core, const Settings &settings) : QWidget(nullp
 
   connect(editSearch, &QLineEdit::textChanged, this, &TfrmDic::editSearchChange);
   connect(orvGrid, &TOrvantoDBgrid::cellClicked, this, &TfrmDic::orvGridCellClick);
-  for (QWidget *w : {static_cast<QWidget *>(editSearch), static_cast<QWidget *>(orvGrid), static_cast<QWidget *>(DBRichEdit_Def)})
+  for (QWidget *w :
+       {static_cast<QWidget *>(editSearch), static_cast<QWidget *>(orvGrid), static_cast<QWidget *>(DBRichEdit_Def)})
     watchEvents(w, this);
   watchEvents(panelEdit, this);
   m_dic->attach(*this);
@@ -207,18 +209,17 @@ void TfrmDic::applySettings(const Settings &settings) {
   QFont small = font;
   small.setPointSize(std::max(7, int(std::lround(settings.fontSize * 0.75))));
   DBTextSource->setFont(small);
-  DBTextSource->setFixedHeight(int(std::lround(1.2 * QFontMetrics(small).boundingRect(QStringLiteral("Wg")).height())) + 6);
-  QPalette window = QApplication::palette();
-  QPalette edit = QApplication::palette();
-  if (settings.flat) {
-    window.setColor(QPalette::Window, settings.colorBackValue());
-    edit.setColor(QPalette::Base, settings.colorWinValue());
-    edit.setColor(QPalette::Window, settings.colorWinValue());
-  }
+  DBTextSource->setFixedHeight(int(std::lround(1.2 * QFontMetrics(small).boundingRect(QStringLiteral("Wg")).height())) +
+                               6);
+  const LookColours look = currentLook(settings);
+  const QPalette window = lookPalette(look, LookArea::Frame);
+  const QPalette edit = lookPalette(look, LookArea::TextWindow);
   setPalette(window);
-  for (QWidget *w : {static_cast<QWidget *>(editSearch), static_cast<QWidget *>(orvGrid), static_cast<QWidget *>(DBRichEdit_Def)})
+  for (QWidget *w :
+       {static_cast<QWidget *>(editSearch), static_cast<QWidget *>(orvGrid), static_cast<QWidget *>(DBRichEdit_Def)})
     w->setPalette(edit);
-  DBTextSource->setColor(settings.flat ? settings.colorWinValue() : window.color(QPalette::Window));
+  DBTextSource->setColor(settings.flat ? look.window : look.frame);
+  DBTextSource->setPalette(settings.flat ? edit : window);
   panelDef->setAutoFillBackground(settings.flat);
   panelDef->setPalette(edit);
   panelEditResize();
@@ -242,7 +243,9 @@ void TfrmDic::dataSetEvent(DataSet &, DataEvent event) {
 
 void TfrmDic::showDefinition() {
   const Field *field = m_dic->active() && !m_dic->isEmpty() ? m_dic->findField("Definição") : nullptr;
-  DBRichEdit_Def->setPlainText(field ? QString::fromStdString(field->displayText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) : QString());
+  DBRichEdit_Def->setPlainText(
+      field ? QString::fromStdString(field->displayText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+            : QString());
 }
 
 void TfrmDic::editSearchChange() {
@@ -318,29 +321,17 @@ void TfrmDic::actionCopyAllExecute() {
 bool TfrmDic::formKey(QObject *target, QKeyEvent *event) {
   if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) return false;
   switch (event->key()) {
-    case Qt::Key_Escape:
-      hide();
-      return true;
-    case Qt::Key_F5:
-      DBRichEdit_Def->viewport()->repaint();
-      return true;
-    default:
-      break;
+    case Qt::Key_Escape: hide(); return true;
+    case Qt::Key_F5: DBRichEdit_Def->viewport()->repaint(); return true;
+    default: break;
   }
   if (target != editSearch) return false;
   switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-      orvGridCellClick();
-      return true;
-    case Qt::Key_Up:
-      m_dic->prior();
-      return true;
-    case Qt::Key_Down:
-      m_dic->next();
-      return true;
-    default:
-      return false;
+    case Qt::Key_Enter: orvGridCellClick(); return true;
+    case Qt::Key_Up: m_dic->prior(); return true;
+    case Qt::Key_Down: m_dic->next(); return true;
+    default: return false;
   }
 }
 
@@ -355,7 +346,8 @@ bool TfrmDic::eventFilter(QObject *watched, QEvent *event) {
         return true;
       }
       const QString text = key->text();
-      if (text.size() == 1 && text[0] > QLatin1Char(' ') && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+      if (text.size() == 1 && text[0] > QLatin1Char(' ') &&
+          !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         editSearch->setFocus();
         editSearch->setText(text);
         editSearch->setCursorPosition(1);

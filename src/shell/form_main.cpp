@@ -98,15 +98,15 @@ TformMain::TformMain(MainWindowOptions options, TfrmSplash *splash, QWidget *par
   m_settingsPath = m_store.path();
   m_store.setReadOnly(!m_userData.writable);
   m_corePath = m_options.coreModulePath.isEmpty() ? FindCoreModule(programFile(m_options)) : m_options.coreModulePath;
-  m_offlineNotice = QStringLiteral("Os links externos estão desativados. Para ativar desmarque: '%1' do menu %2.")
-                        .arg(CleanCaption(action(cmd::kWorkOffline)->text(), false),
-                             CleanCaption(m_mnFile->title(), false));
+  m_offlineNotice =
+      QStringLiteral("Os links externos estão desativados. Para ativar desmarque: '%1' do menu %2.")
+          .arg(CleanCaption(action(cmd::kWorkOffline)->text(), false), CleanCaption(m_mnFile->title(), false));
   // 5. default placement: 7/8 of the work area, centred
   if (QScreen *screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
     const QSize size(area.width() * 7 / 8, area.height() * 7 / 8);
-    setGeometry(QRect(area.topLeft() + QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2),
-                      size));
+    setGeometry(
+        QRect(area.topLeft() + QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2), size));
   }
   loadLayoutAndConfig();
   // 6. caption
@@ -281,6 +281,7 @@ void TformMain::buildLayout() {
   m_pgCtrlViewers = new QTabWidget(viewersPanel);
   m_pgCtrlViewers->setObjectName(QStringLiteral("pgCtrlViewers"));
   m_pgCtrlViewers->tabBar()->hide();
+  m_pgCtrlViewers->setFocusPolicy(Qt::NoFocus);  // no tabs to focus: Tab goes on to the page shown
   m_pgCtrlViewers->setDocumentMode(true);
   for (const char *name : {"tabSheetBlank", "tabSheetRtf", "tabSheetTable", "tabSheetList", "tabSheetHot"}) {
     QWidget *sheet = namedWidget(QLatin1String(name));
@@ -350,7 +351,7 @@ void TformMain::buildLayout() {
   m_splitterMain->setStretchFactor(1, 1);
   m_splitterMain->setSizes({217, 600});
   m_splitterMain->setCollapsible(1, false);  // the viewer never disappears behind the trees
-  watchEvents(m_splitterMain, this);  // the left pane gives way when the window shrinks
+  watchEvents(m_splitterMain, this);         // the left pane gives way when the window shrinks
   connect(m_splitterMain, &QSplitter::splitterMoved, this, [this](int, int) {
     const int width = m_splitterMain->sizes().value(0);
     m_treeToggle.setSize(width);

@@ -11,12 +11,14 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeView>
 
 #include "shell/command_names.h"
 #include "common/message_box.h"
 #include "common/program_files.h"
 #include "common/window_utils.h"
+#include "shell/focus_order.h"
 #include "shell/form_main.h"
 #include "shell/picture_lists.h"
 #include "shell/single_instance.h"
@@ -139,7 +141,8 @@ void TformMain::activate() {
   loadPersistent();
   ShowStatus(QStringLiteral("Inicializando"));
   if (m_hooks.chooseSpeechEngine) m_hooks.chooseSpeechEngine(*this);
-  qApp->installEventFilter(this);  // tooltips follow the "ShowHint" setting
+  qApp->installEventFilter(this);                                // tooltips follow the "ShowHint" setting
+  placeAfterViewers(*this, {m_panelPropNav, m_toolBarViewers});  // Tab: trees, viewer, navigation, tool bar
   m_timerInit->start();
 }
 
@@ -314,6 +317,5 @@ void TformMain::closeEvent(QCloseEvent *event) {
   event->accept();
   emit closed();
 }
-
 
 }  // namespace vl

@@ -1,7 +1,5 @@
 #include "userdata/look.h"
 
-#include <cmath>
-
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFrame>
@@ -21,7 +19,7 @@ namespace vl {
 
 namespace {
 
-void paint(QWidget *w, const QColor &background, const QColor *text = nullptr) {
+void paint(QWidget *w, const QColor &background, const QColor *text = nullptr, const QColor *link = nullptr) {
   if (!w) return;
   QPalette pal = w->palette();
   pal.setColor(QPalette::Window, background);
@@ -29,6 +27,10 @@ void paint(QWidget *w, const QColor &background, const QColor *text = nullptr) {
   if (text) {
     pal.setColor(QPalette::WindowText, *text);
     pal.setColor(QPalette::Text, *text);
+  }
+  if (link) {
+    pal.setColor(QPalette::Link, *link);
+    pal.setColor(QPalette::LinkVisited, *link);
   }
   w->setPalette(pal);
   w->setAutoFillBackground(true);
@@ -40,15 +42,6 @@ void setBorder(QWidget *w, bool border) {
 }
 
 }  // namespace
-
-double contrastRatio(const QColor &a, const QColor &b) {
-  const auto luminance = [](const QColor &c) {
-    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-  };
-  const double la = luminance(a), lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 QColor readableCaptionColour(const QColor &caption, const QColor &fallback, const QColor &from, const QColor &to) {
   constexpr double kReadable = 3.0;  // large bold text
@@ -63,7 +56,7 @@ LookColours lookColours(const Settings &s, const QPalette &system) {
     c.frame = s.colorBackValue();
     c.panel = s.colorPanelValue();
     c.window = s.colorWinValue();
-    c.panelText = s.fontColorValue();
+    c.panelText = s.fontColorValue();  // the user's own choice, as chosen
     c.gradientInitial = s.colorInitialPanelValue();
     c.gradientFinal = s.colorPanelValue();
     c.gradientText = s.fontColorValue();
@@ -79,7 +72,67 @@ LookColours lookColours(const Settings &s, const QPalette &system) {
                                            c.gradientInitial, c.gradientFinal);
     c.gradientBold = true;
   }
+  // The system's text colours where they read on the look's backgrounds (a dark system palette
+  // under light configured colours would not).
+  c.windowText = readableOn(c.window, system.color(QPalette::Text));
+  c.frameText = readableOn(c.frame, system.color(QPalette::WindowText));
+  c.link = readableOn(c.window, system.color(QPalette::Link));
+  if (contrastRatio(c.link, c.window) < kReadableContrast) c.link = c.windowText;
+  c.highlight = system.color(QPalette::Highlight);
+  c.highlightedText = readableOn(c.highlight, system.color(QPalette::HighlightedText));
   return c;
+}
+
+LookColours currentLook(const Settings &settings) { return lookColours(settings, QApplication::palette()); }
+
+LookColours currentLook(const Settings &settings, bool flat) {
+  Settings look = settings;
+  look.flat = flat;
+  return currentLook(look);
+}
+
+QPalette lookPalette(const LookColours &c, LookArea area) {
+  QPalette p = QApplication::palette();
+  const QColor back = area == LookArea::Frame ? c.frame : area == LookArea::Panel ? c.panel : c.window;
+  const QColor text = area == LookArea::Frame ? c.frameText : area == LookArea::Panel ? c.panelText : c.windowText;
+  const auto disabled = [](const QColor &t) { return t.lightness() > 127 ? t.darker(160) : t.lighter(260); };
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    const bool off = group == QPalette::Disabled;
+    p.setColor(group, QPalette::Window, back);
+    p.setColor(group, QPalette::WindowText, off ? disabled(text) : text);
+    p.setColor(group, QPalette::Button, c.panel);
+    p.setColor(group, QPalette::ButtonText, off ? disabled(c.panelText) : c.panelText);
+    p.setColor(group, QPalette::Base, c.window);
+    p.setColor(group, QPalette::AlternateBase,
+               c.window.lightness() > 127 ? c.window.darker(106) : c.window.lighter(130));
+    p.setColor(group, QPalette::Text, off ? disabled(c.windowText) : c.windowText);
+    p.setColor(group, QPalette::PlaceholderText, disabled(c.windowText));
+    p.setColor(group, QPalette::Link, c.link);
+    p.setColor(group, QPalette::Highlight, c.highlight);
+    p.setColor(group, QPalette::HighlightedText, c.highlightedText);
+    p.setColor(group, QPalette::ToolTipBase, c.window);
+    p.setColor(group, QPalette::ToolTipText, c.windowText);
+  }
+  return p;
+}
+
+const QList<LookPreset> &lookPresets() {
+  // Colours as stored: 0x00BBGGRR.
+  static const QList<LookPreset> presets = {
+      {"Padrão", 12639424, 16777215, 11522991, 16777215, 0},
+      {"Escuro", 0x5A4A3C, 0x3A3230, 0x2A2420, 0x221E1C, 0xF0EBE6},
+      {"Alto contraste", 0x800000, 0x000000, 0x000000, 0x000000, 0xFFFFFF},
+  };
+  return presets;
+}
+
+void applyLookPreset(Settings &s, const LookPreset &preset) {
+  s.colorInitialPanel = int(preset.colorInitialPanel);
+  s.colorPanel = int(preset.colorPanel);
+  s.colorBack = int(preset.colorBack);
+  s.colorWin = int(preset.colorWin);
+  s.fontColor = int(preset.fontColor);
+  s.flat = true;
 }
 
 int statusBarHeightFor(const QFont &hintFont) {
@@ -90,7 +143,7 @@ void applyLookColours(const LookTargets &t, const LookColours &c) {
   const bool flat = c.flat;
   if (t.reapplyTextSize) t.reapplyTextSize();
 
-  paint(t.mainWindow, c.frame);
+  paint(t.mainWindow, c.frame, &c.frameText);
   for (TBv_PanelGradient *p : t.panels) {
     p->setBevelOuter(flat ? TBv_PanelGradient::Bevel::None : TBv_PanelGradient::Bevel::Raised);
     p->setBorderStyle(flat ? TBv_PanelGradient::Border::Single : TBv_PanelGradient::Border::None);
@@ -117,14 +170,14 @@ void applyLookColours(const LookTargets &t, const LookColours &c) {
     g->setBevelOuter(flat ? TBv_PanelGradient::Bevel::None : TBv_PanelGradient::Bevel::Raised);
     g->setBorderStyle(flat ? TBv_PanelGradient::Border::Single : TBv_PanelGradient::Border::None);
   }
-  for (QWidget *w : t.frameAreas) paint(w, c.frame);
+  for (QWidget *w : t.frameAreas) paint(w, c.frame, &c.frameText);
   for (QWidget *w : t.textAreas) {
-    paint(w, c.window);
+    paint(w, c.window, &c.windowText, &c.link);  // the topic links read on the text windows too
     setBorder(w, !flat);
   }
-  for (QWidget *w : t.windowPanels) paint(w, c.window);
+  for (QWidget *w : t.windowPanels) paint(w, c.window, &c.windowText);
   for (QWidget *w : t.invertedLabels) {
-    const QColor text = c.window;
+    const QColor text = readableOn(c.frame, c.window);
     paint(w, c.frame, &text);
   }
   for (QToolBar *bar : t.toolBars) {
@@ -139,13 +192,17 @@ void applyLookColours(const LookTargets &t, const LookColours &c) {
   }
   for (TBV_hotButton *b : t.hotButtons) b->setHotStyle(flat);
   if (t.statusBar) {
-    paint(t.statusBar, c.frame);
+    paint(t.statusBar, c.frame, &c.frameText);
     const QFont hint = QToolTip::font();
     t.statusBar->setFont(hint);
     t.statusBar->setFixedHeight(statusBarHeightFor(hint));
   }
   for (QWidget *w : t.statusPanels) paint(w, c.panel, &c.panelText);
-  if (t.leftPaneTabs) t.leftPaneTabs->tabBar()->setVisible(!flat);
+  if (t.leftPaneTabs) {
+    t.leftPaneTabs->tabBar()->setVisible(!flat);
+    // Hidden tabs must not hold the Tab key: the page links take their place.
+    t.leftPaneTabs->setFocusPolicy(flat ? Qt::NoFocus : Qt::TabFocus);
+  }
   for (QWidget *w : t.pageLinks) w->setVisible(flat);
   for (const auto &window : t.otherWindows)
     if (window) window(!flat);

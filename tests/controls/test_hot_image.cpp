@@ -2,10 +2,12 @@
 // tracking, clicks and the mask highlight.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
 #include <QtEndian>
 
@@ -135,11 +137,13 @@ TEST(SpotBlock, MissingOrDamagedBlocks) {
       {"wrong magic", wrongMagic, false},
       {"three bytes", "abc", true},
       {"cut in the points", good.left(good.size() - 6) + good.right(4), true},
-      {"text longer than the block", [&] {
+      {"text longer than the block",
+       [&] {
          QByteArray b = good;
          b[6 + 5 + 5 + 2 + 2 + 5] = char(0xff);  // low byte of the text length
          return b;
-       }(), true},
+       }(),
+       true},
       {"unknown shape", BlockWriter().spot(7, "X", "", {}).file("IMG"), true},
   };
   for (const Case &c : cases) {
@@ -182,11 +186,11 @@ TEST_F(HotImageTest, HitTestingOrderEdgesAndShapes) {
     QPoint at;
     int index;
   } cases[] = {
-      {{10, 10}, 0},  {{49, 49}, 0},  {{50, 40}, 1},   // right edge of spot 0 is outside it
-      {{40, 50}, 1},  {{35, 35}, 0},                   // overlap: the earlier spot wins
-      {{69, 69}, 1},  {{70, 69}, -1}, {{69, 70}, -1},  // right and bottom edges excluded
-      {{120, 20}, 2}, {{101, 1}, -1},                  // ellipse: the corner of its box is outside
-      {{1, 101}, 3},  {{30, 130}, -1},                 // triangle: beyond the hypotenuse
+      {{10, 10}, 0},   {{49, 49}, 0},   {{50, 40}, 1},   // right edge of spot 0 is outside it
+      {{40, 50}, 1},   {{35, 35}, 0},                    // overlap: the earlier spot wins
+      {{69, 69}, 1},   {{70, 69}, -1},  {{69, 70}, -1},  // right and bottom edges excluded
+      {{120, 20}, 2},  {{101, 1}, -1},                   // ellipse: the corner of its box is outside
+      {{1, 101}, 3},   {{30, 130}, -1},                  // triangle: beyond the hypotenuse
       {{160, 120}, 4}, {{5, 5}, -1},
   };
   for (const Case &c : cases) EXPECT_EQ(spots.IndexAtPoint(c.at), c.index) << c.at.x() << "," << c.at.y();
@@ -251,6 +255,49 @@ TEST_F(HotImageTest, CursorSelectionEventsAndClicks) {
   auto removed = image.HotSpots().remove(image.HotSpots().Item(2));
   EXPECT_EQ(image.HoverSpot(), nullptr);
   EXPECT_EQ(selected.last(), -1);
+}
+
+TEST_F(HotImageTest, KeysWalkTheActiveSpotsAndEnterClicksTheOneReached) {
+  // In a window with a button after the picture, so that Tab can leave it.
+  QWidget window;
+  image.setParent(&window);
+  image.show();
+  auto *after = new QPushButton(QStringLiteral("depois"), &window);
+  after->move(0, 160);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  after->setFocus();
+  image.setFocus(Qt::TabFocusReason);  // Tab into the picture reaches the first active spot
+  EXPECT_EQ(image.SpotIndex(), 0);
+  QList<int> clicked;
+  image.OnClick = [&](THotImage &) { clicked << image.SpotIndex(); };
+  // Arrows go round the active spots; spot 4 is passive and never reached.
+  struct Step {
+    int key;
+    int spot;
+  } steps[] = {{Qt::Key_Right, 1}, {Qt::Key_Down, 2}, {Qt::Key_Right, 3},
+               {Qt::Key_Right, 0}, {Qt::Key_Left, 3}, {Qt::Key_Up, 2}};
+  for (const Step &step : steps) {
+    QTest::keyClick(&image, Qt::Key(step.key));
+    EXPECT_EQ(image.SpotIndex(), step.spot) << step.key;
+  }
+  QTest::keyClick(&image, Qt::Key_Return);
+  QTest::keyClick(&image, Qt::Key_Space);
+  EXPECT_EQ(clicked, (QList<int>{2, 2}));
+  EXPECT_TRUE(image.hasFocus());
+  // Tab moves on to spot 3, then leaves the picture.
+  QTest::keyClick(&image, Qt::Key_Tab);
+  EXPECT_EQ(image.SpotIndex(), 3);
+  EXPECT_TRUE(image.hasFocus());
+  QTest::keyClick(&image, Qt::Key_Tab);
+  EXPECT_TRUE(after->hasFocus());
+  image.selectHoverSpot(nullptr);
+  // Back into it from behind: the last active spot.
+  QTest::keyClick(after, Qt::Key_Backtab);
+  EXPECT_TRUE(image.hasFocus());
+  EXPECT_EQ(image.SpotIndex(), 3);
+  image.setParent(nullptr);
 }
 
 TEST_F(HotImageTest, HintsComeFromTheSpotOrTheHandler) {
@@ -353,7 +400,7 @@ TEST(SpotProperties, RoundTripsAndOlderLayout) {
     old.append(c, 4);
   };
   i32(1);
-  i32(9);       // tag
+  i32(9);  // tag
   old.append('\1');
   i32(2);
   old.append("ab");

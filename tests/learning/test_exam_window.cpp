@@ -3,6 +3,7 @@
 #include "shell/command_names.h"
 #include "support/qt_printers.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QLabel>
 #include <QListWidget>
@@ -20,6 +21,8 @@
 #include "shell/event_sound.h"
 #include "shell/speech_calls.h"
 #include "support/wmf_fixture.h"
+#include "display/liquid_indicator.h"
+#include "support/contrast.h"
 #include "support/qt_application.h"
 #include "userdata/settings.h"
 
@@ -32,7 +35,8 @@ QList<ExamQuestion> bank(int n) {
   for (int i = 0; i < n; ++i) {
     ExamQuestion q;
     q.question = QStringLiteral("Pergunta %1?").arg(i + 1);
-    q.answers = {QStringLiteral("Certa %1").arg(i + 1), "Errada A", "Errada B", i == 0 ? QString() : QStringLiteral("Errada C")};
+    q.answers = {QStringLiteral("Certa %1").arg(i + 1), "Errada A", "Errada B",
+                 i == 0 ? QString() : QStringLiteral("Errada C")};
     q.jump = QStringLiteral("VELO0001#t%1").arg(i + 1);
     q.fonte = "CTB";
     q.cap = "3";
@@ -64,7 +68,9 @@ class ExamWindowTest : public ::testing::Test {
     in.questions = bank(questions);
     if (!longAnswer.isEmpty())
       for (ExamQuestion &q : in.questions) q.answers[0] = longAnswer;
-    in.reference = [](const QString &key) { return key == "CTB" ? QStringLiteral("Código de Trânsito Brasileiro") : QString(); };
+    in.reference = [](const QString &key) {
+      return key == "CTB" ? QStringLiteral("Código de Trânsito Brasileiro") : QString();
+    };
     in.caption = "Prova de legislação";
     in.scoreboardPath = dir.filePath("VL.exm");
     in.section = 1;
@@ -102,6 +108,26 @@ class ExamWindowTest : public ::testing::Test {
   EventSoundPlayer previousSound;
 };
 
+TEST_F(ExamWindowTest, EveryTextReadsInEveryLookAndTheClockAndScoreAreNamed) {
+  for (const vltest::LookCase &look : vltest::lookCases()) {
+    vltest::ScopedLook scoped(look);
+    settings = scoped.settings;
+    std::unique_ptr<TfrmVLExam> w(open(3));
+    w->setPalette(lookPalette(currentLook(settings), LookArea::Panel));  // as the exam topic opens it
+    answer(*w, true);
+    EXPECT_EQ(vltest::lowContrastPairs(*w), QStringList()) << look.name;
+    auto *clock = w->findChild<TLiquidIndicator *>();
+    ASSERT_NE(clock, nullptr);
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(clock);
+    EXPECT_EQ(face->role(), QAccessible::Clock);
+    EXPECT_TRUE(face->text(QAccessible::Name).startsWith(QStringLiteral("Tempo: ")))
+        << face->text(QAccessible::Name).toStdString();
+    face = QAccessible::queryAccessibleInterface(w->findChild<QWidget *>(QStringLiteral("scoreBar")));
+    EXPECT_EQ(face->role(), QAccessible::ProgressBar);
+    EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Pontuação: 1 corretas, 0 erradas, de 3"));
+  }
+}
+
 TEST_F(ExamWindowTest, FullExamEntersTheScoreboardAndShowsTheReview) {
   TfrmVLExam *w = open(3);
   EXPECT_TRUE(sounds.contains("EXAM_START"));
@@ -132,8 +158,9 @@ TEST_F(ExamWindowTest, FullExamEntersTheScoreboardAndShowsTheReview) {
   EXPECT_EQ(w->session().state(), ExamState::Finished);
   ASSERT_EQ(asked.size(), 1);
   EXPECT_EQ(asked[0].mode, AskMode::Information);
-  EXPECT_EQ(asked[0].text, "Parabéns, Ana!\nVocê acertou 2 de 3 questões (67%).\nCom esse aproveitamento você passaria: o exame "
-                           "teórico pede 20 acertos em 30 questões (dois terços).\n\nVocê entrou no Placar no 1º lugar!");
+  EXPECT_EQ(asked[0].text,
+            "Parabéns, Ana!\nVocê acertou 2 de 3 questões (67%).\nCom esse aproveitamento você passaria: o exame "
+            "teórico pede 20 acertos em 30 questões (dois terços).\n\nVocê entrou no Placar no 1º lugar!");
   EXPECT_EQ(asked[0].pictureIndex, 1);
   EXPECT_TRUE(sounds.contains("HALL_FIRST"));
   EXPECT_EQ(refreshed, 1);
@@ -195,7 +222,8 @@ TEST_F(ExamWindowTest, ForwardBackAndForwardAgainOverAnsweredQuestionsReachesThe
   EXPECT_EQ(w->session().rightCount(), 3);
   EXPECT_EQ(w->session().wrongCount(), 1);
   ASSERT_EQ(asked.size(), 1);
-  EXPECT_TRUE(asked[0].text.startsWith("Parabéns, Ana!\nVocê acertou 3 de 4 questões (75%).")) << asked[0].text.toStdString();
+  EXPECT_TRUE(asked[0].text.startsWith("Parabéns, Ana!\nVocê acertou 3 de 4 questões (75%)."))
+      << asked[0].text.toStdString();
   settings.autoNextQuestion = false;
   w->close();
 }
@@ -208,9 +236,10 @@ TEST_F(ExamWindowTest, StoppedAndFailingAttemptsGetTheirVerdict) {
   answer(*w, false);
   w->action(vl::cmd::kStop)->trigger();
   ASSERT_EQ(asked.size(), 2);
-  EXPECT_EQ(asked[1].text, "Ana,\nprova interrompida: você respondeu 2 de 5 questões e acertou 1 (20% do total).\nCom esse "
-                           "aproveitamento você não passaria: o exame teórico pede 20 acertos em 30 questões (dois terços).\n"
-                           "As questões sem resposta contam como erradas.\n\nVocê entrou no Placar no 1º lugar.");
+  EXPECT_EQ(asked[1].text,
+            "Ana,\nprova interrompida: você respondeu 2 de 5 questões e acertou 1 (20% do total).\nCom esse "
+            "aproveitamento você não passaria: o exame teórico pede 20 acertos em 30 questões (dois terços).\n"
+            "As questões sem resposta contam como erradas.\n\nVocê entrou no Placar no 1º lugar.");
   EXPECT_EQ(asked[1].pictureIndex, 3);
   w->close();
 }
@@ -276,7 +305,8 @@ TEST_F(ExamWindowTest, SignPictureExplanationAndReadingAloud) {
   ASSERT_TRUE(w.reviewing());
   auto *list = w.findChild<QListWidget *>("listReview");
   bool explained = false;
-  for (int i = 0; i < list->count(); ++i) explained |= list->item(i)->text().contains("Explicação: Mostra a velocidade máxima.");
+  for (int i = 0; i < list->count(); ++i)
+    explained |= list->item(i)->text().contains("Explicação: Mostra a velocidade máxima.");
   EXPECT_TRUE(explained) << "the review page shows the explanation";
   setSpeechBackend(previous);
 }
@@ -284,7 +314,8 @@ TEST_F(ExamWindowTest, SignPictureExplanationAndReadingAloud) {
 // At the window's minimum size the answers keep the height their text needs: the question area
 // scrolls instead of squeezing them.
 TEST_F(ExamWindowTest, AnswersStayReadableAtTheMinimumSize) {
-  TfrmVLExam *w = open(2, QString("Uma resposta longa que precisa de várias linhas para caber na janela da prova ").repeated(4));
+  TfrmVLExam *w =
+      open(2, QString("Uma resposta longa que precisa de várias linhas para caber na janela da prova ").repeated(4));
   w->resize(w->minimumSize());
   QCoreApplication::processEvents();
   EXPECT_GE(w->minimumWidth(), 480);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -21,6 +22,7 @@
 #include "learning/ranking.h"
 #include "learning/show_correct.h"
 #include "userdata/settings_store.h"
+#include "support/contrast.h"
 #include "support/qt_application.h"
 #include "support/qt_printers.h"
 
@@ -166,7 +168,9 @@ TEST(MemoryGame, EndingWithNothingFoundLeavesTheHallOfFameAlone) {
 }
 
 TEST(SignGame, WrongChoiceWaitGrowsWithTheStreak) {
-  struct Case { int streak, ms; };
+  struct Case {
+    int streak, ms;
+  };
   for (const Case &c : {Case{0, 3000}, Case{2, 3800}, Case{9, 6600}, Case{10, 7000}, Case{30, 7000}}) {
     EXPECT_EQ(TfrmVLGamePlacas::wrongChoiceWait(c.streak), c.ms) << c.streak;
   }
@@ -236,10 +240,15 @@ TEST(GameDialogs, QuestionsAndResultsGoThroughTheAskDialogWithTheGamePictures) {
   dialogs.answer = true;
   game.stopCommand();
   ASSERT_EQ(dialogs.requests.size(), 3);
-  struct Expected { AskMode mode; int picture; QString text; };
-  const Expected expected[] = {{AskMode::Question, 4, QStringLiteral("Deseja finalizar este jogo e iniciar outro?")},
-                               {AskMode::Question, 2, QStringLiteral("Deseja finalizar o jogo?")},
-                               {AskMode::Information, 1, QStringLiteral("Parabéns! Ana!\nVocê entrou para o Hall da Fama no 1º lugar!")}};
+  struct Expected {
+    AskMode mode;
+    int picture;
+    QString text;
+  };
+  const Expected expected[] = {
+      {AskMode::Question, 4, QStringLiteral("Deseja finalizar este jogo e iniciar outro?")},
+      {AskMode::Question, 2, QStringLiteral("Deseja finalizar o jogo?")},
+      {AskMode::Information, 1, QStringLiteral("Parabéns! Ana!\nVocê entrou para o Hall da Fama no 1º lugar!")}};
   for (int i = 0; i < 3; ++i) {
     const AskRequest &r = dialogs.requests[i];
     EXPECT_EQ(r.mode, expected[i].mode) << i;
@@ -291,7 +300,8 @@ TEST(SignGame, WrongChoiceWindowIsTheShowCorrectWindowAndKeepsItsHideMode) {
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->content(), TfrmShowCorrect::Content::Text);
   EXPECT_EQ(window->textView()->caption(), QStringLiteral("Placa %1").arg(game->signOnCard(wrong)));
-  EXPECT_EQ(window->findChild<QLabel *>(QStringLiteral("labelExplanation"))->text(), QStringLiteral(" Não, essa placa é"));
+  EXPECT_EQ(window->findChild<QLabel *>(QStringLiteral("labelExplanation"))->text(),
+            QStringLiteral(" Não, essa placa é"));
   EXPECT_EQ(window->hideMode(), int(TfrmShowCorrect::HideWhenDone));
   window->setHideMode(TfrmShowCorrect::KeepVisible);
   game->endCommand();
@@ -339,7 +349,8 @@ TEST(MatchingGames, WrongChoiceWindowCoversNoCardAndFoundCardsAreMarked) {
   QTemporaryDir dir;
   for (int section : {2, 3}) {
     GameSetup setup = setupFor(section, 48, dir.filePath(QStringLiteral("VL.gme")));
-    TfrmVLGamePlacas *game = section == 2 ? new TfrmVLGameNomes(std::move(setup)) : new TfrmVLGamePlacas(std::move(setup));
+    TfrmVLGamePlacas *game =
+        section == 2 ? new TfrmVLGameNomes(std::move(setup)) : new TfrmVLGamePlacas(std::move(setup));
     game->resize(760, 560);
     game->show();
     if (section == 2) {
@@ -352,20 +363,23 @@ TEST(MatchingGames, WrongChoiceWindowCoversNoCardAndFoundCardsAreMarked) {
     const int first = game->answerSlot();
     game->clickCard(first);
     EXPECT_TRUE(game->foundOnCard(first)) << section;
-    auto *card = game->findChild<TVLPanel *>(QStringLiteral("%1%2").arg(section == 2 ? "txtName" : "imgSign").arg(first));
+    auto *card =
+        game->findChild<TVLPanel *>(QStringLiteral("%1%2").arg(section == 2 ? "txtName" : "imgSign").arg(first));
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->color(), QColor(255, 240, 170)) << "a found card keeps its marked face";
     EXPECT_EQ(card->toolTip(), QStringLiteral("Já encontrada"));
     int unmarkedCards = 0;
     for (int slot = 0; slot < game->cardCount(); ++slot) unmarkedCards += game->foundOnCard(slot) ? 0 : 1;
     EXPECT_EQ(unmarkedCards, game->cardCount() - 1);
-    const int wrong = (game->answerSlot() + 1) % game->cardCount() == first ? (game->answerSlot() + 2) % game->cardCount()
-                                                                             : (game->answerSlot() + 1) % game->cardCount();
+    const int wrong = (game->answerSlot() + 1) % game->cardCount() == first
+                          ? (game->answerSlot() + 2) % game->cardCount()
+                          : (game->answerSlot() + 1) % game->cardCount();
     game->clickCard(wrong);
     EXPECT_TRUE(coversNoCard(*game)) << section;
     // The rest of the board: a new board comes with no card marked.
     while (game->currentQuestion() > 0) game->clickCard(game->answerSlot());
-    for (int slot = 0; slot < game->cardCount(); ++slot) EXPECT_FALSE(game->foundOnCard(slot)) << section << " " << slot;
+    for (int slot = 0; slot < game->cardCount(); ++slot)
+      EXPECT_FALSE(game->foundOnCard(slot)) << section << " " << slot;
     game->endCommand();
     delete game;
   }
@@ -375,14 +389,18 @@ TEST(GamePlacement, QuestionAreaAndWindowBoundsComeBackInTheGameSection) {
   DialogRecorder dialogs;
   QTemporaryDir dir;
   SettingsStore store(dir.filePath(QStringLiteral("VL.ini")));
-  struct Case { int section; QString key; };
+  struct Case {
+    int section;
+    QString key;
+  };
   for (const Case &c : {Case{3, QStringLiteral("QuestionHeight")}, Case{2, QStringLiteral("QuestionWidth")}}) {
     int saved = 0;
     {
       GameSetup setup = setupFor(c.section, 24, dir.filePath(QStringLiteral("VL.gme")));
       setup.topicId = QStringLiteral("JOGO000%1").arg(c.section);
       setup.store = &store;
-      TfrmVLGamePlacas *game = c.section == 2 ? new TfrmVLGameNomes(std::move(setup)) : new TfrmVLGamePlacas(std::move(setup));
+      TfrmVLGamePlacas *game =
+          c.section == 2 ? new TfrmVLGameNomes(std::move(setup)) : new TfrmVLGamePlacas(std::move(setup));
       game->restorePlacement();
       game->resize(760, 560);  // within the offscreen screen of 800×600
       game->show();
@@ -466,4 +484,65 @@ TEST(SpokenSignGame, EachQuestionIsSpokenFromItsRecordAndCanBeReadAgain) {
   game.clickCard(game.answerSlot());
   EXPECT_EQ(spoken.size(), 3);
   EXPECT_EQ(spoken.last(), QStringLiteral("Placa %1").arg(game.signOnCard(game.answerSlot())));
+}
+
+TEST(GameWindow, EveryTextReadsInEveryLookAndCardsAnswerTheKeyboard) {
+  DialogRecorder dialogs;
+  QTemporaryDir dir;
+  for (const vltest::LookCase &look : vltest::lookCases()) {
+    vltest::ScopedLook scoped(look);
+    for (int section : {1, 2, 3}) {
+      GameSetup setup = setupFor(section, 24, dir.filePath(QStringLiteral("VL.gme")));
+      applyLookPreset(setup.settings, lookPresets().at(look.preset));
+      setup.settings.flat = look.flat;
+      std::unique_ptr<TfrmVLGame> game(section == 1 ? static_cast<TfrmVLGame *>(new TfrmVLGameMemoria(std::move(setup)))
+                                       : section == 2 ? static_cast<TfrmVLGame *>(new TfrmVLGameNomes(std::move(setup)))
+                                                      : new TfrmVLGamePlacas(std::move(setup)));
+      game->show();
+      game->startCommand();
+      EXPECT_EQ(vltest::lowContrastPairs(*game), QStringList()) << look.name << ", game " << section;
+    }
+  }
+}
+
+TEST(GameWindow, ArrowKeysMoveAmongTheCardsAndEnterPicks) {
+  DialogRecorder dialogs;
+  QTemporaryDir dir;
+  TfrmVLGameMemoria game(setupFor(1, 15, dir.filePath(QStringLiteral("VL.gme"))));
+  game.show();
+  QApplication::setActiveWindow(&game);
+  QList<TVLPanel *> cards;  // the sign cards, then the name cards, each in reading order
+  for (TVLImage *card : game.findChildren<TVLImage *>())
+    if (card->focusPolicy() == Qt::StrongFocus) cards << card;
+  for (TVLText *card : game.findChildren<TVLText *>())
+    if (card->focusPolicy() == Qt::StrongFocus) cards << card;
+  ASSERT_EQ(cards.size(), 30);  // 15 signs above, 15 names below, five to a row
+  cards[0]->setFocus();
+  struct Step {
+    Qt::Key key;
+    int card;
+  } steps[] = {{Qt::Key_Left, 0},   {Qt::Key_Right, 1}, {Qt::Key_Down, 6},   {Qt::Key_Down, 11},  {Qt::Key_Down, 16},
+               {Qt::Key_Right, 17}, {Qt::Key_Up, 12},   {Qt::Key_Right, 13}, {Qt::Key_Right, 14}, {Qt::Key_Right, 14},
+               {Qt::Key_Down, 19},  {Qt::Key_Down, 24}, {Qt::Key_Down, 29},  {Qt::Key_Down, 29}};
+  for (const Step &step : steps) {
+    QTest::keyClick(QApplication::focusWidget(), step.key);
+    EXPECT_EQ(QApplication::focusWidget(), cards[step.card]) << "key " << step.key << " to card " << step.card;
+  }
+  // Enter on a sign card starts the game and turns the card, as a click does.
+  cards[2]->setFocus();
+  QTest::keyClick(cards[2], Qt::Key_Return);
+  EXPECT_EQ(game.session().state(), GameState::Playing);
+  EXPECT_EQ(game.session().moves(), 1);
+  QAccessibleInterface *face = QAccessible::queryAccessibleInterface(cards[2]);
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->role(), QAccessible::Button);
+  EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Placa 3, aberta"));
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(cards[20])->text(QAccessible::Name),
+            QStringLiteral("Nome 6, fechada"));
+  // Space on a name card picks it too: the pair is checked.
+  cards[15]->setFocus();
+  QTest::keyClick(cards[15], Qt::Key_Space);
+  EXPECT_EQ(game.session().moves(), 1) << "the second card of a pair is no new move";
+  EXPECT_TRUE(
+      QAccessible::queryAccessibleInterface(cards[15])->text(QAccessible::Name).startsWith(QStringLiteral("Nome 1")));
 }

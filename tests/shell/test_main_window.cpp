@@ -34,6 +34,7 @@
 #include "shell/heading_page.h"
 #include "controls/panel_gradient.h"
 #include "shell/node_data.h"
+#include "shell/text_size_follow.h"
 #include "shell/topic_tree.h"
 #include "support/qt_application.h"
 #include "support/qt_printers.h"
@@ -49,7 +50,8 @@ struct RecordingViewer : TopicViewer {
   int clears = 0;
   void showTopic(TformMain &window, const QModelIndex &, TNodeData &data) override {
     shown << data.Title;
-    for (const char *name : {vl::cmd::kPrint, vl::cmd::kSearch, vl::cmd::kTextSize, vl::cmd::kLocate, vl::cmd::kCopyAll})
+    for (const char *name :
+         {vl::cmd::kPrint, vl::cmd::kSearch, vl::cmd::kTextSize, vl::cmd::kLocate, vl::cmd::kCopyAll})
       window.rules().setEnabled(QLatin1String(name), true);
     window.rules().setTextSizeMenuEnabled(true);
     window.syncCommands();
@@ -100,9 +102,10 @@ class MainWindowTest : public ::testing::Test {
 };
 
 std::shared_ptr<vltest::FakeModuleData> sampleModule() {
-  return vltest::moduleWith({topic(1, "Legislação", "", "rtf", "LEGI0001"), topic(2, "Código de Trânsito", "", "rtf", "LEGI0002"),
-                             topic(1, "Sinalização", "", "doc"), topic(2, "Placas", "T", "", "PLAC0001", "Placas"),
-                             topic(2, "Figura", "", "wmf"), topic(1, "Simulado", "X", "", "EXAM0001", "Placas")});
+  return vltest::moduleWith({topic(1, "Legislação", "", "rtf", "LEGI0001"),
+                             topic(2, "Código de Trânsito", "", "rtf", "LEGI0002"), topic(1, "Sinalização", "", "doc"),
+                             topic(2, "Placas", "T", "", "PLAC0001", "Placas"), topic(2, "Figura", "", "wmf"),
+                             topic(1, "Simulado", "X", "", "EXAM0001", "Placas")});
 }
 
 }  // namespace
@@ -119,10 +122,11 @@ TEST_F(MainWindowTest, StartsOnTheModuleAndShowsTheTree) {
   EXPECT_EQ(tree->currentIndex(), tree->model()->index(0, 0));  // the first node is selected
   EXPECT_EQ(window->coreGuid(), data->info.guid);
   EXPECT_EQ(window->coreVersion(), QStringLiteral("1.0.0.3"));
-  for (const char *name : {vl::cmd::kFileProperties, vl::cmd::kQuit, vl::cmd::kRefresh}) EXPECT_TRUE(enabled(*window, name)) << name;
+  for (const char *name : {vl::cmd::kFileProperties, vl::cmd::kQuit, vl::cmd::kRefresh})
+    EXPECT_TRUE(enabled(*window, name)) << name;
   // commands whose subsystem is not installed stay disabled
-  for (const char *name : {vl::cmd::kDic, vl::cmd::kShowComment, vl::cmd::kCustomize, vl::cmd::kInstall, vl::cmd::kSendSugestion,
-                           vl::cmd::kPagConfig})
+  for (const char *name : {vl::cmd::kDic, vl::cmd::kShowComment, vl::cmd::kCustomize, vl::cmd::kInstall,
+                           vl::cmd::kSendSugestion, vl::cmd::kPagConfig})
     EXPECT_FALSE(enabled(*window, name)) << name;
   window->setCommandHandler(vl::cmd::kDic, [] {});
   EXPECT_TRUE(enabled(*window, vl::cmd::kDic));
@@ -142,16 +146,18 @@ TEST_F(MainWindowTest, DispatchesByKindAndAppliesTheBlankPage) {
     int creation;
     int viewerKind;
     const char *page;
-  } cases[] = {{1, KindText, "tabSheetRtf"}, {2, 0, "tabSheetBlank"}, {3, 0, "tabSheetBlank"},  // no table viewer installed
-               {4, 0, "tabSheetBlank"}, {0, KindText, "tabSheetRtf"}};
+  } cases[] = {{1, KindText, "tabSheetRtf"},
+               {2, 0, "tabSheetBlank"},
+               {3, 0, "tabSheetBlank"},  // no table viewer installed
+               {4, 0, "tabSheetBlank"},
+               {0, KindText, "tabSheetRtf"}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.creation);
     window->selectNode(tree.nodeAt(c.creation));
     EXPECT_EQ(window->viewerKind(), c.viewerKind);
     EXPECT_EQ(pages->currentWidget()->objectName(), QLatin1String(c.page));
     for (const char *name : {vl::cmd::kPrint, vl::cmd::kTextSize, vl::cmd::kLocate})
-      EXPECT_EQ(window->action(name)->isEnabled(), c.viewerKind == KindText && window->commandAvailable(name))
-          << name;
+      EXPECT_EQ(window->action(name)->isEnabled(), c.viewerKind == KindText && window->commandAvailable(name)) << name;
     if (c.viewerKind == 0) {
       for (const QString &name : blankCommands) EXPECT_FALSE(window->action(name)->isEnabled()) << name.toStdString();
     }
@@ -168,7 +174,8 @@ TEST_F(MainWindowTest, AHeadingShowsItsChildTopicsAsLinks) {
   TopicTree &tree = window->contents();
   QTextBrowser *heading = window->headingView();
   window->selectNode(tree.nodeAt(2), true);  // "Sinalização": no text of its own
-  EXPECT_EQ(child<QTabWidget>(*window, "pgCtrlViewers")->currentWidget()->objectName(), QStringLiteral("tabSheetBlank"));
+  EXPECT_EQ(child<QTabWidget>(*window, "pgCtrlViewers")->currentWidget()->objectName(),
+            QStringLiteral("tabSheetBlank"));
   EXPECT_FALSE(heading->isHidden());
   EXPECT_EQ(child<TBv_PanelGradient>(*window, "bvpgPropTitle")->caption(), QStringLiteral("Sinalização"));
   const QString text = heading->toPlainText();
@@ -252,6 +259,66 @@ TEST_F(MainWindowTest, TextSizeButtonStepsAndScalesTheViewerFont) {
   EXPECT_NEAR(cursor.charFormat().fontPointSize(), 13.333, 0.01);  // from the loaded size, not cumulative
 }
 
+TEST_F(MainWindowTest, OtherWindowsFollowTheTextSizeWithTheirOwnFonts) {
+  writeCore();
+  auto window = start(sampleModule());
+  QWidget other;  // a dictionary-like window: its font and a bold title of its own
+  other.setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+  auto *title = new QLabel(QStringLiteral("Crianças"), &other);
+  QFont bold = other.font();
+  bold.setBold(true);
+  bold.setPointSize(12);
+  title->setFont(bold);
+  auto *plain = new QLabel(QStringLiteral("texto"), &other);  // inherits
+  followTextSize(*window, &other);
+  struct Case {
+    int level, window, title;
+  } cases[] = {{0, 15, 18}, {4, 7, 8}, {1, 12, 15}, {2, 10, 12}};
+  for (const Case &c : cases) {
+    window->selectTextSize(c.level);
+    EXPECT_EQ(other.font().pointSize(), c.window) << c.level;
+    EXPECT_EQ(plain->font().pointSize(), c.window) << c.level;
+    EXPECT_EQ(title->font().pointSize(), c.title) << c.level;
+    EXPECT_TRUE(title->font().bold());
+  }
+  // A font the window sets itself (new settings) is the size of the default level from then on.
+  window->selectTextSize(0);
+  other.setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
+  window->selectTextSize(2);
+  window->selectTextSize(0);
+  EXPECT_EQ(other.font().pointSize(), 12);
+}
+
+TEST_F(MainWindowTest, TabLeavesTheTreeForTheViewerAndTheToolBar) {
+  writeCore();
+  auto window = start(sampleModule());
+  window->setViewer(KindText, std::make_shared<RecordingViewer>());
+  auto *tree = child<QTreeView>(*window, "treeViewMain");
+  auto *text = child<QTextBrowser>(*window, "reInfo");
+  window->selectNode(window->contents().nodeAt(0));
+  text->setHtml(QStringLiteral("<p>Leia o <a href='1'>Código</a> e as <a href='2'>placas</a>.</p>"));
+  QApplication::setActiveWindow(window.get());
+  tree->setFocus();
+  QStringList reached;
+  for (int i = 0; i < 12; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget *now = QApplication::focusWidget();
+    ASSERT_NE(now, nullptr);
+    if (reached.isEmpty() || reached.last() != now->objectName()) reached << now->objectName();
+  }
+  const qsizetype atText = reached.indexOf(QStringLiteral("reInfo"));
+  const qsizetype atBar = reached.indexOf(QStringLiteral("toolButtonLocate"));
+  EXPECT_GE(atText, 0) << reached.join(QLatin1Char(' ')).toStdString();
+  EXPECT_GT(atBar, atText) << reached.join(QLatin1Char(' ')).toStdString();
+  // Inside the text, Tab walks the links and Enter follows the one reached.
+  QStringList followed;
+  QObject::connect(text, &QTextBrowser::anchorClicked, [&](const QUrl &url) { followed << url.toString(); });
+  text->setFocus();
+  QTest::keyClick(text, Qt::Key_Tab);
+  QTest::keyClick(text, Qt::Key_Return);
+  EXPECT_EQ(followed, QStringList{QStringLiteral("1")});
+}
+
 TEST_F(MainWindowTest, NavigationBarTreeAndStatusBarToggles) {
   writeCore();
   auto window = start(sampleModule());
@@ -298,7 +365,10 @@ TEST_F(MainWindowTest, NavigationBarTreeAndStatusBarToggles) {
 TEST_F(MainWindowTest, DamagedSettingsKeepTheWindowUsableAndAreWrittenBackSound) {
   writeCore();
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-  struct Case { QString file, section, key; int low, high; };
+  struct Case {
+    QString file, section, key;
+    int low, high;
+  };
   const QList<Case> cases = {
       {"[MainPos]\nWin.Left=-3000\nWin.Top=-5000\n", "MainPos", "Win.Left", area.left(), area.right() - 239},
       {"[MainPos]\nWin.Left=-3000\nWin.Top=-5000\n", "MainPos", "Win.Top", area.top(), area.bottom() - 159},
@@ -327,10 +397,10 @@ TEST_F(MainWindowTest, DamagedSettingsKeepTheWindowUsableAndAreWrittenBackSound)
     window->show();
     window->runInitialisation();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(area.contains(window->geometry())) << qPrintable(what) << " " << window->geometry().x() << ","
-                                                   << window->geometry().y() << " " << window->width() << "x"
-                                                   << window->height() << " min " << window->minimumSizeHint().width()
-                                                   << "x" << window->minimumSizeHint().height();
+    EXPECT_TRUE(area.contains(window->geometry()))
+        << qPrintable(what) << " " << window->geometry().x() << "," << window->geometry().y() << " " << window->width()
+        << "x" << window->height() << " min " << window->minimumSizeHint().width() << "x"
+        << window->minimumSizeHint().height();
     EXPECT_GE(window->width(), 240) << qPrintable(what);
     EXPECT_GE(window->height(), 160) << qPrintable(what);
     EXPECT_TRUE(navBarDragAccepted(window->navBarHeight())) << qPrintable(what);
@@ -374,7 +444,8 @@ TEST_F(MainWindowTest, MissingModuleShowsTheFourLineBox) {
   EXPECT_EQ(window->state(), TformMain::StateReady);
   for (const char *name : {vl::cmd::kDic, vl::cmd::kShowComment, vl::cmd::kFileProperties, vl::cmd::kCustomize})
     EXPECT_FALSE(enabled(*window, name)) << name;
-  for (const char *name : {"bvhBtnPrior", "bvhBtnNext"}) EXPECT_FALSE(child<QWidget>(*window, name)->isEnabled()) << name;
+  for (const char *name : {"bvhBtnPrior", "bvhBtnNext"})
+    EXPECT_FALSE(child<QWidget>(*window, name)->isEnabled()) << name;
 }
 
 TEST_F(MainWindowTest, DamagedModuleShowsTheLoaderBoxAndAnEmptyTree) {
@@ -414,12 +485,17 @@ TEST_F(MainWindowTest, SecondInstanceClosesSilently) {
 
 TEST_F(MainWindowTest, StructureMenusHintsAndToolBarOrder) {
   auto window = start(sampleModule());
-  for (const char *name : {"panelBack", "panelMainLeft", "pgCtrlNodes", "tabSheetContents", "tabSheetFavorites",
-                           "treeViewFavorites", "splitterMain", "panelProperties", "bvpgPropTitle", "panelImageTopic",
-                           "imageTopicTitle", "imageTopicComment", "imageTopicState", "panelPropMain", "toolBarViewers",
-                           "panelViewers", "tabSheetBlank", "tabSheetRtf", "tabSheetTable", "tabSheetList", "tabSheetHot",
-                           "reInfo", "splitterNav", "panelPropNav", "bvhBtnPrior", "reParents", "bvhBtnNext", "panelStatus",
-                           "panelStatusMsg", "panelStatusGauge", "panelStatusGrip", "panelPageBtns", "toolButtonCopy"})
+  for (const char *name : {"panelBack",        "panelMainLeft",     "pgCtrlNodes",
+                           "tabSheetContents", "tabSheetFavorites", "treeViewFavorites",
+                           "splitterMain",     "panelProperties",   "bvpgPropTitle",
+                           "panelImageTopic",  "imageTopicTitle",   "imageTopicComment",
+                           "imageTopicState",  "panelPropMain",     "toolBarViewers",
+                           "panelViewers",     "tabSheetBlank",     "tabSheetRtf",
+                           "tabSheetTable",    "tabSheetList",      "tabSheetHot",
+                           "reInfo",           "splitterNav",       "panelPropNav",
+                           "bvhBtnPrior",      "reParents",         "bvhBtnNext",
+                           "panelStatus",      "panelStatusMsg",    "panelStatusGauge",
+                           "panelStatusGrip",  "panelPageBtns",     "toolButtonCopy"})
     EXPECT_NE(window->findChild<QObject *>(QLatin1String(name)), nullptr) << name;
   QStringList menus;
   for (QAction *item : window->menuBar()->actions()) menus << item->text();
@@ -437,12 +513,13 @@ TEST_F(MainWindowTest, StructureMenusHintsAndToolBarOrder) {
     QWidget *widget = child<QToolBar>(*window, "toolBarViewers")->widgetForAction(item);
     bar << widget->objectName();
   }
-  EXPECT_EQ(bar, (QStringList{"toolButtonBack", "toolButtonAddToFavorites", "toolButtonLocate", "|", "toolButtonPrint", "|",
-                              "toolButtonReaded", "toolButtonDoComment", "toolButtonSearch", "toolButtonCopy",
+  EXPECT_EQ(bar, (QStringList{"toolButtonBack", "toolButtonAddToFavorites", "toolButtonLocate", "|", "toolButtonPrint",
+                              "|", "toolButtonReaded", "toolButtonDoComment", "toolButtonSearch", "toolButtonCopy",
                               "toolButtonShowSet", "|", "toolButtonSectPrior", "toolButtonSectNext", "|",
                               "toolButtonTextSize", "|", "toolButtonSpeech"}));
   EXPECT_EQ(window->offlineNotice(),
-            QStringLiteral("Os links externos estão desativados. Para ativar desmarque: 'Trabalhar off-line' do menu Arquivo."));
+            QStringLiteral(
+                "Os links externos estão desativados. Para ativar desmarque: 'Trabalhar off-line' do menu Arquivo."));
   // hints reach the status line with a final stop
   QStatusTipEvent tip(QStringLiteral("Sem ponto"));
   QApplication::sendEvent(window.get(), &tip);

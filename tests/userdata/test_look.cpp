@@ -17,6 +17,7 @@
 #include "controls/hot_button.h"
 #include "controls/link_label.h"
 #include "controls/panel_gradient.h"
+#include "support/contrast.h"
 #include "support/qt_application.h"
 #include "support/render.h"
 #include "userdata/look.h"
@@ -117,6 +118,71 @@ TEST(Look, ColoursOfBothLooks) {
   navy.setColor(QPalette::HighlightedText, Qt::white);
   EXPECT_EQ(lookColours(s, navy).gradientText, QColor(Qt::white));  // a dark caption band keeps its white text
   EXPECT_NEAR(contrastRatio(Qt::black, Qt::white), 21.0, 0.01);
+}
+
+TEST(Look, EveryTextColourReadsOnItsBackgroundInEveryLook) {
+  vltest::application();
+  for (const vltest::LookCase &look : vltest::lookCases()) {
+    vltest::ScopedLook scoped(look);
+    const LookColours c = lookColours(scoped.settings, QApplication::palette());
+    struct Pair {
+      const char *what;
+      QColor text, back;
+    } pairs[] = {{"panel", c.panelText, c.panel},
+                 {"window", c.windowText, c.window},
+                 {"frame", c.frameText, c.frame},
+                 {"link", c.link, c.window},
+                 {"selection", c.highlightedText, c.highlight},
+                 {"title start", c.gradientText, c.gradientInitial},
+                 {"title end", c.gradientText, c.gradientFinal}};
+    for (const Pair &p : pairs)
+      EXPECT_GE(contrastRatio(p.text, p.back), kReadableContrast) << look.name << ": " << p.what;
+    for (LookArea area : {LookArea::Frame, LookArea::Panel, LookArea::TextWindow}) {
+      const QPalette palette = lookPalette(c, area);
+      for (auto [text, back] : {std::pair{QPalette::WindowText, QPalette::Window},
+                                {QPalette::ButtonText, QPalette::Button},
+                                {QPalette::Text, QPalette::Base},
+                                {QPalette::HighlightedText, QPalette::Highlight},
+                                {QPalette::ToolTipText, QPalette::ToolTipBase},
+                                {QPalette::Link, QPalette::Base}})
+        EXPECT_GE(contrastRatio(palette.color(text), palette.color(back)), kReadableContrast)
+            << look.name << ": area " << int(area) << " role " << int(text);
+    }
+  }
+}
+
+TEST(Look, SystemTextThatDoesNotReadOnTheConfiguredColoursIsReplaced) {
+  // The fault of a dark desktop: light grey system text on the white configured windows.
+  const QPalette dark = vltest::darkSystemPalette();
+  Settings s;
+  const LookColours c = lookColours(s, dark);
+  EXPECT_EQ(c.window, QColor(Qt::white));
+  EXPECT_EQ(c.windowText, QColor(Qt::black));
+  EXPECT_EQ(c.frameText, QColor(Qt::black));
+  EXPECT_GE(contrastRatio(c.link, c.window), kReadableContrast);
+  // A system text colour that reads is kept.
+  QPalette light = dark;
+  light.setColor(QPalette::Text, QColor(0, 0, 90));
+  EXPECT_EQ(lookColours(s, light).windowText, QColor(0, 0, 90));
+}
+
+TEST(Look, PresetsSetTheFlatColours) {
+  ASSERT_EQ(lookPresets().size(), 3);
+  EXPECT_STREQ(lookPresets().at(1).name, "Escuro");
+  EXPECT_STREQ(lookPresets().at(2).name, "Alto contraste");
+  Settings defaults, s;
+  s.flat = false;
+  s.colorWin = 0x123456;
+  applyLookPreset(s, lookPresets().at(0));
+  EXPECT_TRUE(s.flat);
+  EXPECT_EQ(s.colorWin, defaults.colorWin);
+  EXPECT_EQ(s.colorBack, defaults.colorBack);
+  EXPECT_EQ(s.colorPanel, defaults.colorPanel);
+  EXPECT_EQ(s.colorInitialPanel, defaults.colorInitialPanel);
+  EXPECT_EQ(s.fontColor, defaults.fontColor);
+  applyLookPreset(s, lookPresets().at(2));
+  EXPECT_EQ(s.colorWinValue(), QColor(Qt::black));
+  EXPECT_EQ(s.fontColorValue(), QColor(Qt::white));
 }
 
 TEST(Look, AppliesFlatAndThreeD) {

@@ -51,7 +51,8 @@ THotViewer::THotViewer(TformMain &window, TextViewer &text) : QObject(&window), 
   buildPage();
   window.setHotTextView(m_text);
 
-  connect(m_examples, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { OpenExample(m_examples->row(item)); });
+  connect(m_examples, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem *item) { OpenExample(m_examples->row(item)); });
   connect(m_goUp, &QToolButton::clicked, this, [this] { SetExamplePage(0); });
   connect(m_zoomOut, &QToolButton::clicked, this, [this] { SetZoom(m_zoom + 1); });
   connect(m_zoomIn, &QToolButton::clicked, this, [this] { SetZoom(m_zoom - 1); });
@@ -69,6 +70,7 @@ THotViewer::THotViewer(TformMain &window, TextViewer &text) : QObject(&window), 
   m_image->OnMouseMove = [this](THotImage &, const QPoint &) { hotImageHotMouseMove(); };
   m_image->OnGetHintText = [this](THotImage &, TSpot *spot, QString &text) { hotImageHotGetHintText(spot, text); };
   m_image->OnClick = [this](THotImage &) { hotImageHotClick(); };
+  m_image->OnSelectSpot = [this](THotImage &, TSpot *) { hotImageHotMouseMove(); };  // also a spot reached by key
   m_blink->setEnabled(false);
   m_zoomOut->setEnabled(false);
   m_zoomIn->setEnabled(false);
@@ -168,7 +170,8 @@ void THotViewer::OpenExample(int i) {
     m_current = i;
     m_examples->setCurrentRow(i);
     m_exampleName->setText(QStringLiteral("  %1  ").arg(item->text()));
-    m_exampleName->setFixedWidth(QFontMetrics(m_legendTitle->font()).horizontalAdvance(item->text() + QStringLiteral("WWWW")));
+    m_exampleName->setFixedWidth(
+        QFontMetrics(m_legendTitle->font()).horizontalAdvance(item->text() + QStringLiteral("WWWW")));
     try {
       ModuleTable *cursor = m_exampleTable->openedTable();
       cursor->setRecNo(item->data(kItemRecord).toInt());

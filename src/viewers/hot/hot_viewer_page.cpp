@@ -9,6 +9,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
+#include <QShortcut>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -110,6 +111,18 @@ void THotViewer::buildPage() {
   m_zoomIn = button("toolButtonHotZoomIn", QStringLiteral("Reduzir"), QStyle::SP_ArrowDown);
   m_blink = button("toolButtonHotBlink", QStringLiteral("Mostrar"), QStyle::SP_DialogApplyButton);
   setHint(m_blink, QStringLiteral("Mostrar|Mostra as marcas."));
+  // Keys of the main window while the picture is shown, without modifiers: the number pad's "*"
+  // shows the marks, plus enlarges and minus reduces. A shortcut lives only while its button is
+  // visible and enabled.
+  const auto keys = [](QToolButton *target, std::initializer_list<QKeySequence> sequences) {
+    for (const QKeySequence &sequence : sequences) {
+      auto *shortcut = new QShortcut(sequence, target);
+      QObject::connect(shortcut, &QShortcut::activated, target, [target] { target->animateClick(); });
+    }
+  };
+  keys(m_blink, {QKeySequence(Qt::KeypadModifier | Qt::Key_Asterisk)});
+  keys(m_zoomOut, {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::KeypadModifier | Qt::Key_Plus)});
+  keys(m_zoomIn, {QKeySequence(Qt::Key_Minus), QKeySequence(Qt::KeypadModifier | Qt::Key_Minus)});
   exampleLayout->addWidget(bar);
 
   m_splitterLegend = named<QSplitter>("VLSplitterHotLegend", examplePage);
@@ -143,7 +156,8 @@ void THotViewer::buildPage() {
   // the selection stays visible without the focus
   QPalette palette = m_legend->palette();
   palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
-  palette.setColor(QPalette::Inactive, QPalette::HighlightedText, palette.color(QPalette::Active, QPalette::HighlightedText));
+  palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                   palette.color(QPalette::Active, QPalette::HighlightedText));
   m_legend->setPalette(palette);
   legendLayout->addWidget(m_legend, 1);
   m_splitterLegend->addWidget(legendPanel);

@@ -9,13 +9,16 @@
 #include "shell/form_main.h"
 #include "shell/node_data.h"
 #include "shell/orvanto_module.h"
+#include "shell/text_size_follow.h"
 #include "viewers/signset/sign_set_window.h"
 #include "viewers/table/table_topic_rules.h"
 #include "viewers/table/table_viewer.h"
 
 namespace vl {
 
-TfrmSet *signSetWindow(TformMain &window) { return window.findChild<TfrmSet *>(QStringLiteral("frmSet"), Qt::FindDirectChildrenOnly); }
+TfrmSet *signSetWindow(TformMain &window) {
+  return window.findChild<TfrmSet *>(QStringLiteral("frmSet"), Qt::FindDirectChildrenOnly);
+}
 
 void installSignSet(TformMain &window, TableViewer &viewer) {
   viewer.showSignSet = [&window] {
@@ -29,6 +32,7 @@ void installSignSet(TformMain &window, TableViewer &viewer) {
       set->setParent(&window, Qt::Window);  // freed with the main window, its own taskbar button
       QString caption = window.action(cmd::kShowSet)->text();
       set->setWindowTitle(CleanCaption(caption, true));
+      followTextSize(window, set);
     }
     const auto fields = tableFieldItems(topic->FieldList);
     try {

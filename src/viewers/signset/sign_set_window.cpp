@@ -28,6 +28,7 @@
 #include "shell/speech_calls.h"
 #include "userdata/window_placement.h"
 #include "viewers/signset/sign_set_layout.h"
+#include "userdata/look.h"
 
 namespace vl {
 
@@ -239,7 +240,8 @@ void TfrmSet::ShowSignSet(const QString &tableName, const QString &nameField, co
   for (m_table->first(); !m_table->eof(); m_table->next(), ++i) {
     auto *panel = new TVLImage(m_signArea);
     panel->setProperty("hintText", (shortText ? QString::fromStdString(shortText->displayText()) : QString()) +
-                                        QLatin1Char('|') + (name ? QString::fromStdString(name->displayText()) : QString()));
+                                       QLatin1Char('|') +
+                                       (name ? QString::fromStdString(name->displayText()) : QString()));
     panel->setColor(Qt::white);
     panel->setBackgroundColor(Qt::white);
     panel->setBackgroundDraw(false);
@@ -400,15 +402,14 @@ void TfrmSet::savePlacement() {
 void TfrmSet::applyLook() {
   const Settings &s = m_window.settings();
   const bool flat = s.flat;
+  const LookColours look = currentLook(s);
+  setPalette(lookPalette(look, LookArea::Panel));
   for (TBV_hotButton *b : {m_moreButton, m_lessButton, m_talkButton}) b->setHotStyle(flat);
-  if (flat) {
-    m_title->setColorInitial(s.colorInitialPanelValue());
-    m_title->setColorFinal(s.colorPanelValue());
-  }
-  QPalette back = m_back->palette();
-  back.setColor(QPalette::Window, flat ? s.colorBackValue() : palette().color(QPalette::Button));
+  m_title->setColorInitial(look.gradientInitial);
+  m_title->setColorFinal(look.gradientFinal);
+  m_title->setFontColor(look.gradientText);
   m_back->setAutoFillBackground(true);
-  m_back->setPalette(back);
+  m_back->setPalette(lookPalette(look, LookArea::Frame));
   m_scroll->setFrameShape(flat ? QFrame::Box : QFrame::NoFrame);
   for (TVLImage *panel : m_signs) {
     panel->setBevelOuter(flat ? TVLPanel::Bevel::None : TVLPanel::Bevel::Lowered);

@@ -30,6 +30,7 @@
 #include "shell/rich_zoom.h"
 #include "shell/text_size.h"
 #include "viewers/text/text_viewer_find_dialog.h"
+#include "viewers/text/text_colours.h"
 #include "shell/topic_tree.h"
 
 namespace vl {
@@ -39,7 +40,8 @@ TextViewer::TextViewer(TformMain &window)
   beep = [] { QApplication::beep(); };
   openAddress = [](const QUrl &address) { QDesktopServices::openUrl(address); };
   watch(window.textView());
-  connect(window.textView(), &QTextBrowser::anchorClicked, this, [this](const QUrl &url) { LinkClicked(url.toString()); });
+  connect(window.textView(), &QTextBrowser::anchorClicked, this,
+          [this](const QUrl &url) { LinkClicked(url.toString()); });
 
   const auto command = [this](const char *name, std::function<void()> behaviour) {
     m_window.setCommandHandler(QLatin1String(name), std::move(behaviour));
@@ -82,7 +84,12 @@ bool TextViewer::eventFilter(QObject *watched, QEvent *event) {
     for (QTextEdit *candidate : {static_cast<QTextEdit *>(m_window.textView()), m_window.currentRichView()}) {
       if (candidate && candidate->viewport() == watched) {
         QPointer<QTextEdit> target(candidate);
-        QMetaObject::invokeMethod(this, [this, target] { if (target) DoubleClicked(target); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, target] {
+              if (target) DoubleClicked(target);
+            },
+            Qt::QueuedConnection);
         break;
       }
     }
@@ -120,6 +127,7 @@ void TextViewer::showText(QTextEdit *view, const QModelIndex &node, TNodeData &t
   LoadTopicText(view, m_window.currentTopicTable(), topic);
   ResolveLinks(view);
   ExpandChildList(view, node);
+  adaptTextColours(*view->document(), view->palette());
   m_addressDetection = m_links.empty();
   if (m_addressDetection) detectAddresses(*view->document());
   PositionView(view, topic);
@@ -166,7 +174,9 @@ void TextViewer::LoadTopicText(QTextEdit *view, ModuleTable *table, const TNodeD
   m_window.syncCommands();
 }
 
-void TextViewer::ResolveLinks(QTextEdit *view) { resolveLinks(*view->document(), m_links, treeTopicLookup(m_window.contents())); }
+void TextViewer::ResolveLinks(QTextEdit *view) {
+  resolveLinks(*view->document(), m_links, treeTopicLookup(m_window.contents()));
+}
 
 void TextViewer::ExpandChildList(QTextEdit *view, const QModelIndex &node) {
   expandChildList(*view->document(), m_links, childTopics(m_window.contents(), node));
@@ -248,9 +258,7 @@ void TextViewer::LinkClicked(const QString &linkText) {
   if (n < 0 || n >= static_cast<int>(m_links.size())) return;
   const TAutoLinkData link = m_links[static_cast<size_t>(n)].data;  // the list is rebuilt by a jump
   switch (link.kind) {
-    case LinkExternal:
-      openExternal(link.target);
-      break;
+    case LinkExternal: openExternal(link.target); break;
     case LinkTopic: {
       if (!link.node.isValid()) return;
       m_window.suppressNextOpenSound();
@@ -290,8 +298,7 @@ void TextViewer::LinkClicked(const QString &linkText) {
         beep();
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -300,8 +307,7 @@ void TextViewer::DoubleClicked(QTextEdit *view) {
   const QString selected = view->textCursor().selectedText();
   if (IsBlank(selected)) return;
   PendingTerm = selected.trimmed();
-  if (QAction *dictionary = m_window.action(cmd::kDic); dictionary && dictionary->isEnabled())
-    dictionary->trigger();
+  if (QAction *dictionary = m_window.action(cmd::kDic); dictionary && dictionary->isEnabled()) dictionary->trigger();
   if (lookUpPendingTerm && !IsBlank(PendingTerm)) lookUpPendingTerm();
 }
 

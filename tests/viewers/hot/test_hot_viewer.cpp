@@ -43,7 +43,8 @@ class HotViewerTest : public vltest::CoreWindowTest {
     QCoreApplication::sendEvent(hot->image(), &move);
   }
   void runBlinkToItsEnd() {
-    for (int i = 0; i < 7 && hot->blinkTimer()->isActive(); ++i) QMetaObject::invokeMethod(hot->blinkTimer(), "timeout");
+    for (int i = 0; i < 7 && hot->blinkTimer()->isActive(); ++i)
+      QMetaObject::invokeMethod(hot->blinkTimer(), "timeout");
   }
   int exampleNamed(const QString &name) const {
     for (int i = 0; i < hot->examples()->count(); ++i)
@@ -73,7 +74,8 @@ TEST_F(HotViewerTest, OpeningAnExampleShowsPictureLegendAndZoom) {
   EXPECT_EQ(hot->examplePage(), 1);
   EXPECT_FALSE(hot->image()->Picture().isNull());
   EXPECT_GT(hot->image()->HotSpots().Count(), 3);
-  EXPECT_EQ(window->findChild<QLabel *>(QStringLiteral("panelHotExampleName"))->text(), QStringLiteral("  Cruzamento com semáforo  "));
+  EXPECT_EQ(window->findChild<QLabel *>(QStringLiteral("panelHotExampleName"))->text(),
+            QStringLiteral("  Cruzamento com semáforo  "));
   // entries of the other picture's spots (the stop sign) are pruned
   EXPECT_NE(legendItemForCode(*hot->legend(), QStringLiteral("SSV")), nullptr);
   EXPECT_EQ(legendItemForCode(*hot->legend(), QStringLiteral("SVR1")), nullptr);
@@ -101,6 +103,33 @@ TEST_F(HotViewerTest, OpeningAnExampleShowsPictureLegendAndZoom) {
   EXPECT_EQ(hot->examplePage(), 1);
   hot->OpenExample(semaforo == 0 ? 1 : 0);
   EXPECT_EQ(hot->zoom(), 2);
+}
+
+TEST_F(HotViewerTest, KeysZoomShowTheMarksAndWalkTheSpots) {
+  hot->OpenExample(exampleNamed(QStringLiteral("Cruzamento com semáforo")));
+  window->show();
+  QApplication::setActiveWindow(window.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  THotImage *image = hot->image();
+  image->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(image->hasFocus());
+  ASSERT_NE(image->HoverSpot(), nullptr) << "Tab into the picture reaches its first spot";
+  // Plus enlarges, minus reduces, from the keyboard of the main window.
+  QTest::keyClick(image, Qt::Key_Plus);
+  QTRY_COMPARE(hot->zoom(), 3);
+  QTest::keyClick(image, Qt::Key_Minus, Qt::KeypadModifier);
+  QTRY_COMPARE(hot->zoom(), 2);
+  // Enter on the spot reached selects its legend entry; the number pad's "*" shows the marks.
+  const TSpot *first = image->HoverSpot();
+  QTest::keyClick(image, Qt::Key_Right);
+  EXPECT_NE(image->HoverSpot(), first);
+  QTest::keyClick(image, Qt::Key_Return);
+  ASSERT_NE(hot->legend()->currentItem(), nullptr);
+  EXPECT_EQ(hot->legend()->currentItem(), legendItemForRecord(*hot->legend(), image->HoverSpot()->Tag));
+  runBlinkToItsEnd();
+  QTest::keyClick(image, Qt::Key_Asterisk, Qt::KeypadModifier);
+  QTRY_VERIFY(hot->blinkTimer()->isActive());
+  runBlinkToItsEnd();
 }
 
 TEST_F(HotViewerTest, HoveringNamesTheLegendEntry) {
@@ -138,7 +167,8 @@ TEST_F(HotViewerTest, LegendLinksBlinkTheirSpotsAndEndInTheNormalLook) {
   // both traffic lights flash, nothing else
   QRegion expected;
   for (int i = 0; i < hot->image()->HotSpots().Count(); ++i)
-    if (hot->image()->HotSpots().Item(i)->Code == u"SSV") expected += hot->image()->SpotRegion(hot->image()->HotSpots().Item(i));
+    if (hot->image()->HotSpots().Item(i)->Code == u"SSV")
+      expected += hot->image()->SpotRegion(hot->image()->HotSpots().Item(i));
   EXPECT_EQ(hot->blinkRegion(), expected);
   EXPECT_EQ(hot->image()->invertedRegion(), expected);
   runBlinkToItsEnd();
@@ -151,7 +181,8 @@ TEST_F(HotViewerTest, LegendLinksBlinkTheirSpotsAndEndInTheNormalLook) {
   const int stop = linkOf(QStringLiteral("placa de parada obrigatória"));
   ASSERT_GE(stop, 0);
   page.text->LinkClicked(linkHref(stop));
-  EXPECT_EQ(hot->examples()->item(hot->CurrentExample())->text(), QStringLiteral("Entroncamento com parada obrigatória"));
+  EXPECT_EQ(hot->examples()->item(hot->CurrentExample())->text(),
+            QStringLiteral("Entroncamento com parada obrigatória"));
   EXPECT_EQ(legendCode(hot->legend()->currentItem()), QStringLiteral("SVR1"));
   EXPECT_TRUE(hot->blinking());
   // a parent entry flashes every spot whose code starts with its own
@@ -194,4 +225,3 @@ TEST_F(HotViewerTest, ReturningSelectsTheExampleThatWasOpenOnTheListPage) {
     window->grab().save(qEnvironmentVariable("VL_SHOT_DIR") + QStringLiteral("/hot-topic.png"));
   }
 }
-

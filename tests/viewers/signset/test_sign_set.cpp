@@ -12,6 +12,7 @@
 #include "shell/form_main.h"
 #include "shell/module_factory.h"
 #include "shell/orvanto_module.h"
+#include "support/contrast.h"
 #include "support/qt_application.h"
 #include "viewers/signset/sign_set_layout.h"
 #include "viewers/signset/sign_set_window.h"
@@ -46,7 +47,8 @@ TEST(SignSetLayout, CellsForSeveralColumnCounts) {
     if (columns > 1) {
       EXPECT_EQ(cells.cells[1].left(), 8 + cells.width + cells.gap);
     }
-    EXPECT_EQ(cells.cells[static_cast<std::size_t>(columns % 10)].top(), columns < 10 ? 8 + cells.height + cells.gap : 8);
+    EXPECT_EQ(cells.cells[static_cast<std::size_t>(columns % 10)].top(),
+              columns < 10 ? 8 + cells.height + cells.gap : 8);
   }
   // a narrow box keeps cells 43 pixels wide less the gap, the grid scrolls
   const SignCells narrow = layoutSignCells(100, 8, 5, 1.5, 5);
@@ -82,8 +84,21 @@ class SignSetWindow : public ::testing::Test {
 
 }  // namespace
 
+TEST_F(SignSetWindow, EveryTextReadsInEveryLook) {
+  set->ShowSignSet(QStringLiteral("Placas"), QStringLiteral("NOME"), QStringLiteral("CODIGO"),
+                   QStringLiteral("PLAC0001"), 1);
+  set->show();
+  for (const vltest::LookCase &look : vltest::lookCases()) {
+    vltest::ScopedLook scoped(look);
+    window->settings() = scoped.settings;
+    set->applyLook();
+    EXPECT_EQ(vltest::lowContrastPairs(*set), QStringList()) << look.name;
+  }
+}
+
 TEST_F(SignSetWindow, ShowsEverySignWithDefaultColumns) {
-  set->ShowSignSet(QStringLiteral("Placas"), QStringLiteral("NOME"), QStringLiteral("CODIGO"), QStringLiteral("PLAC0001"), 1);
+  set->ShowSignSet(QStringLiteral("Placas"), QStringLiteral("NOME"), QStringLiteral("CODIGO"),
+                   QStringLiteral("PLAC0001"), 1);
   ASSERT_TRUE(set->loaded());
   EXPECT_EQ(set->signCount(), 8);
   EXPECT_EQ(set->columns(), 2);  // min(7, 8 div 3)
@@ -108,7 +123,8 @@ TEST_F(SignSetWindow, ShowsEverySignWithDefaultColumns) {
 }
 
 TEST_F(SignSetWindow, HoverWaitsForTheZoomTimer) {
-  set->ShowSignSet(QStringLiteral("Placas"), QStringLiteral("NOME"), QStringLiteral("CODIGO"), QStringLiteral("PLAC0001"), 1);
+  set->ShowSignSet(QStringLiteral("Placas"), QStringLiteral("NOME"), QStringLiteral("CODIGO"),
+                   QStringLiteral("PLAC0001"), 1);
   emit set->sign(3)->OnHover(set->sign(3), true);
   EXPECT_EQ(set->currentSign(), 0);  // not yet
   EXPECT_TRUE(set->zoomTimer()->isActive());
@@ -120,10 +136,12 @@ TEST_F(SignSetWindow, HoverWaitsForTheZoomTimer) {
 
 TEST_F(SignSetWindow, SameTableKeepsItsStateAnotherStoresTheLayout) {
   window->settings().reUseWin = true;
-  set->ShowSignSet(QStringLiteral("Placas"), QStringLiteral("NOME"), QStringLiteral("CODIGO"), QStringLiteral("PLAC0001"), 1);
+  set->ShowSignSet(QStringLiteral("Placas"), QStringLiteral("NOME"), QStringLiteral("CODIGO"),
+                   QStringLiteral("PLAC0001"), 1);
   set->SetColumns(3);
   set->SelectSign(4);
-  set->ShowSignSet(QStringLiteral("Placas"), QStringLiteral("NOME"), QStringLiteral("CODIGO"), QStringLiteral("PLAC0001"), 1);
+  set->ShowSignSet(QStringLiteral("Placas"), QStringLiteral("NOME"), QStringLiteral("CODIGO"),
+                   QStringLiteral("PLAC0001"), 1);
   EXPECT_EQ(set->columns(), 3);
   EXPECT_EQ(set->currentSign(), 4);
   set->savePlacement();
