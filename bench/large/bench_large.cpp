@@ -1,5 +1,5 @@
 // The program's paths on a large module, each figure against its target:
-//   bench_large [--sources DIR] [MODULE]
+//   bench_large [--sources DIR] [--only loader,window,search,links] [--runs N] [MODULE]
 // With --sources the module is first built from DIR by vlbuild (into MODULE, or a temporary file):
 // build time and the builder's peak memory. Then, on MODULE (default: the core module beside the
 // program): the module loader, the main window's start-up and its peak memory, a two-word search
@@ -47,12 +47,21 @@
 
 namespace {
 
-// Processor time of the whole process (every thread), in ms.
-double cpuMs() {
+// Measured repetitions of the loader and rounds of the queries (--runs); the first of each, not
+// measured, is added.
+int g_runs = 11;
+
+double clockMs(clockid_t clock) {
   timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  clock_gettime(clock, &now);
   return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
+
+// Processor time of the whole process (every thread), in ms.
+double cpuMs() { return clockMs(CLOCK_PROCESS_CPUTIME_ID); }
+
+// Processor time of the calling thread, in ms.
+double threadCpuMs() { return clockMs(CLOCK_THREAD_CPUTIME_ID); }
 
 struct Times {
   std::vector<double> ms;
@@ -96,8 +105,9 @@ bool buildModule(const QString &sources, const QString &module) {
   rusage usage{};
   getrusage(RUSAGE_CHILDREN, &usage);
   figure("Construção do módulo (vlbuild)", seconds, "s", 60);
-  figure("  em tempo de processador", double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                                         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6,
+  figure("  em tempo de processador",
+         double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+             double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6,
          "s", 60);
   std::printf("%-58s %10.0f MiB\n", "  memória máxima do construtor", double(usage.ru_maxrss) / 1024.0);
   return true;
@@ -118,7 +128,7 @@ void measureLoader(const QString &module) {
   QUuid guid;
   QString version;
   Times times, cpu;
-  for (int run = 0; run < 6; ++run) {
+  for (int run = 0; run <= g_runs; ++run) {
     QuietHost host;
     vl::ModuleList modules;
     vl::TVLTables tables;
@@ -172,12 +182,12 @@ void startWindow(Window &w, const QString &module) {
 
 // Enter in the search box to the filled result list.
 void measureSearch(Window &w) {
-  const char *const queries[] = {"faixa pedestres", "velocidade máxima", "placa regulamentação", "condutor veículo",
-                                 "sinal vermelho", "infração gravíssima", "cinto segurança", "via rural"};
+  const char *const queries[] = {"faixa pedestres", "velocidade máxima",   "placa regulamentação", "condutor veículo",
+                                 "sinal vermelho",  "infração gravíssima", "cinto segurança",      "via rural"};
   QLineEdit *edit = w.search->page()->searchBox()->lineEdit();
   Times times, cpu;
   int results = 0;
-  for (int round = 0; round < 6; ++round)
+  for (int round = 0; round <= std::max(1, g_runs / 2); ++round)
     for (const char *query : queries) {
       w.search->page()->setSearchText(QString::fromUtf8(query));
       QEventLoop loop;
@@ -213,24 +223,27 @@ void measureLinks(Window &w, const QString &module) {
   toc->open();
   const int count = toc->recordCount();
   const int step = std::max(1, count / 300);
-  Times times;
+  Times times, cpu;
   int links = 0;
   const vl::TopicLookup lookup = vl::treeTopicLookup(w.window->contents());
   for (int record = 1; record <= count; record += step) {
     toc->setRecNo(record);
-    const unsigned char kind = vl::topicKindOf(toc->asText(QStringLiteral("TOPIC_TYPE")), toc->asText(QStringLiteral("TYPE")));
+    const unsigned char kind =
+        vl::topicKindOf(toc->asText(QStringLiteral("TOPIC_TYPE")), toc->asText(QStringLiteral("TYPE")));
     if (kind != vl::KindText || toc->isNull(QStringLiteral("FILE"))) continue;
     QTextDocument document;
     vl::readRtf(toc->asBytes(QStringLiteral("FILE")), &document);
     vl::TopicLinks resolved;
     QElapsedTimer clock;
     clock.start();
+    const double cpuBefore = threadCpuMs();
     vl::resolveLinks(document, resolved, lookup);
     times.ms.push_back(double(clock.nsecsElapsed()) / 1e6);
+    cpu.ms.push_back(threadCpuMs() - cpuBefore);
     links += int(resolved.size());
   }
   std::printf("%-58s %10zu tópicos, %d links\n", "Links resolvidos em", times.ms.size(), links);
-  figure("Links de um tópico resolvidos num clique (mediana)", times.median(), "ms", 2);
+  timeFigure("Links de um tópico resolvidos num clique (mediana)", times, cpu, 2);
   std::printf("%-58s %10.2f ms\n", "  pior", times.worst());
 }
 
@@ -241,12 +254,22 @@ int main(int argc, char **argv) {
   QApplication app(argc, argv);
   QStringList args = QCoreApplication::arguments().mid(1);
   QString sources;
-  if (args.size() >= 2 && args.front() == QStringLiteral("--sources")) {
-    sources = args[1];
+  QStringList only;  // the measurements to make (all without --only)
+  while (args.size() >= 2 && args.front().startsWith(QStringLiteral("--"))) {
+    if (args.front() == QStringLiteral("--sources"))
+      sources = args[1];
+    else if (args.front() == QStringLiteral("--only"))
+      only = args[1].split(u',');
+    else if (args.front() == QStringLiteral("--runs"))
+      g_runs = std::max(1, args[1].toInt());
+    else
+      break;
     args = args.mid(2);
   }
+  const auto wanted = [&only](const char *what) { return only.isEmpty() || only.contains(QLatin1String(what)); };
   QTemporaryDir temporary;
-  QString module = args.value(0, sources.isEmpty() ? QStringLiteral(VL_CORE_MODULE) : temporary.filePath(QStringLiteral("grande.cdb")));
+  QString module = args.value(
+      0, sources.isEmpty() ? QStringLiteral(VL_CORE_MODULE) : temporary.filePath(QStringLiteral("grande.cdb")));
   if (!sources.isEmpty() && !buildModule(sources, module)) {
     std::printf("vlbuild falhou.\n");
     return 1;
@@ -259,10 +282,11 @@ int main(int argc, char **argv) {
   QFile load(QStringLiteral("/proc/loadavg"));
   if (load.open(QIODevice::ReadOnly))
     std::printf("Carga da máquina (1, 5, 15 min): %s\n", load.readAll().split(' ').mid(0, 3).join(' ').constData());
+  // The window first: its peak memory is the program's, not the loader runs'.
   Window window;
-  startWindow(window, module);
-  measureLoader(module);
-  measureSearch(window);
-  measureLinks(window, module);
+  if (wanted("window") || wanted("search") || wanted("links")) startWindow(window, module);
+  if (wanted("loader")) measureLoader(module);
+  if (wanted("search")) measureSearch(window);
+  if (wanted("links")) measureLinks(window, module);
   return 0;
 }

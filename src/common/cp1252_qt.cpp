@@ -5,9 +5,9 @@
 namespace vl {
 
 QString fromCp1252(QByteArrayView bytes) {
-  QString out;
-  out.reserve(bytes.size());
-  for (char c : bytes) out.append(QChar(static_cast<char16_t>(cp1252ToUnicode(static_cast<unsigned char>(c)))));
+  QString out(bytes.size(), Qt::Uninitialized);
+  QChar *o = out.data();
+  for (const char c : bytes) *o++ = QChar(static_cast<char16_t>(cp1252ToUnicode(static_cast<unsigned char>(c))));
   return out;
 }
 

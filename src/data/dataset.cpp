@@ -10,7 +10,8 @@ namespace {
 // Held notifications: DataChanged covers RecordChanged.
 int strength(DataEvent event) { return event == DataEvent::DataChanged ? 1 : 0; }
 
-template <class T> class Restore {
+template <class T>
+class Restore {
  public:
   Restore(T &ref, T value) : ref_(ref), saved_(ref) { ref_ = value; }
   ~Restore() { ref_ = saved_; }
@@ -89,8 +90,10 @@ void DataSet::checkActive() const {
 
 void DataSet::checkBrowseMode() {
   checkActive();
-  if (state_ == DataSetState::SetKey) setState(DataSetState::Browse);
-  else if (state_ != DataSetState::Browse) raiseDatabaseError(dberr::kNotBrowsing, this);
+  if (state_ == DataSetState::SetKey)
+    setState(DataSetState::Browse);
+  else if (state_ != DataSetState::Browse)
+    raiseDatabaseError(dberr::kNotBrowsing, this);
 }
 
 void DataSet::setState(DataSetState state) {
@@ -180,8 +183,7 @@ DataSet::Record &DataSet::currentRecord() {
     case DataSetState::Filter:
       if (filterRecord_) return *filterRecord_;
       break;
-    default:
-      break;
+    default: break;
   }
   if (asideRecord_) return *asideRecord_;
   if (readRow_ >= 0 && readRow_ < static_cast<int>(window_.size())) return window_[readRow_];
@@ -197,6 +199,22 @@ Value DataSet::fieldValue(const Field &field) {
     return i < record.calc.size() ? record.calc[i] : Value{};
   }
   return dataFieldValue(field, record);
+}
+
+bool DataSet::fieldIsNull(const Field &field) {
+  checkActive();
+  Record &record = currentRecord();
+  if (field.kind() != FieldKind::Data) {
+    const auto i = static_cast<std::size_t>(field.calcIndex_);
+    return i >= record.calc.size() || record.calc[i].isNull();
+  }
+  return dataFieldIsNull(field, record);
+}
+
+std::optional<std::string> DataSet::fieldBytes(const Field &field) {
+  checkActive();
+  if (field.kind() != FieldKind::Data) return std::nullopt;
+  return dataFieldBytes(field, currentRecord());
 }
 
 void DataSet::assignField(const Field &field, const Value &value) {
@@ -219,13 +237,11 @@ void DataSet::assignField(const Field &field, const Value &value) {
         record.calc[i] = value;
         return;
       }
-      if (state_ == DataSetState::CalcFields)
-        raiseDatabaseError(dberr::kFieldReadOnly, field.displayName(), this);
+      if (state_ == DataSetState::CalcFields) raiseDatabaseError(dberr::kFieldReadOnly, field.displayName(), this);
       setDataFieldValue(field, record, value);
       return;
     }
-    default:
-      raiseDatabaseError(dberr::kNotEditing, this);
+    default: raiseDatabaseError(dberr::kNotEditing, this);
   }
 }
 
@@ -558,7 +574,8 @@ void DataSet::detach(DataSetObserver &observer) {
 void DataSet::notify(DataEvent event) {
   const bool held = event == DataEvent::RecordChanged || event == DataEvent::DataChanged;
   if (held && disabled_ > 0) {
-    if (pending_ < 0 || strength(event) > strength(static_cast<DataEvent>(pending_))) pending_ = static_cast<int>(event);
+    if (pending_ < 0 || strength(event) > strength(static_cast<DataEvent>(pending_)))
+      pending_ = static_cast<int>(event);
     return;
   }
   const auto observers = observers_;

@@ -199,18 +199,25 @@ class DataSet {
   };
 
   // Implementation of a cursor.
-  virtual void openCursor() = 0;   // opens and fills fieldDefs_
-  virtual void afterOpen() {}      // fields exist; position before the first record is done after this
+  virtual void openCursor() = 0;  // opens and fills fieldDefs_
+  virtual void afterOpen() {}     // fields exist; position before the first record is done after this
   virtual void closeCursor() = 0;
   virtual void clearRecord(Record &record) = 0;  // empty image, every field null
-  virtual void cursorFirst() = 0;  // before the first record
-  virtual void cursorLast() = 0;   // after the last record
+  virtual void cursorFirst() = 0;                // before the first record
+  virtual void cursorLast() = 0;                 // after the last record
   // Moves (Next, Prior) or stays (Current) and reads the record there; false when there is none.
   virtual bool fetch(Record &record, FetchMode mode) = 0;
   virtual void positionOn(const Record &record) = 0;  // the cursor onto that record
   virtual Bookmark recordBookmark(const Record &record) const = 0;
   virtual void cursorToBookmark(const Bookmark &bookmark) = 0;
   virtual Value dataFieldValue(const Field &field, const Record &record) = 0;
+  // Whether a data field is null, without making its value (a blob is not read for it).
+  virtual bool dataFieldIsNull(const Field &field, const Record &record) {
+    return dataFieldValue(field, record).isNull();
+  }
+  // The stored bytes of a text field that is not null, as Field::asBytes gives them, read without
+  // converting them twice; nullopt where the value must be made.
+  virtual std::optional<std::string> dataFieldBytes(const Field &, const Record &) { return std::nullopt; }
   virtual void setDataFieldValue(const Field &field, Record &record, const Value &value) = 0;
   // Position of the field among the key fields of the active index, -1 when it is none.
   virtual int keyFieldPosition(const Field &) const { return -1; }
@@ -257,6 +264,8 @@ class DataSet {
   };
 
   Value fieldValue(const Field &field);
+  bool fieldIsNull(const Field &field);
+  std::optional<std::string> fieldBytes(const Field &field);
   void assignField(const Field &field, const Value &value);
   bool fetchInto(Record &record, FetchMode mode);
   void fillForward();
@@ -272,7 +281,7 @@ class DataSet {
   std::vector<Record> window_;
   std::vector<Record> spare_;  // buffers of records that left the window
   int active_ = -1;
-  int readRow_ = -1;  // RowScope override
+  int readRow_ = -1;               // RowScope override
   Record *asideRecord_ = nullptr;  // RecordScope override
   int bufferCount_ = 1;
   bool bof_ = true;

@@ -11,8 +11,7 @@
 namespace vl {
 
 bool isTextFieldType(FieldType type) {
-  return type == FieldType::String || type == FieldType::Bytes || type == FieldType::Blob ||
-         type == FieldType::Memo;
+  return type == FieldType::String || type == FieldType::Bytes || type == FieldType::Blob || type == FieldType::Memo;
 }
 
 bool isBlobFieldType(FieldType type) { return type == FieldType::Blob || type == FieldType::Memo; }
@@ -35,7 +34,7 @@ Field::Field(DataSet &dataSet, FieldDef def, FieldKind kind, int index)
 
 Value Field::value() const { return ds_->fieldValue(*this); }
 
-bool Field::isNull() const { return value().isNull(); }
+bool Field::isNull() const { return ds_->fieldIsNull(*this); }
 
 void Field::setValue(const Value &value) { ds_->assignField(*this, value); }
 
@@ -93,6 +92,7 @@ DateTime Field::asDateTime() const {
 }
 
 std::string Field::asBytes() const {
+  if (std::optional<std::string> stored = ds_->fieldBytes(*this)) return std::move(*stored);
   const Value v = value();
   if (!v.holds<std::string>()) return text(false);
   return def_.type == FieldType::Blob ? v.get<std::string>() : utf8ToCp1252(v.get<std::string>());
@@ -142,8 +142,7 @@ Civil civil(DateTime value) {
   const auto day = floor<days>(value);
   const year_month_day ymd{day};
   const auto ms = (value - day).count();
-  return {int(ymd.year()), unsigned(ymd.month()), unsigned(ymd.day()), ms / 3600000, ms / 60000 % 60,
-          ms / 1000 % 60};
+  return {int(ymd.year()), unsigned(ymd.month()), unsigned(ymd.day()), ms / 3600000, ms / 60000 % 60, ms / 1000 % 60};
 }
 
 }  // namespace

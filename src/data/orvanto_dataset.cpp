@@ -262,22 +262,16 @@ Value TOrvantoDataSet::dataFieldValue(const Field &field, const Record &record) 
   double d = 0;
   switch (c.type) {
     case orv::ctString:
-    case orv::ctBytes:
-      return cp1252ToUtf8(table_->StringValue(buffer, column));
+    case orv::ctBytes: return cp1252ToUtf8(table_->StringValue(buffer, column));
     case orv::ctMemo:
     case orv::ctBlob:
       if (c.hasPreview()) return cp1252ToUtf8(table_->StringValue(buffer, column));
       return c.type == orv::ctMemo ? Value(cp1252ToUtf8(readWholeBlob(field, record)))
                                    : Value(readWholeBlob(field, record));
-    case orv::ctBoolean:
-      return slot[0] != 0;
+    case orv::ctBoolean: return slot[0] != 0;
     case orv::ctFloat:
-    case orv::ctCurrency:
-      std::memcpy(&d, slot, 8);
-      return d;
-    case orv::ctDate:
-      i32 = static_cast<std::int32_t>(readU32(slot));
-      return storedEpoch() + std::chrono::days(i32 - 1);
+    case orv::ctCurrency: std::memcpy(&d, slot, 8); return d;
+    case orv::ctDate: i32 = static_cast<std::int32_t>(readU32(slot)); return storedEpoch() + std::chrono::days(i32 - 1);
     case orv::ctTime:
       i32 = static_cast<std::int32_t>(readU32(slot));
       return storedEpoch() + std::chrono::milliseconds(i32);
@@ -285,8 +279,33 @@ Value TOrvantoDataSet::dataFieldValue(const Field &field, const Record &record) 
       std::memcpy(&d, slot, 8);
       if (!std::isfinite(d)) return {};
       return storedEpoch() + std::chrono::milliseconds(std::llround(d));
-    default:
-      return std::int64_t{static_cast<std::int32_t>(readU32(slot))};
+    default: return std::int64_t{static_cast<std::int32_t>(readU32(slot))};
+  }
+}
+
+bool TOrvantoDataSet::dataFieldIsNull(const Field &field, const Record &record) {
+  const auto column = static_cast<std::size_t>(field.fieldNo() - 1);
+  if (!tableOpen() || column >= table_->ColumnCount() || record.data.size() < infoOffset_) return true;
+  if (TOrvanto_iLow_Table::IsNull(record.data.data(), column)) return true;
+  // A stored date and time that is not a number reads as null.
+  return table_->Column(column).type == orv::ctDateTime && dataFieldValue(field, record).isNull();
+}
+
+// The stored code page 1252 bytes as they are: the value's conversion to UTF-8 and back to code
+// page 1252 gives the same bytes.
+std::optional<std::string> TOrvantoDataSet::dataFieldBytes(const Field &field, const Record &record) {
+  const auto column = static_cast<std::size_t>(field.fieldNo() - 1);
+  if (!tableOpen() || column >= table_->ColumnCount() || record.data.size() < infoOffset_) return std::nullopt;
+  const std::uint8_t *buffer = record.data.data();
+  if (TOrvanto_iLow_Table::IsNull(buffer, column)) return std::nullopt;
+  const TOrvanto_iLow_Field &c = table_->Column(column);
+  switch (c.type) {
+    case orv::ctString:
+    case orv::ctBytes: return table_->StringValue(buffer, column);
+    case orv::ctMemo:
+    case orv::ctBlob:  // a preview column reads as a string
+      return c.hasPreview() ? table_->StringValue(buffer, column) : readWholeBlob(field, record);
+    default: return std::nullopt;
   }
 }
 
@@ -360,9 +379,7 @@ void TOrvantoDataSet::setDataFieldValue(const Field &field, Record &record, cons
       writeU32(slot.data(), static_cast<std::uint32_t>(ms));
       break;
     }
-    default:
-      integer();
-      break;
+    default: integer(); break;
   }
   table_->PutColumnValue(buffer, column, slot.data());
 }

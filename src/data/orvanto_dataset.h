@@ -92,6 +92,8 @@ class TOrvantoDataSet : public DataSet {
   Bookmark recordBookmark(const Record &record) const override;
   void cursorToBookmark(const Bookmark &bookmark) override;
   Value dataFieldValue(const Field &field, const Record &record) override;
+  bool dataFieldIsNull(const Field &field, const Record &record) override;
+  std::optional<std::string> dataFieldBytes(const Field &field, const Record &record) override;
   void setDataFieldValue(const Field &field, Record &record, const Value &value) override;
   int keyFieldPosition(const Field &field) const override;
 
@@ -122,8 +124,7 @@ class TOrvantoDataSet : public DataSet {
   friend class TOrvantoDB;
   void buildFieldDefs();
   void fillRecordInfo(Record &record);
-  int chooseLocateIndex(const std::string &fieldNames, const std::vector<Field *> &fields,
-                        LocateOptions options) const;
+  int chooseLocateIndex(const std::string &fieldNames, const std::vector<Field *> &fields, LocateOptions options) const;
   // Chooses the index for a Locate and searches; true with the cursor on the found record.
   bool searchRecord(const std::string &fieldNames, const Values &values, LocateOptions options, Record &temp);
   Record &blobRecord() { return currentRecord(); }

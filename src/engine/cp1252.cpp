@@ -7,11 +7,10 @@ namespace vl {
 namespace {
 
 // 0x80..0x9F; 0 marks the unassigned positions.
-constexpr std::array<char16_t, 32> kHighBlock = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr std::array<char16_t, 32> kHighBlock = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                                 0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 void appendUtf8(std::string &out, char32_t cp) {
   if (cp < 0x80) {
@@ -49,9 +48,26 @@ int unicodeToCp1252(char32_t cp) {
 }
 
 std::string cp1252ToUtf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() + bytes.size() / 4);
-  for (unsigned char b : bytes) appendUtf8(out, cp1252ToUnicode(b));
+  // Sized first, then written in place: most bytes are ASCII and copy as they are.
+  std::size_t size = bytes.size();
+  for (const unsigned char b : bytes)
+    if (b >= 0x80) size += cp1252ToUnicode(b) < 0x800 ? 1 : 2;
+  std::string out(size, '\0');
+  char *o = out.data();
+  for (const unsigned char b : bytes) {
+    if (b < 0x80) {
+      *o++ = static_cast<char>(b);
+      continue;
+    }
+    const char32_t cp = cp1252ToUnicode(b);
+    if (cp < 0x800) {
+      *o++ = static_cast<char>(0xC0 | (cp >> 6));
+    } else {
+      *o++ = static_cast<char>(0xE0 | (cp >> 12));
+      *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    }
+    *o++ = static_cast<char>(0x80 | (cp & 0x3F));
+  }
   return out;
 }
 

@@ -32,7 +32,11 @@ int tablePosition(const QStringList &names, const QString &name) {
 
 ModuleLoader::ModuleLoader(LoaderHost &host, ModuleList &modules, TVLTables &tables, TopicTree &tree,
                            PictureLists &pictures, ModuleDatabaseFactory factory)
-    : m_host(host), m_modules(modules), m_tables(tables), m_tree(tree), m_pictures(pictures),
+    : m_host(host),
+      m_modules(modules),
+      m_tables(tables),
+      m_tree(tree),
+      m_pictures(pictures),
       m_factory(std::move(factory)) {}
 
 ModuleLoader::Result ModuleLoader::LoadModule(const QString &filePath, QUuid &storedGuid, QString &storedVersion) {
@@ -86,8 +90,7 @@ ModuleLoader::Result ModuleLoader::LoadModule(const QString &filePath, QUuid &st
     } else {
       const bool changed = versionText != storedVersion || storedGuid != info.guid;
       const QStringList names = database.tableNames();
-      if (tablePosition(names, QStringLiteral("toc")) < 0)
-        throw Fatal{{QStringLiteral("O módulo não é de Vialume.")}};
+      if (tablePosition(names, QStringLiteral("toc")) < 0) throw Fatal{{QStringLiteral("O módulo não é de Vialume.")}};
 
       if (changed) {
         m_host.BeginProgress(static_cast<int>(names.size()) * 100);
@@ -138,19 +141,19 @@ ModuleLoader::Result ModuleLoader::LoadModule(const QString &filePath, QUuid &st
   return result;
 }
 
-void ModuleLoader::readToc(ModuleDatabase &database, int moduleIndex, int registryBase,
-                           std::vector<QString> &topicIds, std::vector<int> &gameLevels) {
+void ModuleLoader::readToc(ModuleDatabase &database, int moduleIndex, int registryBase, std::vector<QString> &topicIds,
+                           std::vector<int> &gameLevels) {
   const QStringList names = database.tableNames();
   topicIds.assign(static_cast<size_t>(names.size()), QString());
   gameLevels.assign(static_cast<size_t>(names.size()), 0);
-  const auto positionOf = [&](const QString &name) { return tablePosition(names, name); };
 
-  std::unique_ptr<ModuleTable> toc = database.createTable(names.at(positionOf(QStringLiteral("toc"))));
+  std::unique_ptr<ModuleTable> toc = database.createTable(names.at(tablePosition(names, QStringLiteral("toc"))));
   toc->open();
   m_host.BeginProgress(toc->recordCount());
   m_host.ShowStatus(QStringLiteral("Lendo sumário"));
   m_host.setTreeUpdates(false);
 
+  const TocPlace place{names, moduleIndex, registryBase, topicIds, gameLevels};
   QModelIndex lastAtLevel[kMaxLevel + 1];
   bool haveLevel[kMaxLevel + 1] = {};
   for (toc->first(); !toc->eof(); toc->next()) {
@@ -163,78 +166,80 @@ void ModuleLoader::readToc(ModuleDatabase &database, int moduleIndex, int regist
     if (level > 1 && haveLevel[level - 1]) parent = lastAtLevel[level - 1];
 
     auto data = std::make_unique<TNodeData>();
-    TNodeData &node = *data;
-    const QModelIndex index = m_tree.appendNode(parent, caption, std::move(data));
+    const int pictureIndex = readNode(*toc, caption, place, *data);
+    const int imageIndex = pictureIndex < 0 ? defaultTreePicture(data->Kind) : pictureIndex;
+    // The node goes in complete: no change to announce for each of its roles.
+    const QModelIndex index = m_tree.appendNode(parent, caption, std::move(data), imageIndex, pictureIndex);
+    m_tree.countAsDescendant(index);
     lastAtLevel[level] = index;
     haveLevel[level] = true;
-
-    int imageIndex = -1;
-    const bool hasPictures = !toc->isNull(QStringLiteral("treeImage")) && !toc->isNull(QStringLiteral("titleImage"));
-    if (hasPictures)
-      imageIndex = m_pictures.addTopicPictures(toc->asBytes(QStringLiteral("treeImage")),
-                                               toc->asBytes(QStringLiteral("titleImage")));
-    m_tree.setStateIndex(index, imageIndex);
-    m_tree.countAsDescendant(index);
-
-    const QString title = toc->asText(QStringLiteral("TITLE"));
-    node.Title = title.trimmed().isEmpty() ? caption : title;
-    node.SectionSearch = toc->asText(QStringLiteral("SCT_SRCH"));
-    node.SectionShow = toc->asText(QStringLiteral("SCT_SHOW"));
-    node.TableName = toc->asText(QStringLiteral("TABLE"));
-    node.CanRevise = toc->asBoolean(QStringLiteral("CANREVISED"));
-    node.TopicId = toc->asText(QStringLiteral("TOPIC_ID")).toUpper();
-    node.TopicNumber = topicNumberOf(node.TopicId);
-    node.Kind = topicKindOf(toc->asText(QStringLiteral("TOPIC_TYPE")), toc->asText(QStringLiteral("TYPE")));
-    node.ReadState = 0;
-    node.InFavorites = false;
-    if (imageIndex < 0) imageIndex = defaultTreePicture(node.Kind);
-
-    switch (node.Kind) {
-      case KindTable: {
-        const int position = positionOf(node.TableName);
-        node.TableIndex = position < 0 ? -1 : registryBase + position;
-        if (position >= 0) {
-          node.Title = names.at(position);
-          topicIds[static_cast<size_t>(position)] = node.TopicId;
-          gameLevels[static_cast<size_t>(position)] = toc->asInteger(QStringLiteral("GAME_LEVEL"));
-        }
-        node.FieldList = toc->asText(QStringLiteral("FIELDS"));
-        node.OrderList = toc->asText(QStringLiteral("ORDERS"));
-        node.JumpField = toc->asText(QStringLiteral("JUMP"));
-        node.SetOrder = toc->asInteger(QStringLiteral("SET_ORDER"));
-        node.RecordNumber = 0;
-        break;
-      }
-      case KindExam: {
-        const int position = positionOf(node.TableName);
-        node.TableIndex = position < 0 ? -1 : registryBase + position;
-        node.FieldList.clear();
-        node.OrderList.clear();
-        node.RecordNumber = 0;
-        break;
-      }
-      case KindHotImage: {
-        node.TableIndex = registryBase;
-        node.RecordNumber = toc->recNo();
-        const int example = positionOf(node.TableName);
-        const int legend = positionOf(toc->asText(QStringLiteral("AUX")));
-        node.ExampleTableIndex = example < 0 ? -1 : registryBase + example;
-        node.LegendTableIndex = legend < 0 ? -1 : registryBase + legend;
-        break;
-      }
-      default:
-        node.TableIndex = registryBase;
-        node.RecordNumber = toc->recNo();
-        break;
-    }
-    node.ModuleIndex = moduleIndex;
-    node.ViewSaved = false;
-    m_tree.setImageIndex(index, imageIndex);
   }
   toc->close();
   m_tree.refreshLookups();
   m_host.EndProgress();
   m_host.setTreeUpdates(true);
+}
+
+int ModuleLoader::readNode(ModuleTable &toc, const QString &caption, const TocPlace &place, TNodeData &node) {
+  int pictureIndex = -1;
+  const bool hasPictures = !toc.isNull(QStringLiteral("treeImage")) && !toc.isNull(QStringLiteral("titleImage"));
+  if (hasPictures)
+    pictureIndex = m_pictures.addTopicPictures(toc.asBytes(QStringLiteral("treeImage")),
+                                               toc.asBytes(QStringLiteral("titleImage")));
+
+  const QString title = toc.asText(QStringLiteral("TITLE"));
+  node.Title = title.trimmed().isEmpty() ? caption : title;
+  node.SectionSearch = toc.asText(QStringLiteral("SCT_SRCH"));
+  node.SectionShow = toc.asText(QStringLiteral("SCT_SHOW"));
+  node.TableName = toc.asText(QStringLiteral("TABLE"));
+  node.CanRevise = toc.asBoolean(QStringLiteral("CANREVISED"));
+  node.TopicId = toc.asText(QStringLiteral("TOPIC_ID")).toUpper();
+  node.TopicNumber = topicNumberOf(node.TopicId);
+  node.Kind = topicKindOf(toc.asText(QStringLiteral("TOPIC_TYPE")), toc.asText(QStringLiteral("TYPE")));
+  node.ReadState = 0;
+  node.InFavorites = false;
+  node.ModuleIndex = place.moduleIndex;
+  node.ViewSaved = false;
+  readKindFields(toc, place, node);
+  return pictureIndex;
+}
+
+void ModuleLoader::readKindFields(ModuleTable &toc, const TocPlace &place, TNodeData &node) {
+  const auto positionOf = [&](const QString &name) { return tablePosition(place.names, name); };
+  const auto tableIndex = [&](int position) { return position < 0 ? -1 : place.registryBase + position; };
+  switch (node.Kind) {
+    case KindTable: {
+      const int position = positionOf(node.TableName);
+      node.TableIndex = tableIndex(position);
+      if (position >= 0) {
+        node.Title = place.names.at(position);
+        place.topicIds[static_cast<size_t>(position)] = node.TopicId;
+        place.gameLevels[static_cast<size_t>(position)] = toc.asInteger(QStringLiteral("GAME_LEVEL"));
+      }
+      node.FieldList = toc.asText(QStringLiteral("FIELDS"));
+      node.OrderList = toc.asText(QStringLiteral("ORDERS"));
+      node.JumpField = toc.asText(QStringLiteral("JUMP"));
+      node.SetOrder = toc.asInteger(QStringLiteral("SET_ORDER"));
+      node.RecordNumber = 0;
+      break;
+    }
+    case KindExam:
+      node.TableIndex = tableIndex(positionOf(node.TableName));
+      node.FieldList.clear();
+      node.OrderList.clear();
+      node.RecordNumber = 0;
+      break;
+    case KindHotImage:
+      node.TableIndex = place.registryBase;
+      node.RecordNumber = toc.recNo();
+      node.ExampleTableIndex = tableIndex(positionOf(node.TableName));
+      node.LegendTableIndex = tableIndex(positionOf(toc.asText(QStringLiteral("AUX"))));
+      break;
+    default:
+      node.TableIndex = place.registryBase;
+      node.RecordNumber = toc.recNo();
+      break;
+  }
 }
 
 }  // namespace vl

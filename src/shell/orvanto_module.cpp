@@ -16,8 +16,12 @@ namespace vl {
 namespace {
 
 std::string utf8(const QString &text) { return text.toUtf8().toStdString(); }
-QString fromUtf8(const std::string &text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-QString fromStored(const std::string &text) { return fromCp1252(QByteArrayView(text.data(), static_cast<qsizetype>(text.size()))); }
+QString fromUtf8(const std::string &text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+QString fromStored(const std::string &text) {
+  return fromCp1252(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+}
 
 // Runs `work`, turning the engine's and the components' exceptions into ModuleError; `table`
 // is named in the message when the error itself names none.
@@ -48,12 +52,22 @@ class OrvantoModuleTable : public ModuleTable {
     run([&] { m_table.close(); });
   }
   bool isOpen() const override { return m_table.active(); }
-  int recordCount() override { return run([&] { return static_cast<int>(m_table.recordCount()); }); }
+  int recordCount() override {
+    return run([&] { return static_cast<int>(m_table.recordCount()); });
+  }
   bool eof() override { return m_table.eof(); }
-  void first() override { run([&] { m_table.first(); }); }
-  void next() override { run([&] { m_table.next(); }); }
-  int recNo() override { return run([&] { return static_cast<int>(m_table.recNo()); }); }
-  void setRecNo(int n) override { run([&] { m_table.setRecNo(static_cast<std::uint32_t>(std::max(1, n))); }); }
+  void first() override {
+    run([&] { m_table.first(); });
+  }
+  void next() override {
+    run([&] { m_table.next(); });
+  }
+  int recNo() override {
+    return run([&] { return static_cast<int>(m_table.recNo()); });
+  }
+  void setRecNo(int n) override {
+    run([&] { m_table.setRecNo(static_cast<std::uint32_t>(std::max(1, n))); });
+  }
   bool hasField(const QString &field) override { return fieldNamed(field) != nullptr; }
   int asInteger(const QString &field) override {
     return run([&] {
@@ -64,7 +78,10 @@ class OrvantoModuleTable : public ModuleTable {
   QString asText(const QString &field) override {
     return run([&] {
       const Field *f = fieldNamed(field);
-      return f && !f->isNull() ? fromUtf8(f->asString()) : QString();
+      if (!f || f->isNull()) return QString();
+      // A text column straight from its stored bytes: the loader reads a dozen texts of every topic.
+      if (f->dataType() == FieldType::String || f->dataType() == FieldType::Memo) return fromStored(f->asBytes());
+      return fromUtf8(f->asString());
     });
   }
   bool asBoolean(const QString &field) override {
@@ -88,9 +105,7 @@ class OrvantoModuleTable : public ModuleTable {
     });
   }
   bool verify(const std::function<void(int)> &progress) override {
-    return run([&] {
-      return m_table.verify([&](void *, std::uint8_t percent, bool &) { progress(percent); });
-    });
+    return run([&] { return m_table.verify([&](void *, std::uint8_t percent, bool &) { progress(percent); }); });
   }
   vl::TOrvantoTable *component() override { return &m_table; }
 
@@ -128,7 +143,9 @@ void OrvantoModule::open(const QString &filePath) {
   });
 }
 
-void OrvantoModule::close() { guarded([&] { m_db->setConnected(false); }); }
+void OrvantoModule::close() {
+  guarded([&] { m_db->setConnected(false); });
+}
 
 QString OrvantoModule::fileName() const { return fromUtf8(m_db->fileName()); }
 

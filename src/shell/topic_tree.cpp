@@ -6,32 +6,78 @@ namespace vl {
 
 namespace {
 
+// A node: its data, picture indexes and creation position kept as members, not as item roles
+// (a contents tree of 50,000 topics reads and sets them often).
 class TopicItem : public QStandardItem {
  public:
-  TopicItem(const QString &caption, std::unique_ptr<TNodeData> data)
-      : QStandardItem(caption), m_data(std::move(data)) {
+  TopicItem(const QString &caption, std::unique_ptr<TNodeData> data, int imageIndex, int stateIndex, int position)
+      : QStandardItem(caption),
+        m_data(std::move(data)),
+        m_image(imageIndex),
+        m_state(stateIndex),
+        m_position(position) {
     setEditable(false);
-    setData(QVariant::fromValue(static_cast<void *>(m_data.get())), TopicTree::NodeDataRole);
-    setData(-1, TopicTree::ImageIndexRole);
-    setData(-1, TopicTree::StateIndexRole);
   }
   TNodeData *nodeData() const { return m_data.get(); }
 
+  QVariant data(int role) const override {
+    switch (role) {
+      case TopicTree::NodeDataRole: return QVariant::fromValue(static_cast<void *>(m_data.get()));
+      case TopicTree::ImageIndexRole: return m_image;
+      case TopicTree::StateIndexRole: return m_state;
+      case TopicTree::PositionRole: return m_position;
+      default: return QStandardItem::data(role);
+    }
+  }
+
+  void setData(const QVariant &value, int role) override {
+    int *member = role == TopicTree::ImageIndexRole   ? &m_image
+                  : role == TopicTree::StateIndexRole ? &m_state
+                  : role == TopicTree::PositionRole   ? &m_position
+                                                      : nullptr;
+    if (!member) {
+      QStandardItem::setData(value, role);
+      return;
+    }
+    if (*member == value.toInt()) return;
+    *member = value.toInt();
+    if (QStandardItemModel *owner = model()) emit owner->dataChanged(index(), index(), {role});
+  }
+
  private:
   std::unique_ptr<TNodeData> m_data;
+  int m_image;
+  int m_state;
+  int m_position;
 };
 
 // Keeps the first position of a key: nodes are indexed in creation (tree) order. `replace` is for
 // a rebuild that runs from the last node to the first, where the last insertion is the first node.
 void addPosition(QHash<QString, int> &map, const QString &key, int position, bool replace) {
   if (key.isEmpty()) return;
-  if (replace) map.insert(key, position);
-  else if (!map.contains(key)) map.insert(key, position);
+  if (replace)
+    map.insert(key, position);
+  else if (!map.contains(key))
+    map.insert(key, position);
 }
 
 void addPosition(QHash<qint64, int> &map, qint64 key, int position, bool replace) {
-  if (replace) map.insert(key, position);
-  else if (!map.contains(key)) map.insert(key, position);
+  if (replace)
+    map.insert(key, position);
+  else if (!map.contains(key))
+    map.insert(key, position);
+}
+
+// QString::toCaseFolded, with plain ASCII (topic identifiers, most captions) folded directly.
+QString folded(const QString &text) {
+  QString out(text.size(), Qt::Uninitialized);
+  QChar *o = out.data();
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u >= 0x80) return text.toCaseFolded();
+    *o++ = QChar(u >= 'A' && u <= 'Z' ? char16_t(u + 32) : u);
+  }
+  return out;
 }
 
 qint64 recordKey(int moduleIndex, int recordNumber) { return (qint64(moduleIndex) << 32) | quint32(recordNumber); }
@@ -55,10 +101,11 @@ TopicTree::TopicTree(QObject *parent) : QStandardItemModel(parent) {
 }
 TopicTree::~TopicTree() = default;
 
-QModelIndex TopicTree::appendNode(const QModelIndex &parent, const QString &caption,
-                                  std::unique_ptr<TNodeData> data) {
-  auto *item = new TopicItem(caption, std::move(data));
-  item->setData(nodeCount(), PositionRole);
+QModelIndex TopicTree::appendNode(const QModelIndex &parent, const QString &caption, std::unique_ptr<TNodeData> data,
+                                  int imageIndex, int stateIndex) {
+  // Every role is set before the item joins the model: no change signal for each of them.
+  auto *item = new TopicItem(caption, std::move(data), imageIndex, stateIndex, nodeCount());
+  if (imageIndex >= 0) refreshIcon(item);
   QStandardItem *parentItem = parent.isValid() ? itemFromIndex(parent) : invisibleRootItem();
   m_appending = true;
   parentItem->appendRow(item);
@@ -94,14 +141,14 @@ void TopicTree::refreshIcon(QStandardItem *item) const {
     QIcon &icon = m_icons[picture.cacheKey()];
     if (icon.isNull()) icon = QIcon(picture);
     item->setIcon(icon);
-  }
-  else
+  } else
     item->setIcon(QIcon());
 }
 
 TNodeData *TopicTree::nodeData(const QModelIndex &node) const {
   if (!node.isValid() || node.model() != this) return nullptr;
-  return static_cast<TNodeData *>(node.data(NodeDataRole).value<void *>());
+  const auto *item = dynamic_cast<const TopicItem *>(itemFromIndex(node));
+  return item ? item->nodeData() : nullptr;
 }
 
 QModelIndex TopicTree::nodeAt(int position) const {
@@ -184,17 +231,18 @@ void TopicTree::catchUpLookups() const {
   for (int i = 0; i < to - from; ++i) {
     const int position = rebuild ? to - 1 - i : from + i;
     QStandardItem *item = m_order[static_cast<size_t>(position)];
-    const auto *data = static_cast<const TNodeData *>(item->data(NodeDataRole).value<void *>());
-    const QString caption = item->text().toCaseFolded();
+    const auto *topic = dynamic_cast<const TopicItem *>(item);
+    const TNodeData *data = topic ? topic->nodeData() : nullptr;
+    const QString caption = folded(item->text());
     addPosition(maps.byName, caption, position, rebuild);
     if (!data) continue;
     addPosition(maps.byId, data->TopicId, position, rebuild);
-    addPosition(maps.byName, data->TopicId.toCaseFolded(), position, rebuild);
-    if (data->Title != item->text()) addPosition(maps.byName, data->Title.toCaseFolded(), position, rebuild);
+    addPosition(maps.byName, folded(data->TopicId), position, rebuild);
+    if (data->Title != item->text()) addPosition(maps.byName, folded(data->Title), position, rebuild);
     if (data->Kind == KindText || data->Kind == KindHotImage)
       addPosition(maps.byRecord, recordKey(data->ModuleIndex, data->RecordNumber), position, rebuild);
     else if (data->Kind == KindTable)
-      addPosition(maps.byTable, data->TableName.toCaseFolded(), position, rebuild);
+      addPosition(maps.byTable, folded(data->TableName), position, rebuild);
   }
   maps.indexed = to;
 }

@@ -30,8 +30,10 @@ class TopicTree : public QStandardItemModel {
 
   void setPictures(const PictureLists *pictures) { m_pictures = pictures; }
 
-  // Appends a node as the last child of `parent` (or as the last top-level node when invalid).
-  QModelIndex appendNode(const QModelIndex &parent, const QString &caption, std::unique_ptr<TNodeData> data);
+  // Appends a node as the last child of `parent` (or as the last top-level node when invalid),
+  // with its image and state indexes.
+  QModelIndex appendNode(const QModelIndex &parent, const QString &caption, std::unique_ptr<TNodeData> data,
+                         int imageIndex = -1, int stateIndex = -1);
   void setImageIndex(const QModelIndex &node, int imageIndex);
   void setStateIndex(const QModelIndex &node, int stateIndex);
   int imageIndex(const QModelIndex &node) const;
@@ -76,10 +78,10 @@ class TopicTree : public QStandardItemModel {
   // The creation position of the first node with each key, over the first `indexed` nodes.
   struct Lookups {
     int indexed = 0;
-    QHash<QString, int> byId;      // TopicId as stored
-    QHash<QString, int> byName;    // TopicId, Title and caption, case-folded
-    QHash<qint64, int> byRecord;   // module and record number of text and hot-image topics
-    QHash<QString, int> byTable;   // table name of table topics, case-folded
+    QHash<QString, int> byId;     // TopicId as stored
+    QHash<QString, int> byName;   // TopicId, Title and caption, case-folded
+    QHash<qint64, int> byRecord;  // module and record number of text and hot-image topics
+    QHash<QString, int> byTable;  // table name of table topics, case-folded
   };
   mutable Lookups m_lookups;
   const PictureLists *m_pictures = nullptr;

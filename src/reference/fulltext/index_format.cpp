@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <numeric>
 
 namespace vl::fulltext {
@@ -90,6 +91,7 @@ class BitWriter {
   unsigned count_ = 0;
 };
 
+// Reads a bit stream a 64-bit window at a time: runs of equal bits are counted, not walked.
 class BitReader {
  public:
   explicit BitReader(std::string_view bytes) : bytes_(bytes), total_(bytes.size() * 8) {}
@@ -99,27 +101,33 @@ class BitReader {
     ++pos_;
     return b;
   }
+  // n <= 32
   std::uint64_t bits(unsigned n) {
-    std::uint64_t v = 0;
-    for (unsigned i = 0; i < n; ++i) v = (v << 1) | (bit() ? 1 : 0);
+    if (n > total_ - pos_) damaged("os dados terminam antes do fim");
+    if (n == 0) return 0;
+    const std::uint64_t v = window() >> (64 - n);
+    pos_ += n;
     return v;
   }
   // Values above `limit` are damage; the unary part stops there too.
   std::uint64_t rice(unsigned k, std::uint64_t limit) {
     std::uint64_t q = 0;
-    while (bit()) {
-      if (++q > (limit >> k)) damaged("um intervalo excede o limite");
+    for (bool more = true; more;) {
+      const unsigned ones = run(true, more);
+      q += ones;
+      if (q > (limit >> k)) damaged("um intervalo excede o limite");
     }
     const std::uint64_t v = (q << k) | bits(k);
     if (v > limit) damaged("um intervalo excede o limite");
     return v;
   }
   std::uint64_t gamma(std::uint64_t limit) {
-    unsigned n = 0;
-    while (!bit()) {
-      if (++n > 32) damaged("uma contagem excede o limite");
+    std::uint64_t n = 0;
+    for (bool more = true; more;) {
+      n += run(false, more);
+      if (n > 32) damaged("uma contagem excede o limite");
     }
-    const std::uint64_t v = (std::uint64_t(1) << n) | bits(n);
+    const std::uint64_t v = (std::uint64_t(1) << n) | bits(unsigned(n));
     if (v > limit) damaged("uma contagem excede o limite");
     return v;
   }
@@ -132,6 +140,33 @@ class BitReader {
   }
 
  private:
+  // The bits from the current one on, most significant first; at least the first 57 (or all that
+  // remain) are real, the rest zero.
+  std::uint64_t window() const {
+    const std::size_t at = pos_ / 8;
+    std::uint64_t v = 0;
+    if (at + 8 <= bytes_.size()) {
+      std::memcpy(&v, bytes_.data() + at, 8);
+      if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+      return v << (pos_ % 8);
+    }
+    for (std::size_t i = 0; i < 8; ++i)
+      v = (v << 8) | (at + i < bytes_.size() ? static_cast<std::uint8_t>(bytes_[at + i]) : 0u);
+    return v << (pos_ % 8);
+  }
+  // Skips the bits equal to `value` in the window and, when the window ends in a different bit,
+  // that one too (`more` false then). Running out of bits is damage.
+  unsigned run(bool value, bool &more) {
+    if (pos_ >= total_) damaged("os dados terminam antes do fim");
+    const std::uint64_t w = window();
+    const unsigned real = static_cast<unsigned>(std::min<std::size_t>(64 - pos_ % 8, total_ - pos_));
+    const unsigned same =
+        std::min<unsigned>(static_cast<unsigned>(value ? std::countl_one(w) : std::countl_zero(w)), real);
+    pos_ += same;
+    more = same == real;
+    if (!more) ++pos_;
+    return same;
+  }
   std::string_view bytes_;
   std::size_t pos_ = 0;
   std::size_t total_;
@@ -240,7 +275,8 @@ std::string encodePostings(const std::vector<Posting> &postings, const DocumentT
   std::vector<std::uint32_t> gaps;
   std::int64_t previous = -1;
   for (const Posting &p : postings) {
-    if (static_cast<std::int64_t>(p.document) <= previous || p.document >= documents.documents.size() || p.positions.empty())
+    if (static_cast<std::int64_t>(p.document) <= previous || p.document >= documents.documents.size() ||
+        p.positions.empty())
       throw std::invalid_argument("ocorrências fora de ordem");
     gaps.push_back(static_cast<std::uint32_t>(p.document - previous - 1));
     previous = p.document;
@@ -268,7 +304,7 @@ std::string encodePostings(const std::vector<Posting> &postings, const DocumentT
   return out;
 }
 
-std::vector<Posting> decodePostings(std::string_view bytes, const DocumentTable &documents) {
+PostingList decodePostingList(std::string_view bytes, const DocumentTable &documents) {
   ByteReader head(bytes);
   const std::uint32_t total = static_cast<std::uint32_t>(documents.documents.size());
   const std::uint32_t count = head.varint("número de documentos da palavra", total);
@@ -276,29 +312,54 @@ std::vector<Posting> decodePostings(std::string_view bytes, const DocumentTable 
   const unsigned k = head.byte("parâmetro das ocorrências");
   if (k > kMaxRice) damaged("parâmetro das ocorrências inválido");
   BitReader bits(bytes.substr(head.position()));
-  std::vector<Posting> postings(count);
+  PostingList list;
+  list.documents.resize(count);
+  list.ends.resize(count);
+  // Every position takes at least one bit: a sound list has no more positions than bits.
+  list.positions.reserve(std::min<std::size_t>(bits.remaining(), std::size_t(count) * 4));
   std::int64_t previous = -1;
-  for (Posting &p : postings) {
+  for (std::uint32_t i = 0; i < count; ++i) {
     const std::uint64_t limit = total - 1 - static_cast<std::uint64_t>(previous + 1);
     if (previous + 1 >= static_cast<std::int64_t>(total)) damaged("documento fora da lista");
-    p.document = static_cast<std::uint32_t>(previous + 1 + static_cast<std::int64_t>(bits.rice(k, limit)));
-    previous = p.document;
-    const std::uint32_t length = documents.documents[p.document].length();
+    const auto document = static_cast<std::uint32_t>(previous + 1 + static_cast<std::int64_t>(bits.rice(k, limit)));
+    list.documents[i] = document;
+    previous = document;
+    const std::uint32_t length = documents.documents[document].length();
     if (length == 0) damaged("ocorrência em documento vazio");
-    // Every position takes at least one bit.
     const std::uint64_t tf = bits.gamma(std::min<std::uint64_t>(length, bits.remaining()));
     const unsigned j = positionParameter(length, tf);
-    p.positions.resize(tf);
     std::int64_t last = -1;
-    for (std::uint32_t &position : p.positions) {
+    for (std::uint64_t n = 0; n < tf; ++n) {
       const std::uint64_t remaining = static_cast<std::uint64_t>(length - 1 - last);
       if (remaining == 0) damaged("posição fora do documento");
-      position = static_cast<std::uint32_t>(last + 1 + static_cast<std::int64_t>(bits.rice(j, remaining - 1)));
-      last = position;
+      last += 1 + static_cast<std::int64_t>(bits.rice(j, remaining - 1));
+      list.positions.push_back(static_cast<std::uint32_t>(last));
     }
+    list.ends[i] = static_cast<std::uint32_t>(list.positions.size());
   }
   bits.finish();
+  return list;
+}
+
+std::vector<Posting> decodePostings(std::string_view bytes, const DocumentTable &documents) {
+  const PostingList list = decodePostingList(bytes, documents);
+  std::vector<Posting> postings(list.size());
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const auto at = list.positionsAt(i);
+    postings[i] = {list.documents[i], std::vector<std::uint32_t>(at.begin(), at.end())};
+  }
   return postings;
+}
+
+std::size_t PostingList::find(std::uint32_t document) const {
+  const auto it = std::lower_bound(documents.begin(), documents.end(), document);
+  return it != documents.end() && *it == document ? std::size_t(it - documents.begin()) : npos;
+}
+
+void PostingList::append(std::uint32_t document, std::span<const std::uint32_t> at) {
+  documents.push_back(document);
+  positions.insert(positions.end(), at.begin(), at.end());
+  ends.push_back(static_cast<std::uint32_t>(positions.size()));
 }
 
 }  // namespace vl::fulltext

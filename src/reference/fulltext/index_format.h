@@ -15,6 +15,7 @@
 // the occurrence count, and each position as Rice(j) gap to the previous one (minus one), where j
 // = floor(log2(document length / count)), known to the reader from the document list.
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -56,8 +57,28 @@ struct Posting {
   std::vector<std::uint32_t> positions;  // increasing, below the document's length
 };
 
+// Postings as three flat arrays (no allocation per document): the documents in increasing order
+// and, for document i, its positions positions[begin(i), ends[i]).
+struct PostingList {
+  std::vector<std::uint32_t> documents;
+  std::vector<std::uint32_t> ends;
+  std::vector<std::uint32_t> positions;
+  std::size_t size() const { return documents.size(); }
+  bool empty() const { return documents.empty(); }
+  std::uint32_t begin(std::size_t i) const { return i == 0 ? 0 : ends[i - 1]; }
+  std::span<const std::uint32_t> positionsAt(std::size_t i) const {
+    return std::span<const std::uint32_t>(positions).subspan(begin(i), ends[i] - begin(i));
+  }
+  // The index of a document in the list, or npos.
+  std::size_t find(std::uint32_t document) const;
+  // Appends a document after the last one with its positions.
+  void append(std::uint32_t document, std::span<const std::uint32_t> at);
+  static constexpr std::size_t npos = ~std::size_t(0);
+};
+
 // Postings in increasing document order, each with at least one position.
 std::string encodePostings(const std::vector<Posting> &postings, const DocumentTable &documents);
+PostingList decodePostingList(std::string_view bytes, const DocumentTable &documents);
 std::vector<Posting> decodePostings(std::string_view bytes, const DocumentTable &documents);
 
 }  // namespace vl::fulltext
