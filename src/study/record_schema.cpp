@@ -69,6 +69,8 @@ int recordVersion(SqliteDb &db) { return int(db.queryInteger("PRAGMA user_versio
 void migrateRecord(SqliteDb &db, int target) {
   const int current = recordVersion(db);
   if (current > kRecordSchemaVersion) throw RecordTooNew();
+  // user_version is a signed number: a damaged header can make it negative
+  if (current < 0) throw SqliteError(11, "record damaged: schema version " + std::to_string(current));
   for (int version = current + 1; version <= target; ++version) {
     SqliteTransaction transaction(db);
     db.exec(kSteps[std::size_t(version - 1)]);

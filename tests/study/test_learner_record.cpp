@@ -149,6 +149,10 @@ TEST_P(DamagedRecord, IsSetAsideWithTheDateAndAFreshOneStarts) {
     std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
     f.seekp(4096 + 8);
     f << std::string(200, '\xff');  // a damaged b-tree page
+  } else if (damage == "negative version") {
+    std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(60);  // the header's user_version, big-endian: a signed number (found by fuzzing)
+    f << std::string("\xce\x5f\x18\x02", 4);
   }
   LearnerRecord record(path, 1765000000000);
   EXPECT_TRUE(record.openReport().setAside);
@@ -162,7 +166,7 @@ TEST_P(DamagedRecord, IsSetAsideWithTheDateAndAFreshOneStarts) {
   EXPECT_TRUE(fs::exists(record.openReport().setAsidePath));
 }
 
-INSTANTIATE_TEST_SUITE_P(Damage, DamagedRecord, testing::Values("garbage", "torn", "header"));
+INSTANTIATE_TEST_SUITE_P(Damage, DamagedRecord, testing::Values("garbage", "torn", "header", "negative version"));
 
 TEST(LearnerRecord, AnUnreadableFileIsSetAside) {
   if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
