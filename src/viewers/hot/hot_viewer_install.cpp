@@ -8,7 +8,7 @@
 #include "controls/hot_image.h"
 #include "shell/form_main.h"
 #include "viewers/text/copy_print.h"
-#include "shell/navigation.h"
+#include "viewers/text/navigation.h"
 #include "shell/node_data.h"
 #include "viewers/hot/hot_viewer.h"
 #include "viewers/text/text_viewer.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "shell/form_main.h"
-#include "shell/navigation.h"
+#include "viewers/text/navigation.h"
 #include "shell/node_data.h"
 #include "viewers/table/table_viewer.h"
 #include "viewers/text/copy_print.h"

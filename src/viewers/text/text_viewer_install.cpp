@@ -4,7 +4,7 @@
 
 #include "viewers/text/copy_print.h"
 #include "shell/form_main.h"
-#include "shell/navigation.h"
+#include "viewers/text/navigation.h"
 #include "shell/node_data.h"
 #include "viewers/text/text_viewer.h"
 

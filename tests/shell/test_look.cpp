@@ -19,7 +19,7 @@
 #include "controls/panel_gradient.h"
 #include "support/qt_application.h"
 #include "support/render.h"
-#include "userdata/look.h"
+#include "shell/look.h"
 #include "userdata/settings.h"
 
 using namespace vl;

@@ -1,4 +1,4 @@
-#include "learning/little_show.h"
+#include "controls/little_show.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -116,9 +116,7 @@ void TfrmLittleShow::setInactiveOpacity(int percent) {
   applyOpacity();
 }
 
-double TfrmLittleShow::wantedOpacity() const {
-  return isActiveWindow() ? 1.0 : opacityForPercent(inactiveOpacity_);
-}
+double TfrmLittleShow::wantedOpacity() const { return isActiveWindow() ? 1.0 : opacityForPercent(inactiveOpacity_); }
 
 void TfrmLittleShow::applyOpacity() { setWindowOpacity(wantedOpacity()); }
 
@@ -181,8 +179,7 @@ bool TfrmLittleShow::eventFilter(QObject *watched, QEvent *event) {
       case QEvent::MouseButtonRelease:
         if (dragRelease(static_cast<QMouseEvent *>(event))) return true;
         break;
-      default:
-        break;
+      default: break;
     }
   }
   return QWidget::eventFilter(watched, event);

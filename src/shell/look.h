@@ -42,20 +42,20 @@ int statusBarHeightFor(const QFont &hintFont);
 
 // The widgets a look applies to; the main window fills in what it has.
 struct LookTargets {
-  QWidget *mainWindow = nullptr;                 // frame background; re-laid out at the end
-  QList<TBv_PanelGradient *> panels;             // flat: no outer bevel, single border; 3-D: bevel, no border
-  QList<QWidget *> plainPanels;                  // panels that are plain frames: same rule, panel colour
-  QList<TBv_PanelGradient *> titleGradients;     // the title bar gradient
-  QList<QWidget *> frameAreas;                   // splitters and other frame-coloured areas
-  QList<QWidget *> textAreas;                    // trees, text viewers, grids, memo, search box; borderless when flat
-  QList<QWidget *> windowPanels;                 // panels in the window colour (navigation buttons' panels)
-  QList<QWidget *> invertedLabels;               // window colour on the frame colour (hot-image example name)
-  QList<QToolBar *> toolBars;                    // hand cursor in the flat look
-  QList<TBV_hotButton *> hotButtons;             // hot style in the flat look
-  QStatusBar *statusBar = nullptr;               // frame colour, hint font, height
-  QList<QWidget *> statusPanels;                 // message and gauge panels
-  QTabWidget *leftPaneTabs = nullptr;            // tabs hidden in the flat look...
-  QList<QWidget *> pageLinks;                    // ...where the page links are shown instead
+  QWidget *mainWindow = nullptr;              // frame background; re-laid out at the end
+  QList<TBv_PanelGradient *> panels;          // flat: no outer bevel, single border; 3-D: bevel, no border
+  QList<QWidget *> plainPanels;               // panels that are plain frames: same rule, panel colour
+  QList<TBv_PanelGradient *> titleGradients;  // the title bar gradient
+  QList<QWidget *> frameAreas;                // splitters and other frame-coloured areas
+  QList<QWidget *> textAreas;                 // trees, text viewers, grids, memo, search box; borderless when flat
+  QList<QWidget *> windowPanels;              // panels in the window colour (navigation buttons' panels)
+  QList<QWidget *> invertedLabels;            // window colour on the frame colour (hot-image example name)
+  QList<QToolBar *> toolBars;                 // hand cursor in the flat look
+  QList<TBV_hotButton *> hotButtons;          // hot style in the flat look
+  QStatusBar *statusBar = nullptr;            // frame colour, hint font, height
+  QList<QWidget *> statusPanels;              // message and gauge panels
+  QTabWidget *leftPaneTabs = nullptr;         // tabs hidden in the flat look...
+  QList<QWidget *> pageLinks;                 // ...where the page links are shown instead
   QList<std::function<void(bool threeD)>> otherWindows;  // dictionary, sign set, game, exam, ...
   std::function<void()> reapplyTextSize;
 };
