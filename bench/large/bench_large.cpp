@@ -96,8 +96,9 @@ bool buildModule(const QString &sources, const QString &module) {
   rusage usage{};
   getrusage(RUSAGE_CHILDREN, &usage);
   figure("Construção do módulo (vlbuild)", seconds, "s", 60);
-  figure("  em tempo de processador", double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                                         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6,
+  figure("  em tempo de processador",
+         double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+             double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6,
          "s", 60);
   std::printf("%-58s %10.0f MiB\n", "  memória máxima do construtor", double(usage.ru_maxrss) / 1024.0);
   return true;
@@ -157,10 +158,10 @@ void startWindow(Window &w, const QString &module) {
   QElapsedTimer clock;
   clock.start();
   w.window = std::make_unique<vl::TformMain>(options);
-  const vl::TextPage page = vl::installTextPage(*w.window);
-  vl::TableViewer *table = vl::installTablePage(*w.window, page);
-  vl::DictionaryCommands *dictionary = vl::installDictionary(*w.window, *page.text);
-  w.search = vl::installTextSearch(*w.window, *page.text, table, dictionary);
+  vl::installTextPage(*w.window);
+  vl::installTablePage(*w.window);
+  vl::installDictionary(*w.window);
+  w.search = vl::installTextSearch(*w.window);
   w.window->resize(1000, 700);
   w.window->show();
   w.window->runInitialisation();
@@ -172,8 +173,8 @@ void startWindow(Window &w, const QString &module) {
 
 // Enter in the search box to the filled result list.
 void measureSearch(Window &w) {
-  const char *const queries[] = {"faixa pedestres", "velocidade máxima", "placa regulamentação", "condutor veículo",
-                                 "sinal vermelho", "infração gravíssima", "cinto segurança", "via rural"};
+  const char *const queries[] = {"faixa pedestres", "velocidade máxima",   "placa regulamentação", "condutor veículo",
+                                 "sinal vermelho",  "infração gravíssima", "cinto segurança",      "via rural"};
   QLineEdit *edit = w.search->page()->searchBox()->lineEdit();
   Times times, cpu;
   int results = 0;
@@ -218,7 +219,8 @@ void measureLinks(Window &w, const QString &module) {
   const vl::TopicLookup lookup = vl::treeTopicLookup(w.window->contents());
   for (int record = 1; record <= count; record += step) {
     toc->setRecNo(record);
-    const unsigned char kind = vl::topicKindOf(toc->asText(QStringLiteral("TOPIC_TYPE")), toc->asText(QStringLiteral("TYPE")));
+    const unsigned char kind =
+        vl::topicKindOf(toc->asText(QStringLiteral("TOPIC_TYPE")), toc->asText(QStringLiteral("TYPE")));
     if (kind != vl::KindText || toc->isNull(QStringLiteral("FILE"))) continue;
     QTextDocument document;
     vl::readRtf(toc->asBytes(QStringLiteral("FILE")), &document);
@@ -246,7 +248,8 @@ int main(int argc, char **argv) {
     args = args.mid(2);
   }
   QTemporaryDir temporary;
-  QString module = args.value(0, sources.isEmpty() ? QStringLiteral(VL_CORE_MODULE) : temporary.filePath(QStringLiteral("grande.cdb")));
+  QString module = args.value(
+      0, sources.isEmpty() ? QStringLiteral(VL_CORE_MODULE) : temporary.filePath(QStringLiteral("grande.cdb")));
   if (!sources.isEmpty() && !buildModule(sources, module)) {
     std::printf("vlbuild falhou.\n");
     return 1;

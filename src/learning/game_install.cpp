@@ -114,11 +114,7 @@ bool openGame(TformMain &window, ListPage &list, const TNodeData &topic, const Q
   return true;
 }
 
-}  // namespace
-
-TfrmVLGame *openGameWindow() { return g_game; }
-
-void installGames(TformMain &window, ExamLauncher &launcher, ListPage &list) {
+void installGamesOver(TformMain &window, ExamLauncher &launcher, ListPage &list) {
   launcher.setGameStarter(
       [&window, &list](TNodeData &topic, const QString &player) { return openGame(window, list, topic, player); });
   window.hooks().closeGameWindow = [](const QString &question) { return !g_game || g_game->requestClose(question); };
@@ -129,6 +125,14 @@ void installGames(TformMain &window, ExamLauncher &launcher, ListPage &list) {
       const Settings &s = window.settings();
       instructions->applyLook(!threeD, s.colorPanelValue(), s.colorWinValue());
     }
+  });
+}
+
+}  // namespace
+
+void installGames(TformMain &window) {
+  window.parts().use<ExamLauncher>([&window](ExamLauncher &launcher) {
+    window.parts().use<ListPage>([&window, &launcher](ListPage &list) { installGamesOver(window, launcher, list); });
   });
 }
 

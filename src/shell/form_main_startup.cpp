@@ -297,12 +297,11 @@ void TformMain::closeEvent(QCloseEvent *event) {
   m_store.beginReport();
   // the comment window closes with the program, keeping its text and its size
   if (QAction *comment = action(cmd::kShowComment); comment && comment->isChecked()) comment->trigger();
-  if (m_hooks.saveUserData && (!m_hooks.userDataChanged || m_hooks.userDataChanged())) m_hooks.saveUserData(*this);
+  if (anyUserDataChanged()) emit saveUserDataRequested();
   writeSettingsAtClose();
   m_store.endReport();
   event->accept();
   emit closed();
 }
-
 
 }  // namespace vl

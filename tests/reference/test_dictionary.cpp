@@ -26,10 +26,11 @@ class DictionaryTest : public vltest::CoreWindowTest {
   void SetUp() override {
     CoreWindowTest::SetUp();
     if (IsSkipped()) return;
-    commands = installDictionary(*window, *page.text);
+    commands = installDictionary(*window);
     window->action(vl::cmd::kDic)->trigger();
     dic = dictionaryWindow(commands);
-    ASSERT_NE(dic, nullptr) << (boxes.requests().isEmpty() ? std::string("no message") : boxes.requests().last().text.toStdString())
+    ASSERT_NE(dic, nullptr) << (boxes.requests().isEmpty() ? std::string("no message")
+                                                           : boxes.requests().last().text.toStdString())
                             << " enabled=" << window->action(vl::cmd::kDic)->isEnabled();
   }
   void search(const QString &text) { dic->search()->setText(text); }
@@ -59,8 +60,8 @@ TEST_F(DictionaryTest, LookUpStopsOnTheLongestLeadingPart) {
       {"acostamento", "Acostamento"},
       {"ACOSTAMENTO", "Acostamento"},
       {"autoridade de trânsito", "Autoridade de trânsito"},
-      {"Acostamento largo da rodovia", "Acostamento"},   // the first word alone is a term
-      {"calçadas", "Calçada"},                           // a word longer than the term
+      {"Acostamento largo da rodovia", "Acostamento"},  // the first word alone is a term
+      {"calçadas", "Calçada"},                          // a word longer than the term
       {"Ciclofaixa\r\nsegregada", "Ciclofaixa"},
   };
   for (const Case &c : cases) {
@@ -88,10 +89,10 @@ TEST_F(DictionaryTest, AWordThatIsNoTermIsSaidSoWithTheNearestEntries) {
     bool notice;          // "'x' não está no dicionário" shown
     const char *offered;  // one of the nearest entries offered, when shown
   } cases[] = {
-      {"transito", "Trânsito", false, ""},          // accents do not matter
-      {"TRANSITO RAPIDO", "Trânsito", false, ""},   // the leading word is a term
+      {"transito", "Trânsito", false, ""},         // accents do not matter
+      {"TRANSITO RAPIDO", "Trânsito", false, ""},  // the leading word is a term
       {"rotatoria", "Rotatória", false, ""},
-      {"bicicleto", "Bicicleta", true, "Bicicleta"},  // the closest spelling is shown
+      {"bicicleto", "Bicicleta", true, "Bicicleta"},    // the closest spelling is shown
       {"partes", "Parada", true, "Passagem de nível"},  // nothing close: the entries around it
       {"antes", "ACC", true, "Aquaplanagem"},
   };

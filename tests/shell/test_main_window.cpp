@@ -49,7 +49,8 @@ struct RecordingViewer : TopicViewer {
   int clears = 0;
   void showTopic(TformMain &window, const QModelIndex &, TNodeData &data) override {
     shown << data.Title;
-    for (const char *name : {vl::cmd::kPrint, vl::cmd::kSearch, vl::cmd::kTextSize, vl::cmd::kLocate, vl::cmd::kCopyAll})
+    for (const char *name :
+         {vl::cmd::kPrint, vl::cmd::kSearch, vl::cmd::kTextSize, vl::cmd::kLocate, vl::cmd::kCopyAll})
       window.rules().setEnabled(QLatin1String(name), true);
     window.rules().setTextSizeMenuEnabled(true);
     window.syncCommands();
@@ -100,9 +101,10 @@ class MainWindowTest : public ::testing::Test {
 };
 
 std::shared_ptr<vltest::FakeModuleData> sampleModule() {
-  return vltest::moduleWith({topic(1, "Legislação", "", "rtf", "LEGI0001"), topic(2, "Código de Trânsito", "", "rtf", "LEGI0002"),
-                             topic(1, "Sinalização", "", "doc"), topic(2, "Placas", "T", "", "PLAC0001", "Placas"),
-                             topic(2, "Figura", "", "wmf"), topic(1, "Simulado", "X", "", "EXAM0001", "Placas")});
+  return vltest::moduleWith({topic(1, "Legislação", "", "rtf", "LEGI0001"),
+                             topic(2, "Código de Trânsito", "", "rtf", "LEGI0002"), topic(1, "Sinalização", "", "doc"),
+                             topic(2, "Placas", "T", "", "PLAC0001", "Placas"), topic(2, "Figura", "", "wmf"),
+                             topic(1, "Simulado", "X", "", "EXAM0001", "Placas")});
 }
 
 }  // namespace
@@ -119,10 +121,11 @@ TEST_F(MainWindowTest, StartsOnTheModuleAndShowsTheTree) {
   EXPECT_EQ(tree->currentIndex(), tree->model()->index(0, 0));  // the first node is selected
   EXPECT_EQ(window->coreGuid(), data->info.guid);
   EXPECT_EQ(window->coreVersion(), QStringLiteral("1.0.0.3"));
-  for (const char *name : {vl::cmd::kFileProperties, vl::cmd::kQuit, vl::cmd::kRefresh}) EXPECT_TRUE(enabled(*window, name)) << name;
+  for (const char *name : {vl::cmd::kFileProperties, vl::cmd::kQuit, vl::cmd::kRefresh})
+    EXPECT_TRUE(enabled(*window, name)) << name;
   // commands whose subsystem is not installed stay disabled
-  for (const char *name : {vl::cmd::kDic, vl::cmd::kShowComment, vl::cmd::kCustomize, vl::cmd::kInstall, vl::cmd::kSendSugestion,
-                           vl::cmd::kPagConfig})
+  for (const char *name : {vl::cmd::kDic, vl::cmd::kShowComment, vl::cmd::kCustomize, vl::cmd::kInstall,
+                           vl::cmd::kSendSugestion, vl::cmd::kPagConfig})
     EXPECT_FALSE(enabled(*window, name)) << name;
   window->setCommandHandler(vl::cmd::kDic, [] {});
   EXPECT_TRUE(enabled(*window, vl::cmd::kDic));
@@ -142,16 +145,18 @@ TEST_F(MainWindowTest, DispatchesByKindAndAppliesTheBlankPage) {
     int creation;
     int viewerKind;
     const char *page;
-  } cases[] = {{1, KindText, "tabSheetRtf"}, {2, 0, "tabSheetBlank"}, {3, 0, "tabSheetBlank"},  // no table viewer installed
-               {4, 0, "tabSheetBlank"}, {0, KindText, "tabSheetRtf"}};
+  } cases[] = {{1, KindText, "tabSheetRtf"},
+               {2, 0, "tabSheetBlank"},
+               {3, 0, "tabSheetBlank"},  // no table viewer installed
+               {4, 0, "tabSheetBlank"},
+               {0, KindText, "tabSheetRtf"}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.creation);
     window->selectNode(tree.nodeAt(c.creation));
     EXPECT_EQ(window->viewerKind(), c.viewerKind);
     EXPECT_EQ(pages->currentWidget()->objectName(), QLatin1String(c.page));
     for (const char *name : {vl::cmd::kPrint, vl::cmd::kTextSize, vl::cmd::kLocate})
-      EXPECT_EQ(window->action(name)->isEnabled(), c.viewerKind == KindText && window->commandAvailable(name))
-          << name;
+      EXPECT_EQ(window->action(name)->isEnabled(), c.viewerKind == KindText && window->commandAvailable(name)) << name;
     if (c.viewerKind == 0) {
       for (const QString &name : blankCommands) EXPECT_FALSE(window->action(name)->isEnabled()) << name.toStdString();
     }
@@ -168,7 +173,8 @@ TEST_F(MainWindowTest, AHeadingShowsItsChildTopicsAsLinks) {
   TopicTree &tree = window->contents();
   QTextBrowser *heading = window->headingView();
   window->selectNode(tree.nodeAt(2), true);  // "Sinalização": no text of its own
-  EXPECT_EQ(child<QTabWidget>(*window, "pgCtrlViewers")->currentWidget()->objectName(), QStringLiteral("tabSheetBlank"));
+  EXPECT_EQ(child<QTabWidget>(*window, "pgCtrlViewers")->currentWidget()->objectName(),
+            QStringLiteral("tabSheetBlank"));
   EXPECT_FALSE(heading->isHidden());
   EXPECT_EQ(child<TBv_PanelGradient>(*window, "bvpgPropTitle")->caption(), QStringLiteral("Sinalização"));
   const QString text = heading->toPlainText();
@@ -199,7 +205,7 @@ TEST_F(MainWindowTest, TreeChangeWaitsForTheDelayAndNavigationWalksTheTree) {
 
   // leaving a topic in the ready state reaches the history; a selection in state 5 does not
   QList<QModelIndex> left;
-  window->hooks().leaveTopic = [&](TformMain &, const QModelIndex &node) { left << node; };
+  QObject::connect(window.get(), &TformMain::leavingTopic, [&](const QModelIndex &node) { left << node; });
   window->setState(TformMain::StateHistory);
   tree->setCurrentIndex(window->contents().nodeAt(0));
   window->setState(TformMain::StateReady);
@@ -298,7 +304,10 @@ TEST_F(MainWindowTest, NavigationBarTreeAndStatusBarToggles) {
 TEST_F(MainWindowTest, DamagedSettingsKeepTheWindowUsableAndAreWrittenBackSound) {
   writeCore();
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-  struct Case { QString file, section, key; int low, high; };
+  struct Case {
+    QString file, section, key;
+    int low, high;
+  };
   const QList<Case> cases = {
       {"[MainPos]\nWin.Left=-3000\nWin.Top=-5000\n", "MainPos", "Win.Left", area.left(), area.right() - 239},
       {"[MainPos]\nWin.Left=-3000\nWin.Top=-5000\n", "MainPos", "Win.Top", area.top(), area.bottom() - 159},
@@ -327,10 +336,10 @@ TEST_F(MainWindowTest, DamagedSettingsKeepTheWindowUsableAndAreWrittenBackSound)
     window->show();
     window->runInitialisation();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(area.contains(window->geometry())) << qPrintable(what) << " " << window->geometry().x() << ","
-                                                   << window->geometry().y() << " " << window->width() << "x"
-                                                   << window->height() << " min " << window->minimumSizeHint().width()
-                                                   << "x" << window->minimumSizeHint().height();
+    EXPECT_TRUE(area.contains(window->geometry()))
+        << qPrintable(what) << " " << window->geometry().x() << "," << window->geometry().y() << " " << window->width()
+        << "x" << window->height() << " min " << window->minimumSizeHint().width() << "x"
+        << window->minimumSizeHint().height();
     EXPECT_GE(window->width(), 240) << qPrintable(what);
     EXPECT_GE(window->height(), 160) << qPrintable(what);
     EXPECT_TRUE(navBarDragAccepted(window->navBarHeight())) << qPrintable(what);
@@ -374,7 +383,8 @@ TEST_F(MainWindowTest, MissingModuleShowsTheFourLineBox) {
   EXPECT_EQ(window->state(), TformMain::StateReady);
   for (const char *name : {vl::cmd::kDic, vl::cmd::kShowComment, vl::cmd::kFileProperties, vl::cmd::kCustomize})
     EXPECT_FALSE(enabled(*window, name)) << name;
-  for (const char *name : {"bvhBtnPrior", "bvhBtnNext"}) EXPECT_FALSE(child<QWidget>(*window, name)->isEnabled()) << name;
+  for (const char *name : {"bvhBtnPrior", "bvhBtnNext"})
+    EXPECT_FALSE(child<QWidget>(*window, name)->isEnabled()) << name;
 }
 
 TEST_F(MainWindowTest, DamagedModuleShowsTheLoaderBoxAndAnEmptyTree) {
@@ -414,12 +424,17 @@ TEST_F(MainWindowTest, SecondInstanceClosesSilently) {
 
 TEST_F(MainWindowTest, StructureMenusHintsAndToolBarOrder) {
   auto window = start(sampleModule());
-  for (const char *name : {"panelBack", "panelMainLeft", "pgCtrlNodes", "tabSheetContents", "tabSheetFavorites",
-                           "treeViewFavorites", "splitterMain", "panelProperties", "bvpgPropTitle", "panelImageTopic",
-                           "imageTopicTitle", "imageTopicComment", "imageTopicState", "panelPropMain", "toolBarViewers",
-                           "panelViewers", "tabSheetBlank", "tabSheetRtf", "tabSheetTable", "tabSheetList", "tabSheetHot",
-                           "reInfo", "splitterNav", "panelPropNav", "bvhBtnPrior", "reParents", "bvhBtnNext", "panelStatus",
-                           "panelStatusMsg", "panelStatusGauge", "panelStatusGrip", "panelPageBtns", "toolButtonCopy"})
+  for (const char *name : {"panelBack",        "panelMainLeft",     "pgCtrlNodes",
+                           "tabSheetContents", "tabSheetFavorites", "treeViewFavorites",
+                           "splitterMain",     "panelProperties",   "bvpgPropTitle",
+                           "panelImageTopic",  "imageTopicTitle",   "imageTopicComment",
+                           "imageTopicState",  "panelPropMain",     "toolBarViewers",
+                           "panelViewers",     "tabSheetBlank",     "tabSheetRtf",
+                           "tabSheetTable",    "tabSheetList",      "tabSheetHot",
+                           "reInfo",           "splitterNav",       "panelPropNav",
+                           "bvhBtnPrior",      "reParents",         "bvhBtnNext",
+                           "panelStatus",      "panelStatusMsg",    "panelStatusGauge",
+                           "panelStatusGrip",  "panelPageBtns",     "toolButtonCopy"})
     EXPECT_NE(window->findChild<QObject *>(QLatin1String(name)), nullptr) << name;
   QStringList menus;
   for (QAction *item : window->menuBar()->actions()) menus << item->text();
@@ -437,12 +452,13 @@ TEST_F(MainWindowTest, StructureMenusHintsAndToolBarOrder) {
     QWidget *widget = child<QToolBar>(*window, "toolBarViewers")->widgetForAction(item);
     bar << widget->objectName();
   }
-  EXPECT_EQ(bar, (QStringList{"toolButtonBack", "toolButtonAddToFavorites", "toolButtonLocate", "|", "toolButtonPrint", "|",
-                              "toolButtonReaded", "toolButtonDoComment", "toolButtonSearch", "toolButtonCopy",
+  EXPECT_EQ(bar, (QStringList{"toolButtonBack", "toolButtonAddToFavorites", "toolButtonLocate", "|", "toolButtonPrint",
+                              "|", "toolButtonReaded", "toolButtonDoComment", "toolButtonSearch", "toolButtonCopy",
                               "toolButtonShowSet", "|", "toolButtonSectPrior", "toolButtonSectNext", "|",
                               "toolButtonTextSize", "|", "toolButtonSpeech"}));
   EXPECT_EQ(window->offlineNotice(),
-            QStringLiteral("Os links externos estão desativados. Para ativar desmarque: 'Trabalhar off-line' do menu Arquivo."));
+            QStringLiteral(
+                "Os links externos estão desativados. Para ativar desmarque: 'Trabalhar off-line' do menu Arquivo."));
   // hints reach the status line with a final stop
   QStatusTipEvent tip(QStringLiteral("Sem ponto"));
   QApplication::sendEvent(window.get(), &tip);
@@ -499,7 +515,8 @@ TEST_F(MainWindowTest, CloseIsRefusedWhileAGameStaysOpen) {
     return gameCloses;
   };
   int saves = 0;
-  window->hooks().saveUserData = [&](TformMain &) { ++saves; };
+  QObject::connect(window.get(), &TformMain::askUserDataChanged, [](bool &changed) { changed = true; });
+  QObject::connect(window.get(), &TformMain::saveUserDataRequested, [&] { ++saves; });
   EXPECT_FALSE(window->close());
   EXPECT_EQ(questions, QStringList{"O jogo está ativo, deseja finalizá-lo?"});
   EXPECT_EQ(saves, 0);
@@ -554,4 +571,99 @@ TEST(SecondaryWindows, ModulePropertiesAboutAndCredits) {
   EXPECT_TRUE(about.findChild<QLabel *>(QStringLiteral("labelVersion"))->text().contains(VersionText()));
   CreditsWindow credits(CleanCaption(window.action(vl::cmd::kCredits)->text(), true));
   EXPECT_EQ(credits.windowTitle(), QStringLiteral("Créditos e Agradecimentos"));
+}
+
+// Subsystems plug in without order: a viewer for the topics of one table takes them from its
+// kind's viewer whichever was set first, and a command's interception runs before its handler.
+TEST_F(MainWindowTest, TableViewerAndCommandInterceptionDoNotDependOnOrder) {
+  writeCore();
+  for (const bool specialFirst : {true, false}) {
+    auto window = start(sampleModule());
+    auto kindViewer = std::make_shared<RecordingViewer>();
+    auto tableViewer = std::make_shared<RecordingViewer>();
+    if (specialFirst) window->setViewer(KindExam, QStringLiteral("PLACAS"), tableViewer);
+    window->setViewer(KindExam, kindViewer);
+    if (!specialFirst) window->setViewer(KindExam, QStringLiteral("placas"), tableViewer);
+    window->selectNode(window->contents().nodeById(QStringLiteral("EXAM0001")));
+    EXPECT_EQ(tableViewer->shown, QStringList{"Simulado"}) << specialFirst;
+    EXPECT_TRUE(kindViewer->shown.isEmpty()) << specialFirst;
+    EXPECT_EQ(window->currentViewer(), tableViewer);
+    EXPECT_GT(kindViewer->clears, 0) << "every viewer is cleared before a topic";
+
+    QStringList ran;
+    bool claim = true;
+    if (specialFirst)
+      window->interceptCommand(vl::cmd::kDic, [&] {
+        ran << "first";
+        return claim;
+      });
+    window->setCommandHandler(vl::cmd::kDic, [&] { ran << "handler"; });
+    if (!specialFirst)
+      window->interceptCommand(vl::cmd::kDic, [&] {
+        ran << "first";
+        return claim;
+      });
+    window->action(vl::cmd::kDic)->trigger();
+    EXPECT_EQ(ran, QStringList{"first"});
+    claim = false;
+    window->action(vl::cmd::kDic)->trigger();
+    EXPECT_EQ(ran, (QStringList{"first", "first", "handler"}));
+  }
+}
+
+// A part taken before it is provided reaches its user when it comes; one taken later at once.
+TEST(ShellParts, UseRunsWhenThePartIsProvidedWhateverTheOrder) {
+  ShellParts parts;
+  QStringList seen;
+  parts.use<QString>([&](QString &part) { seen << QStringLiteral("early ") + part; });
+  EXPECT_TRUE(seen.isEmpty());
+  EXPECT_EQ(parts.find<QString>(), nullptr);
+  QString text = QStringLiteral("texto");
+  parts.provide(text);
+  parts.use<QString>([&](QString &part) { seen << QStringLiteral("late ") + part; });
+  EXPECT_EQ(seen, (QStringList{"early texto", "late texto"}));
+  EXPECT_EQ(parts.find<QString>(), &text);
+}
+
+// Single-answer requests, command handlers, viewers and parts refuse a second setting (logged as
+// a fault; a debug build stops there) and keep the first.
+TEST_F(MainWindowTest, ASecondHandlerIsRefusedAndTheFirstKept) {
+#ifndef QT_NO_DEBUG
+  GTEST_SKIP() << "a debug build stops at a second handler";
+#endif
+  writeCore();
+  auto window = start(sampleModule());
+  QStringList logged;
+  static QStringList *sink = nullptr;
+  sink = &logged;
+  const QtMessageHandler previous =
+      qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+        if (type == QtCriticalMsg) *sink << message;
+      });
+  window->hooks().closeGameWindow = [](const QString &) { return false; };
+  window->hooks().closeGameWindow = [](const QString &) { return true; };
+  EXPECT_FALSE(window->hooks().closeGameWindow(QString()));
+
+  QStringList ran;
+  window->setCommandHandler(vl::cmd::kDic, [&] { ran << "first"; });
+  window->setCommandHandler(vl::cmd::kDic, [&] { ran << "second"; });
+  window->action(vl::cmd::kDic)->trigger();
+  EXPECT_EQ(ran, QStringList{"first"});
+
+  auto first = std::make_shared<RecordingViewer>();
+  window->setViewer(KindText, first);
+  window->setViewer(KindText, std::make_shared<RecordingViewer>());
+  window->selectNode(window->contents().nodeById(QStringLiteral("LEGI0002")));
+  EXPECT_EQ(first->shown, QStringList{"Código de Trânsito"});
+
+  QString one, two;
+  window->parts().provide(one);
+  window->parts().provide(two);
+  EXPECT_EQ(window->parts().find<QString>(), &one);
+  qInstallMessageHandler(previous);
+  ASSERT_EQ(logged.size(), 4);
+  EXPECT_TRUE(logged[0].contains(QStringLiteral("closeGameWindow")));
+  EXPECT_TRUE(logged[1].contains(QLatin1String(vl::cmd::kDic)));
+  EXPECT_TRUE(logged[2].contains(QStringLiteral("viewer")));
+  EXPECT_TRUE(logged[3].contains(QStringLiteral("part")));
 }

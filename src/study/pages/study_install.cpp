@@ -35,45 +35,31 @@ bool isSimulado(const TNodeData *topic) {
   return topic && topic->Kind == KindExam && topic->TableName.compare(kSimuladoTable, Qt::CaseInsensitive) == 0;
 }
 
-// The exam kind's viewer: the simulado topic gets its page, every other exam the page before.
+// The simulado topic's viewer (the exam kind's other topics have the exam page's).
 struct SimuladoViewer : TopicViewer {
-  SimuladoViewer(std::shared_ptr<TopicViewer> previous, SimuladoPage *page) : previous(std::move(previous)), page(page) {}
-  void showTopic(TformMain &window, const QModelIndex &node, TNodeData &topic) override {
-    if (!isSimulado(&topic)) {
-      if (previous) previous->showTopic(window, node, topic);
-    } else if (page) {
-      page->show();
-      window.showViewerPage(page->widget());
-    }
+  explicit SimuladoViewer(SimuladoPage *page) : page(page) {}
+  void showTopic(TformMain &window, const QModelIndex &, TNodeData &) override {
+    if (!page) return;
+    page->show();
+    window.showViewerPage(page->widget());
   }
-  void clear(TformMain &window) override {
-    if (previous) previous->clear(window);
+  void refresh(TformMain &) override {
+    if (page) page->refresh();
   }
-  void refresh(TformMain &window) override {
-    if (isSimulado(window.currentTopic())) {
-      if (page) page->refresh();
-    } else if (previous) {
-      previous->refresh(window);
-    }
+  bool composeCopy(TformMain &, QTextDocument &buffer) override {
+    if (page) page->composeCopy(buffer);
+    return true;
   }
-  void applyTextSize(TformMain &window, int level) override {
-    if (previous) previous->applyTextSize(window, level);
-  }
-  QString announcement(TformMain &window) const override {
-    if (isSimulado(window.currentTopic())) return page ? page->announcement() : QString();
-    return previous ? previous->announcement(window) : QString();
-  }
-  std::shared_ptr<TopicViewer> previous;
   QPointer<SimuladoPage> page;
 };
 
 // A legal-basis link "TOPIC#anchor": shows the topic in the main window, brought forward.
-std::function<void(const QString &)> topicJump(TformMain &window, std::function<void(const QString &)> setPendingAnchor) {
-  return [&window, setPendingAnchor = std::move(setPendingAnchor)](const QString &target) {
+std::function<void(const QString &)> topicJump(TformMain &window) {
+  return [&window](const QString &target) {
     const qsizetype hash = target.indexOf(u'#');
     const QModelIndex node = window.contents().nodeById((hash < 0 ? target : target.left(hash)).trimmed().toUpper());
     if (!node.isValid()) return QApplication::beep();
-    if (setPendingAnchor) setPendingAnchor(hash < 0 ? QString() : target.mid(hash + 1));
+    if (window.hooks().setPendingAnchor) window.hooks().setPendingAnchor(hash < 0 ? QString() : target.mid(hash + 1));
     if (TNodeData *data = window.contents().nodeData(node)) data->ViewSaved = false;
     window.suppressNextOpenSound();
     window.selectNode(node, true);
@@ -101,7 +87,10 @@ void greet(study::LearnerRecord &record, SimuladoPage *page) {
   const QStringList lines{
       QStringLiteral("Você tem um simulado interrompido, começado em %1.")
           .arg(QDateTime::fromMSecsSinceEpoch(open->startedMs).toString(QStringLiteral("dd/MM/yyyy HH:mm"))),
-      QStringLiteral("Respondidas: %1 de %2. Tempo restante: %3.").arg(answered).arg(open->questionCount).arg(clockText(open->timeLeftMs)),
+      QStringLiteral("Respondidas: %1 de %2. Tempo restante: %3.")
+          .arg(answered)
+          .arg(open->questionCount)
+          .arg(clockText(open->timeLeftMs)),
       QStringLiteral("Deseja continuá-lo agora?")};
   if (AskYesNo(lines, QStringLiteral("Simulado oficial"), true)) page->resume();
 }
@@ -112,31 +101,26 @@ QString learnerRecordPath(const TformMain &window) {
   return QFileInfo(window.settingsPath()).absoluteDir().filePath(kRecordFile);
 }
 
-SimuladoPage *installStudy(TformMain &window, std::function<void(const QString &)> setPendingAnchor) {
+SimuladoPage *installStudy(TformMain &window) {
   auto *holder = new RecordHolder(learnerRecordPath(window), &window);
   const auto identity = [&window] { return std::pair(window.coreGuid().toString(), window.coreVersion()); };
-  auto *page = new SimuladoPage(window.tables(), identity, holder->record, topicJump(window, std::move(setPendingAnchor)), &window);
+  auto *page = new SimuladoPage(window.tables(), identity, holder->record, topicJump(window), &window);
   window.addViewerPage(page->widget());
-  window.setViewer(KindExam, std::make_shared<SimuladoViewer>(window.viewer(KindExam), page));
-  const auto previousExam = window.commandHandler(cmd::kExam);
-  window.setCommandHandler(cmd::kExam, [&window, page, previousExam] {
-    if (isSimulado(window.currentTopic())) page->start();
-    else if (previousExam) previousExam();
+  window.setViewer(KindExam, kSimuladoTable, std::make_shared<SimuladoViewer>(page));
+  window.interceptCommand(cmd::kExam, [&window, page] {
+    if (!isSimulado(window.currentTopic())) return false;
+    page->start();
+    return true;
   });
-  auto &read = window.hooks().readAloud[KindExam];
-  read = [previous = read, page](TformMain &w) {
-    if (!isSimulado(w.currentTopic())) {
-      if (previous) previous(w);
-    } else if (!page->announcement().isEmpty()) {
+  QObject::connect(&window, &TformMain::readAloud, page, [&window, page](unsigned char kind) {
+    if (kind == KindExam && isSimulado(window.currentTopic()) && !page->announcement().isEmpty())
       SpeakText(page->announcement());
-    }
-  };
-  auto &closeExam = window.hooks().closeExamWindow;
-  closeExam = [previous = closeExam, page](const QString &question) {
-    page->closeWindow();  // the attempt is kept: nothing to ask
-    return previous ? previous(question) : true;
-  };
-  QObject::connect(&window, &TformMain::initialisationFinished, page, [holder, page] { greet(holder->record, page); }, Qt::QueuedConnection);
+  });
+  // the attempt is kept: nothing to ask
+  QObject::connect(&window, &TformMain::closed, page, [page] { page->closeWindow(); });
+  QObject::connect(
+      &window, &TformMain::initialisationFinished, page, [holder, page] { greet(holder->record, page); },
+      Qt::QueuedConnection);
   return page;
 }
 

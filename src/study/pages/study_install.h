@@ -4,8 +4,6 @@
 // simulado at start-up.
 #include <QString>
 
-#include <functional>
-
 namespace vl {
 
 class SimuladoPage;
@@ -14,7 +12,7 @@ class TformMain;
 // The record's file: in the folder of the settings file.
 QString learnerRecordPath(const TformMain &window);
 
-// `setPendingAnchor` hands the anchor of a legal-basis link to the text viewer.
-SimuladoPage *installStudy(TformMain &window, std::function<void(const QString &anchor)> setPendingAnchor);
+// A legal-basis link hands its anchor to the window's setPendingAnchor.
+SimuladoPage *installStudy(TformMain &window);
 
 }  // namespace vl

@@ -15,9 +15,13 @@
 
 namespace vl {
 
-TfrmSet *signSetWindow(TformMain &window) { return window.findChild<TfrmSet *>(QStringLiteral("frmSet"), Qt::FindDirectChildrenOnly); }
+TfrmSet *signSetWindow(TformMain &window) {
+  return window.findChild<TfrmSet *>(QStringLiteral("frmSet"), Qt::FindDirectChildrenOnly);
+}
 
-void installSignSet(TformMain &window, TableViewer &viewer) {
+namespace {
+
+void plugSignSet(TformMain &window, TableViewer &viewer) {
   viewer.showSignSet = [&window] {
     const TNodeData *topic = window.currentTopic();
     if (!topic || topic->Kind != KindTable || topic->TableName.isEmpty() || window.modules().empty()) return;
@@ -41,6 +45,12 @@ void installSignSet(TformMain &window, TableViewer &viewer) {
     set->raise();
     set->activateWindow();
   };
+}
+
+}  // namespace
+
+void installSignSet(TformMain &window) {
+  window.parts().use<TableViewer>([&window](TableViewer &viewer) { plugSignSet(window, viewer); });
 }
 
 }  // namespace vl

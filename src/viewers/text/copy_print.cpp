@@ -43,8 +43,11 @@ std::unique_ptr<QTextDocument> documentRange(const QTextDocument &document, int 
 
 }  // namespace
 
-CopyPrint::CopyPrint(TformMain &window) : QObject(&window), m_window(window), m_reCopy(std::make_unique<QTextDocument>()),
-                                          m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+CopyPrint::CopyPrint(TformMain &window)
+    : QObject(&window),
+      m_window(window),
+      m_reCopy(std::make_unique<QTextDocument>()),
+      m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
   m_reCopy->setObjectName(QStringLiteral("reCopy"));
   printDialog = [&window](QPrinter &printer, bool selectionAvailable, bool &selection) {
     if (QPrinterInfo::availablePrinters().isEmpty())
@@ -52,7 +55,8 @@ CopyPrint::CopyPrint(TformMain &window) : QObject(&window), m_window(window), m_
                   QStringLiteral("Instale uma impressora ou imprima para um arquivo.")});
     QPrintDialog dialog(&printer, &window);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, selectionAvailable);
-    dialog.setPrintRange(selectionAvailable && selection ? QAbstractPrintDialog::Selection : QAbstractPrintDialog::AllPages);
+    dialog.setPrintRange(selectionAvailable && selection ? QAbstractPrintDialog::Selection
+                                                         : QAbstractPrintDialog::AllPages);
     if (dialog.exec() != QDialog::Accepted) return false;
     selection = dialog.printRange() == QAbstractPrintDialog::Selection;
     return true;
@@ -104,9 +108,7 @@ void CopyPrint::CopyAll() {
     m_reCopy->setObjectName(QStringLiteral("reCopy"));
   } else if (kind == KindTable && composeTableCopy) {
     composeTableCopy(*m_reCopy);
-  } else if ((kind == KindGame || kind == KindExam) && composeListCopy) {
-    composeListCopy(*m_reCopy);
-  } else {
+  } else if (const auto viewer = window.currentViewer(); !viewer || !viewer->composeCopy(window, *m_reCopy)) {
     disable(cmd::kCopyAll);
     return;
   }

@@ -44,9 +44,9 @@ class CopyPrint : public QObject {
   std::function<bool(QPrinter &printer, bool selectionAvailable, bool &selection)> printDialog;
   // The page setup dialog.
   std::function<void(QPrinter &printer)> pageSetupDialog;
-  // Other viewers compose the buffer for their kinds (table: Part of the table viewer; lists).
+  // The table viewer composes the buffer for table topics (other pages through their viewer's
+  // composeCopy).
   std::function<void(QTextDocument &buffer)> composeTableCopy;
-  std::function<void(QTextDocument &buffer)> composeListCopy;
   std::function<void()> copyTableSelection;
   // Table topics: the print of the current record (the dialog's selection range, offered first)
   // or of the whole table as a sheet.
