@@ -31,7 +31,8 @@ void HotPicture::load(const QByteArray &bytes, const QString &extension) {
   const QString ext = extension.toLower();
   if (ext == u"wmf" || ext == u"emf") {
     const QSizeF natural = metafileNaturalSize(bytes);
-    if (natural.isEmpty()) throw EHotImageError(QStringLiteral("A imagem (.%1) está danificada ou não é um metarquivo.").arg(ext));
+    if (natural.isEmpty())
+      throw EHotImageError(QStringLiteral("A imagem (.%1) está danificada ou não é um metarquivo.").arg(ext));
     m_metafile = bytes;
     m_size = natural.toSize().expandedTo(QSize(1, 1));
     return;
@@ -43,7 +44,8 @@ void HotPicture::load(const QByteArray &bytes, const QString &extension) {
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer, ext.toLatin1());
   QImage image = reader.read();
-  if (image.isNull()) throw EHotImageError(QStringLiteral("A imagem (.%1) está danificada: %2").arg(ext, reader.errorString()));
+  if (image.isNull())
+    throw EHotImageError(QStringLiteral("A imagem (.%1) está danificada: %2").arg(ext, reader.errorString()));
   setImage(image);
 }
 
@@ -121,11 +123,6 @@ void THotImage::setCenter(bool on) {
 void THotImage::setStretch(bool on) {
   m_stretch = on;
   update();
-}
-
-void THotImage::setNormalCursor(const QCursor &cursor) {
-  m_cursor = cursor;
-  if (!m_hover) setCursor(cursor);
 }
 
 void THotImage::setMaskPicture(const QImage &mask) {
@@ -250,7 +247,8 @@ bool THotImage::clickPasses() const { return !HotAreasOnly || (m_hover && m_hove
 void THotImage::paintEvent(QPaintEvent *) {
   QPainter painter(this);
   const QRect display = DisplayRect();
-  if (!m_picture.isNull() && !display.isEmpty()) painter.drawImage(display.topLeft(), m_picture.rendered(display.size()));
+  if (!m_picture.isNull() && !display.isEmpty())
+    painter.drawImage(display.topLeft(), m_picture.rendered(display.size()));
   if (m_highlightShown && !m_highlight.isNull()) {
     const QRect target = pictureRectToControl(QRect(m_highlightPos, m_highlight.size()));
     painter.drawImage(QRectF(target.topLeft(), QSizeF(target.width() + 1, target.height() + 1)), m_highlight);

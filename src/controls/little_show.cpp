@@ -100,11 +100,6 @@ QSize TfrmLittleShow::minimumWindowSize() const {
   return {2 * button.width() + 100, 4 * button.height()};
 }
 
-void TfrmLittleShow::setSmallFont(bool on) {
-  smallFont_ = on;
-  applyFont();
-}
-
 void TfrmLittleShow::applyFont() {
   QFont font = parentWidget() ? parentWidget()->font() : QWidget::font();
   if (smallFont_) font.setPointSize(kSmallFontPoints);

@@ -25,7 +25,7 @@ namespace vl {
 
 namespace {
 
-constexpr int kTextLeft = 2;   // text inset of a left-aligned cell
+constexpr int kTextLeft = 2;  // text inset of a left-aligned cell
 constexpr int kCommentSquare = 7;
 constexpr int kIndicatorBase = 11;
 
@@ -72,11 +72,6 @@ DataSet *TOrvantoDBgrid::dataSource() const { return m_model->dataSet(); }
 void TOrvantoDBgrid::setBoldSelected(bool on) {
   m_boldSelected = on;
   updateIndicatorWidth();
-  viewport()->update();
-}
-
-void TOrvantoDBgrid::setCommentColor(const QColor &color) {
-  m_commentColor = color;
   viewport()->update();
 }
 
@@ -165,9 +160,7 @@ int TOrvantoDBgrid::automaticColumnWidth(int column) const {
   const QFontMetrics fm(font());
   int width;
   switch (field->dataType()) {
-    case FieldType::String:
-      width = field->size() * (fm.averageCharWidth() + 1);
-      break;
+    case FieldType::String: width = field->size() * (fm.averageCharWidth() + 1); break;
     case FieldType::Date:
       width = fm.horizontalAdvance(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
       break;
@@ -177,12 +170,8 @@ int TOrvantoDBgrid::automaticColumnWidth(int column) const {
     case FieldType::DateTime:
       width = fm.horizontalAdvance(QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
       break;
-    case FieldType::Bytes:
-      width = field->size() * fm.horizontalAdvance(QLatin1Char('0'));
-      break;
-    default:
-      width = horizontalHeader()->defaultSectionSize();
-      break;
+    case FieldType::Bytes: width = field->size() * fm.horizontalAdvance(QLatin1Char('0')); break;
+    default: width = horizontalHeader()->defaultSectionSize(); break;
   }
   width += fm.rightBearing(QLatin1Char('W')) < 0 ? -fm.rightBearing(QLatin1Char('W')) : 0;
   width += 4;
@@ -308,8 +297,10 @@ QRect TOrvantoDBgrid::cellTextRect(const QModelIndex &index) const {
   const int w = fm.horizontalAdvance(cellText(index));
   const auto align = Qt::Alignment(m_model->data(index, Qt::TextAlignmentRole).toInt());
   int left = cell.left() + kTextLeft;
-  if (align & Qt::AlignRight) left = cell.right() - w - 3;
-  else if (align & Qt::AlignHCenter) left = cell.left() + (cell.width() - w) / 2;
+  if (align & Qt::AlignRight)
+    left = cell.right() - w - 3;
+  else if (align & Qt::AlignHCenter)
+    left = cell.left() + (cell.width() - w) / 2;
   return QRect(left, cell.top() + 2, w, fm.height());
 }
 
@@ -346,8 +337,9 @@ bool TOrvantoDBgrid::openComment(const QModelIndex &index) {
     m_comment = new TOrvanto_Comment(this);
     if (m_commentMenu) {
       m_comment->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-      connect(m_comment->view(), &QWidget::customContextMenuRequested, this,
-              [this](const QPoint &p) { if (m_commentMenu) m_commentMenu->popup(m_comment->view()->mapToGlobal(p)); });
+      connect(m_comment->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
+        if (m_commentMenu) m_commentMenu->popup(m_comment->view()->mapToGlobal(p));
+      });
     }
   }
   const QRect cell = visualRect(index);
@@ -388,15 +380,12 @@ void TOrvantoDBgrid::showCellTip(const QPoint &position) {
 
 bool TOrvantoDBgrid::viewportEvent(QEvent *event) {
   switch (event->type()) {
-    case QEvent::ToolTip:
-      showCellTip(static_cast<QHelpEvent *>(event)->pos());
-      return true;
+    case QEvent::ToolTip: showCellTip(static_cast<QHelpEvent *>(event)->pos()); return true;
     case QEvent::Leave:
       m_cellTip.clear();
       QToolTip::hideText();
       break;
-    default:
-      break;
+    default: break;
   }
   return QTableView::viewportEvent(event);
 }
@@ -420,8 +409,7 @@ void TOrvantoDBgrid::mouseReleaseEvent(QMouseEvent *event) {
 }
 
 void TOrvantoDBgrid::keyPressEvent(QKeyEvent *event) {
-  if (!m_commentShortCut.isEmpty() &&
-      QKeySequence(event->keyCombination()) == m_commentShortCut) {
+  if (!m_commentShortCut.isEmpty() && QKeySequence(event->keyCombination()) == m_commentShortCut) {
     openComment(currentIndex());
     return;
   }
@@ -459,8 +447,7 @@ bool TOrvantoDBgrid::eventFilter(QObject *watched, QEvent *event) {
         m_dragSection = -1;
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
   return QTableView::eventFilter(watched, event);

@@ -47,7 +47,9 @@ QIcon digitIcon(int digit, DigitLook look) {
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
-  const QColor fill = look == DigitLook::Right ? QColor(0, 150, 0) : look == DigitLook::Wrong ? QColor(170, 0, 0) : QColor(40, 90, 170);
+  const QColor fill = look == DigitLook::Right   ? QColor(0, 150, 0)
+                      : look == DigitLook::Wrong ? QColor(170, 0, 0)
+                                                 : QColor(40, 90, 170);
   p.setPen(QPen(fill.darker(150), 1));
   p.setBrush(fill);
   p.drawRoundedRect(QRectF(1, 1, 20, 20), 4, 4);
@@ -61,7 +63,7 @@ QIcon digitIcon(int digit, DigitLook look) {
 }
 
 QIcon statusIcon(unsigned char status) {
-  const QColor c = status == QuestionState::Right ? QColor(0, 150, 0)
+  const QColor c = status == QuestionState::Right   ? QColor(0, 150, 0)
                    : status == QuestionState::Wrong ? QColor(170, 0, 0)
                                                     : QColor(150, 150, 150);
   QPixmap pixmap(14, 14);
@@ -83,7 +85,8 @@ QString questionHint(const QString &text) {
 }
 
 const char *const kAutoOnHint = "Autossequência ativada|Após responder, passa à questão seguinte automaticamente.";
-const char *const kAutoOffHint = "Autossequência desativada, use as setas|Não passa à questão seguinte automaticamente.";
+const char *const kAutoOffHint =
+    "Autossequência desativada, use as setas|Não passa à questão seguinte automaticamente.";
 
 }  // namespace
 
@@ -91,8 +94,7 @@ TfrmVLExam::TfrmVLExam(ExamInputs inputs, QWidget *parent) : QWidget(parent, Qt:
   setObjectName(QStringLiteral("TfrmVLExam"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(m_in.caption);
-  const std::uint32_t seed =
-      m_in.seed ? m_in.seed : std::uint32_t(QDateTime::currentMSecsSinceEpoch() & 0xFFFFFFFFu);
+  const std::uint32_t seed = m_in.seed ? m_in.seed : std::uint32_t(QDateTime::currentMSecsSinceEpoch() & 0xFFFFFFFFu);
   m_session = std::make_unique<ExamSession>(m_in.questions, seed);
   m_balloon = new TVLBalloon(this);
 
@@ -173,13 +175,57 @@ void TfrmVLExam::buildLayout() {
   m_pages->setObjectName(QStringLiteral("pagesExam"));
   outer->addWidget(m_pages, 1);
 
-  // The question page.
+  buildQuestionPage();
+  buildReviewPage();
+}
+
+// The question page: its header, the scrolled question, the legal-basis link, the score and
+// the command buttons.
+void TfrmVLExam::buildQuestionPage() {
   auto *questionPage = new QWidget;
   questionPage->setObjectName(QStringLiteral("pageQuestion"));
   auto *page = new QVBoxLayout(questionPage);
+  page->addLayout(buildQuestionHeader());
+  // The question, its sign, the answers and the explanation scroll together, so that the answers
+  // stay readable however small the window is.
+  auto *scroll = new QScrollArea;
+  scroll->setObjectName(QStringLiteral("scrollQuestion"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setFocusPolicy(Qt::NoFocus);  // the keys stay with the window (answers, arrows, R)
+  auto *scrolled = new QWidget;
+  auto *area = new QVBoxLayout(scrolled);
+  area->setContentsMargins(0, 0, 0, 0);
+  scroll->setWidget(scrolled);
+  page->addWidget(scroll, 1);
+  buildQuestionArea(area);
+
+  m_link = new TBV_LinkLabel(QString(), this);
+  m_link->setObjectName(QStringLiteral("linkReference"));
+  m_link->setToolTip(QStringLiteral(
+      "Link ao embasamento legal da resposta certa.\nClique com shift pressionado para não ocultar a janela."));
+  connect(m_link, &TBV_LinkLabel::clicked, this, [this] {
+    m_linkHintGiven = true;
+    const int k = m_session->current();
+    if (k < 0 || !m_in.jump) return;
+    const bool shift = QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
+    m_in.jump(m_session->question(k).jump, !shift);
+  });
+  page->addWidget(m_link);
+
+  m_scoreBar = new ExamScoreBar;
+  page->addWidget(m_scoreBar);
+
+  page->addLayout(buildCommandBar());
+  m_pages->addWidget(questionPage);
+}
+
+// Date, student and question number beside the clock.
+QHBoxLayout *TfrmVLExam::buildQuestionHeader() {
   auto *header = new QHBoxLayout;
   auto *headerTexts = new QVBoxLayout;
-  m_labelDate = new QLabel(SafeFormat(QStringLiteral("Data: %s"), {userLocale().toString(QDate::currentDate(), QLocale::LongFormat)}));
+  m_labelDate = new QLabel(
+      SafeFormat(QStringLiteral("Data: %s"), {userLocale().toString(QDate::currentDate(), QLocale::LongFormat)}));
   m_labelDate->setObjectName(QStringLiteral("labelDate"));
   m_labelStudent = new QLabel(SafeFormat(QStringLiteral("Aluno: %s"), {m_in.student}));
   m_labelStudent->setObjectName(QStringLiteral("labelStudent"));
@@ -208,37 +254,11 @@ void TfrmVLExam::buildLayout() {
   m_clock->setDigitColor(QColor(130, 255, 150));
   m_clock->setText(ClockText(0));
   header->addWidget(m_clock, 0, Qt::AlignTop);
-  page->addLayout(header);
+  return header;
+}
 
-  // The question, its sign, the answers and the explanation scroll together, so that the answers
-  // stay readable however small the window is.
-  auto *scroll = new QScrollArea;
-  scroll->setObjectName(QStringLiteral("scrollQuestion"));
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setFocusPolicy(Qt::NoFocus);  // the keys stay with the window (answers, arrows, R)
-  auto *scrolled = new QWidget;
-  auto *area = new QVBoxLayout(scrolled);
-  area->setContentsMargins(0, 0, 0, 0);
-  scroll->setWidget(scrolled);
-  page->addWidget(scroll, 1);
-  buildQuestionArea(area);
-
-  m_link = new TBV_LinkLabel(QString(), this);
-  m_link->setObjectName(QStringLiteral("linkReference"));
-  m_link->setToolTip(QStringLiteral("Link ao embasamento legal da resposta certa.\nClique com shift pressionado para não ocultar a janela."));
-  connect(m_link, &TBV_LinkLabel::clicked, this, [this] {
-    m_linkHintGiven = true;
-    const int k = m_session->current();
-    if (k < 0 || !m_in.jump) return;
-    const bool shift = QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
-    m_in.jump(m_session->question(k).jump, !shift);
-  });
-  page->addWidget(m_link);
-
-  m_scoreBar = new ExamScoreBar;
-  page->addWidget(m_scoreBar);
-
+// Auto advance, prior, next, pause, reading aloud, back to the review, stop.
+QHBoxLayout *TfrmVLExam::buildCommandBar() {
   auto *bar = new QHBoxLayout;
   m_autoButton = new QToolButton;
   m_autoButton->setObjectName(QStringLiteral("buttonAutoNext"));
@@ -279,17 +299,18 @@ void TfrmVLExam::buildLayout() {
   stop->setDefaultAction(action(cmd::kStop));
   stop->setToolButtonStyle(Qt::ToolButtonTextOnly);
   bar->addWidget(stop);
-  page->addLayout(bar);
-  m_pages->addWidget(questionPage);
+  return bar;
+}
 
-  // The review page, filled at the end.
+// The review page, filled at the end.
+void TfrmVLExam::buildReviewPage() {
   m_reviewPage = new QWidget;
   m_reviewPage->setObjectName(QStringLiteral("pageReview"));
   auto *review = new QVBoxLayout(m_reviewPage);
   m_reviewSummary = new QLabel;
   m_reviewSummary->setObjectName(QStringLiteral("labelReviewSummary"));
   m_reviewSummary->setWordWrap(true);
-  m_reviewSummary->setFont(bold);
+  m_reviewSummary->setFont(m_labelNumber->font());  // bold, as the question number
   review->addWidget(m_reviewSummary);
   auto *mapHolder = new QWidget;
   mapHolder->setObjectName(QStringLiteral("panelQuestionMap"));
@@ -362,7 +383,8 @@ void TfrmVLExam::buildQuestionArea(QVBoxLayout *area) {
   m_labelExplanation->setObjectName(QStringLiteral("labelExplanation"));
   m_labelExplanation->setWordWrap(true);
   m_labelExplanation->setTextFormat(Qt::PlainText);
-  m_labelExplanation->setStyleSheet(QStringLiteral("background:#fff8d8;color:#3a3000;border:1px solid #e0cf8a;padding:6px"));
+  m_labelExplanation->setStyleSheet(
+      QStringLiteral("background:#fff8d8;color:#3a3000;border:1px solid #e0cf8a;padding:6px"));
   m_labelExplanation->hide();
   area->addWidget(m_labelExplanation);
   area->addStretch(1);
@@ -377,8 +399,10 @@ void TfrmVLExam::toggleAutoAdvance() {
   const bool on = autoAdvance();
   m_autoButton->setChecked(on);
   m_autoButton->setToolTip(displayBreaks(QString::fromUtf8(on ? kAutoOnHint : kAutoOffHint)));
-  if (on && m_session->state() == ExamState::Answered) onNext(false);
-  else enterState();
+  if (on && m_session->state() == ExamState::Answered)
+    onNext(false);
+  else
+    enterState();
 }
 
 void TfrmVLExam::showEvent(QShowEvent *event) {
@@ -400,8 +424,10 @@ void TfrmVLExam::enterState() {
   } else {
     m_timerCounter->stop();
   }
-  if (c.advance) m_timerNext->start(m_session->advanceDelay());
-  else if (m_session->state() != ExamState::Idle) m_timerNext->stop();
+  if (c.advance)
+    m_timerNext->start(m_session->advanceDelay());
+  else if (m_session->state() != ExamState::Idle)
+    m_timerNext->stop();
   for (QToolButton *b : m_answerButtons) b->setEnabled(c.answers);
   m_speakButton->setEnabled(m_session->current() >= 0 && SpeechAvailable());
   updateAnswerLooks();
@@ -415,8 +441,10 @@ void TfrmVLExam::updateAnswerLooks() {
     if (k >= 0) {
       const QuestionState &s = m_session->questionState(k);
       if (s.status == QuestionState::Right || s.status == QuestionState::Wrong) {
-        if (i == s.correct) look = DigitLook::Right;
-        else if (i == s.chosen) look = DigitLook::Wrong;
+        if (i == s.correct)
+          look = DigitLook::Right;
+        else if (i == s.chosen)
+          look = DigitLook::Wrong;
       }
     }
     // A disabled button keeps its look: the same picture for both modes.
@@ -424,8 +452,7 @@ void TfrmVLExam::updateAnswerLooks() {
     const QPixmap pixmap = digitIcon(i + 1, look).pixmap(22, 22);
     icon.addPixmap(pixmap, QIcon::Normal);
     icon.addPixmap(pixmap, QIcon::Disabled);
-    if (look == DigitLook::Normal && !m_answerButtons[i]->isEnabled())
-      icon = digitIcon(i + 1, DigitLook::Normal);
+    if (look == DigitLook::Normal && !m_answerButtons[i]->isEnabled()) icon = digitIcon(i + 1, DigitLook::Normal);
     m_answerButtons[i]->setIcon(icon);
   }
 }
@@ -437,7 +464,8 @@ void TfrmVLExam::fillQuestion() {
   const QString reference = ReferenceText(m_in.reference, q);
   m_link->setText(reference);
   m_link->setEnabled(!IsBlank(reference) && !IsBlank(q.jump) && bool(m_in.jump));
-  m_labelDate->setText(SafeFormat(QStringLiteral("Data: %s"), {userLocale().toString(QDate::currentDate(), QLocale::LongFormat)}));
+  m_labelDate->setText(
+      SafeFormat(QStringLiteral("Data: %s"), {userLocale().toString(QDate::currentDate(), QLocale::LongFormat)}));
   m_labelNumber->setText(SafeFormat(QStringLiteral("Questão Nº %d"), {k + 1}) + QStringLiteral("  ▾"));
   m_labelQuestion->setText(q.question);
   showSign(q);
@@ -467,7 +495,9 @@ void TfrmVLExam::showExplanation() {
   m_labelExplanation->setVisible(answered && !IsBlank(text));
 }
 
-bool TfrmVLExam::autoReading() const { return m_in.settings && m_in.settings->autoSpeech && m_in.settings->soundsEnabled; }
+bool TfrmVLExam::autoReading() const {
+  return m_in.settings && m_in.settings->autoSpeech && m_in.settings->soundsEnabled;
+}
 
 void TfrmVLExam::readAloud() {
   const int k = m_session->current();
@@ -533,8 +563,10 @@ void TfrmVLExam::chooseAnswer(int slot) {
     m_balloon->hide();
     m_timerBalloon->stop();
     giveBalloon(message + u'|' +
-                    (autoAdvance() ? QStringLiteral("Agora é só aguardar que a pergunta seguinte será mostrada automaticamente|ou pressione a seta para a direita.")
-                                   : QStringLiteral("Agora pressione aqui para passar à pergunta seguinte|ou ative a autossequência pressionando o primeiro botão.")),
+                    (autoAdvance() ? QStringLiteral("Agora é só aguardar que a pergunta seguinte será mostrada "
+                                                    "automaticamente|ou pressione a seta para a direita.")
+                                   : QStringLiteral("Agora pressione aqui para passar à pergunta seguinte|ou ative a "
+                                                    "autossequência pressionando o primeiro botão.")),
                 m_nextButton, true);
   }
   enterState();
@@ -600,9 +632,9 @@ bool TfrmVLExam::reviewing() const { return m_pages->currentWidget() == m_review
 
 void TfrmVLExam::showReview() {
   const int right = m_session->rightCount(), wrong = m_session->wrongCount(), total = m_session->count();
-  m_reviewSummary->setText(SafeFormat(QStringLiteral("Revisão da prova: %d corretas, %d erradas, %d sem resposta, de %d questões. Tempo: %s"),
-                                      {right, wrong, total - right - wrong, total,
-                                       FormatElapsed(m_session->elapsed(), true).text}));
+  m_reviewSummary->setText(SafeFormat(
+      QStringLiteral("Revisão da prova: %d corretas, %d erradas, %d sem resposta, de %d questões. Tempo: %s"),
+      {right, wrong, total - right - wrong, total, FormatElapsed(m_session->elapsed(), true).text}));
   m_reviewList->clear();
   while (QLayoutItem *item = m_mapGrid->takeAt(0)) {
     delete item->widget();
@@ -615,8 +647,11 @@ void TfrmVLExam::showReview() {
     cell->setObjectName(QStringLiteral("cellQuestion%1").arg(k + 1));
     cell->setText(QString::number(k + 1));
     cell->setFixedSize(34, 26);
-    const char *colour = s.status == QuestionState::Right ? "#2e8b3a" : s.status == QuestionState::Wrong ? "#b22222" : "#9a9a9a";
-    cell->setStyleSheet(QStringLiteral("QToolButton{background:%1;color:white;font-weight:bold;border-radius:3px}").arg(QLatin1String(colour)));
+    const char *colour = s.status == QuestionState::Right   ? "#2e8b3a"
+                         : s.status == QuestionState::Wrong ? "#b22222"
+                                                            : "#9a9a9a";
+    cell->setStyleSheet(QStringLiteral("QToolButton{background:%1;color:white;font-weight:bold;border-radius:3px}")
+                            .arg(QLatin1String(colour)));
     cell->setToolTip(s.status == QuestionState::Right   ? QStringLiteral("Correta")
                      : s.status == QuestionState::Wrong ? QStringLiteral("Errada")
                                                         : QStringLiteral("Sem resposta"));

@@ -19,6 +19,8 @@ class QListWidget;
 class QGridLayout;
 class QVBoxLayout;
 
+class QHBoxLayout;
+
 namespace vl {
 
 class ExamScoreBar;
@@ -29,18 +31,18 @@ class TVLBalloon;
 struct Settings;
 
 struct ExamInputs {
-  QList<ExamQuestion> questions;   // in record order
-  ReferenceLookup reference;       // "Referências do Dicionário" by FONTE
-  QString referenceTitle;          // the reference table's description, in the title band
-  QString caption;                 // the exam topic's title
-  QString scoreboardPath;          // the ".exm" file
-  int section = 1;                 // the exam topic's number
+  QList<ExamQuestion> questions;  // in record order
+  ReferenceLookup reference;      // "Referências do Dicionário" by FONTE
+  QString referenceTitle;         // the reference table's description, in the title band
+  QString caption;                // the exam topic's title
+  QString scoreboardPath;         // the ".exm" file
+  int section = 1;                // the exam topic's number
   QString student;
-  Settings *settings = nullptr;    // AutoNextQuestion, giveInstructions, InformResults
-  std::function<void()> refresh;   // after a result entered the scoreboard
+  Settings *settings = nullptr;   // AutoNextQuestion, giveInstructions, InformResults
+  std::function<void()> refresh;  // after a result entered the scoreboard
   std::function<void(const QString &target, bool bringForward)> jump;
   std::function<void()> closed;
-  std::uint32_t seed = 0;          // 0: from the clock
+  std::uint32_t seed = 0;  // 0: from the clock
   // The picture (metafile bytes) of a sign by its code, for questions with a PLACA.
   std::function<QByteArray(const QString &code)> signPicture;
 };
@@ -73,6 +75,10 @@ class TfrmVLExam : public QWidget {
 
  private:
   void buildLayout();
+  void buildQuestionPage();
+  QHBoxLayout *buildQuestionHeader();
+  QHBoxLayout *buildCommandBar();
+  void buildReviewPage();
   void buildQuestionArea(QVBoxLayout *area);
   void showSign(const ExamQuestion &q);
   void showExplanation();

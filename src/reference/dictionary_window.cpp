@@ -57,6 +57,32 @@ TfrmDic::TfrmDic(ModuleDatabase &core, const Settings &settings) : QWidget(nullp
   setMinimumSize(250, 200);
   resize(560, 400);
 
+  openTables(core);
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  m_splitter = new QSplitter(this);
+  m_splitter->setObjectName(QStringLiteral("splitterDic"));
+  m_splitter->setChildrenCollapsible(false);
+  layout->addWidget(m_splitter);
+
+  buildTermList();
+  buildDefinition();
+  buildCopyCommand();
+  connect(editSearch, &QLineEdit::textChanged, this, &TfrmDic::editSearchChange);
+  connect(orvGrid, &TOrvantoDBgrid::cellClicked, this, &TfrmDic::orvGridCellClick);
+  for (QWidget *w :
+       {static_cast<QWidget *>(editSearch), static_cast<QWidget *>(orvGrid), static_cast<QWidget *>(DBRichEdit_Def)})
+    watchEvents(w, this);
+  watchEvents(panelEdit, this);
+  m_dic->attach(*this);
+  applySettings(settings);
+  showDefinition();
+  panelEditResize();
+}
+
+// The references and the dictionary with the source's description and the definition's breaks;
+// the sorted terms.
+void TfrmDic::openTables(ModuleDatabase &core) {
   m_refsTable = core.createTable(QStringLiteral("Referências do Dicionário"));
   m_dicTable = core.createTable(QStringLiteral("Dicionário"));
   m_refs = &component(*m_refsTable);
@@ -87,14 +113,10 @@ TfrmDic::TfrmDic(ModuleDatabase &core, const Settings &settings) : QWidget(nullp
   } catch (const std::exception &error) {
     throw ModuleError(moduleProblem(error));
   }
+}
 
-  auto *layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  m_splitter = new QSplitter(this);
-  m_splitter->setObjectName(QStringLiteral("splitterDic"));
-  m_splitter->setChildrenCollapsible(false);
-  layout->addWidget(m_splitter);
-
+// Left: the search box above the grid of terms.
+void TfrmDic::buildTermList() {
   auto *left = new QWidget(m_splitter);
   left->setObjectName(QStringLiteral("panelGrid"));
   auto *leftLayout = new QVBoxLayout(left);
@@ -120,7 +142,10 @@ TfrmDic::TfrmDic(ModuleDatabase &core, const Settings &settings) : QWidget(nullp
   orvGrid->horizontalHeader()->setStretchLastSection(true);
   leftLayout->addWidget(orvGrid, 1);
   m_splitter->addWidget(left);
+}
 
+// Right: the "not found" note, the term, its definition and its source.
+void TfrmDic::buildDefinition() {
   panelDef = new QWidget(m_splitter);
   panelDef->setObjectName(QStringLiteral("panelDef"));
   auto *rightLayout = new QVBoxLayout(panelDef);
@@ -160,7 +185,10 @@ TfrmDic::TfrmDic(ModuleDatabase &core, const Settings &settings) : QWidget(nullp
   m_splitter->addWidget(panelDef);
   m_splitter->setStretchFactor(1, 1);
   m_splitter->setSizes({200, 360});
+}
 
+// "Copiar todo" on the definition and its panel, by key and by context menu.
+void TfrmDic::buildCopyCommand() {
   actionCopyAll = new QAction(QStringLiteral("&Copiar todo"), this);
   actionCopyAll->setObjectName(cmd::kCopyAll);
   actionCopyAll->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
@@ -179,16 +207,6 @@ TfrmDic::TfrmDic(ModuleDatabase &core, const Settings &settings) : QWidget(nullp
   popup(panelDef);
   popup(DBRichEdit_Def);
   connect(actionCopyAll, &QAction::triggered, this, &TfrmDic::actionCopyAllExecute);
-
-  connect(editSearch, &QLineEdit::textChanged, this, &TfrmDic::editSearchChange);
-  connect(orvGrid, &TOrvantoDBgrid::cellClicked, this, &TfrmDic::orvGridCellClick);
-  for (QWidget *w : {static_cast<QWidget *>(editSearch), static_cast<QWidget *>(orvGrid), static_cast<QWidget *>(DBRichEdit_Def)})
-    watchEvents(w, this);
-  watchEvents(panelEdit, this);
-  m_dic->attach(*this);
-  applySettings(settings);
-  showDefinition();
-  panelEditResize();
 }
 
 TfrmDic::~TfrmDic() {
@@ -207,7 +225,8 @@ void TfrmDic::applySettings(const Settings &settings) {
   QFont small = font;
   small.setPointSize(std::max(7, int(std::lround(settings.fontSize * 0.75))));
   DBTextSource->setFont(small);
-  DBTextSource->setFixedHeight(int(std::lround(1.2 * QFontMetrics(small).boundingRect(QStringLiteral("Wg")).height())) + 6);
+  DBTextSource->setFixedHeight(int(std::lround(1.2 * QFontMetrics(small).boundingRect(QStringLiteral("Wg")).height())) +
+                               6);
   QPalette window = QApplication::palette();
   QPalette edit = QApplication::palette();
   if (settings.flat) {
@@ -216,7 +235,8 @@ void TfrmDic::applySettings(const Settings &settings) {
     edit.setColor(QPalette::Window, settings.colorWinValue());
   }
   setPalette(window);
-  for (QWidget *w : {static_cast<QWidget *>(editSearch), static_cast<QWidget *>(orvGrid), static_cast<QWidget *>(DBRichEdit_Def)})
+  for (QWidget *w :
+       {static_cast<QWidget *>(editSearch), static_cast<QWidget *>(orvGrid), static_cast<QWidget *>(DBRichEdit_Def)})
     w->setPalette(edit);
   DBTextSource->setColor(settings.flat ? settings.colorWinValue() : window.color(QPalette::Window));
   panelDef->setAutoFillBackground(settings.flat);
@@ -242,7 +262,9 @@ void TfrmDic::dataSetEvent(DataSet &, DataEvent event) {
 
 void TfrmDic::showDefinition() {
   const Field *field = m_dic->active() && !m_dic->isEmpty() ? m_dic->findField("Definição") : nullptr;
-  DBRichEdit_Def->setPlainText(field ? QString::fromStdString(field->displayText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) : QString());
+  DBRichEdit_Def->setPlainText(
+      field ? QString::fromStdString(field->displayText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+            : QString());
 }
 
 void TfrmDic::editSearchChange() {
@@ -318,29 +340,17 @@ void TfrmDic::actionCopyAllExecute() {
 bool TfrmDic::formKey(QObject *target, QKeyEvent *event) {
   if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) return false;
   switch (event->key()) {
-    case Qt::Key_Escape:
-      hide();
-      return true;
-    case Qt::Key_F5:
-      DBRichEdit_Def->viewport()->repaint();
-      return true;
-    default:
-      break;
+    case Qt::Key_Escape: hide(); return true;
+    case Qt::Key_F5: DBRichEdit_Def->viewport()->repaint(); return true;
+    default: break;
   }
   if (target != editSearch) return false;
   switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-      orvGridCellClick();
-      return true;
-    case Qt::Key_Up:
-      m_dic->prior();
-      return true;
-    case Qt::Key_Down:
-      m_dic->next();
-      return true;
-    default:
-      return false;
+    case Qt::Key_Enter: orvGridCellClick(); return true;
+    case Qt::Key_Up: m_dic->prior(); return true;
+    case Qt::Key_Down: m_dic->next(); return true;
+    default: return false;
   }
 }
 
@@ -355,7 +365,8 @@ bool TfrmDic::eventFilter(QObject *watched, QEvent *event) {
         return true;
       }
       const QString text = key->text();
-      if (text.size() == 1 && text[0] > QLatin1Char(' ') && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+      if (text.size() == 1 && text[0] > QLatin1Char(' ') &&
+          !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         editSearch->setFocus();
         editSearch->setText(text);
         editSearch->setCursorPosition(1);

@@ -32,7 +32,7 @@ class LoaderHost {
   virtual void BeginProgress(int maximum) = 0;
   virtual void EndProgress() = 0;
   virtual void ProgressReport(int value) = 0;
-  virtual void advanceGauge() = 0;  // one step of the "toc" reading gauge; pumps events
+  virtual void advanceGauge() = 0;            // one step of the "toc" reading gauge; pumps events
   virtual void setLoading(bool loading) = 0;  // state 4 and the hourglass, or back to state 3
   virtual void setTreeUpdates(bool enabled) = 0;
 };
@@ -41,8 +41,8 @@ class ModuleLoader {
  public:
   enum class Result { Loaded, TooNew, Failed };
 
-  ModuleLoader(LoaderHost &host, ModuleList &modules, TVLTables &tables, TopicTree &tree,
-               PictureLists &pictures, ModuleDatabaseFactory factory);
+  ModuleLoader(LoaderHost &host, ModuleList &modules, TVLTables &tables, TopicTree &tree, PictureLists &pictures,
+               ModuleDatabaseFactory factory);
 
   // Loads a module. `storedGuid` and `storedVersion` are compared with the module's; a new or
   // changed module has every table verified, and only a module that passed (or needed no
@@ -56,6 +56,8 @@ class ModuleLoader {
   struct Fatal {
     QStringList lines;  // the last lines of the loader's box
   };
+  void openModule(ModuleDatabase &database, const QString &filePath, int moduleIndex);
+  void verifyTables(ModuleDatabase &database, const QStringList &names);
   void readToc(ModuleDatabase &database, int moduleIndex, int registryBase, std::vector<QString> &topicIds,
                std::vector<int> &gameLevels);
 
