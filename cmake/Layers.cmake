@@ -8,8 +8,9 @@ set(VL_LAYER_NAMES engine cores common settings formats controls shell viewers r
 
 # The Orvanto reader and writer: plain C++ with libdeflate and ICU.
 set(VL_LAYER_engine vl_engine vl_engine_writer)
-# The Qt-free cores: data sets, the full-text index, the learner's record, the WAVE reader.
-set(VL_LAYER_cores vl_data vl_data_qt vl_fulltext vl_study vl_wave)
+# The Qt-free cores: data sets, the full-text index, the learner's record with the memory model and
+# the progress figures, the WAVE reader.
+set(VL_LAYER_cores vl_data vl_data_qt vl_fulltext vl_study vl_study_memory vl_study_progress vl_wave)
 # Small shared utilities on Qt: message boxes, formatting, cp1252 for Qt, the INI file.
 set(VL_LAYER_common vl_common)
 # The user's settings, layout and placements, and the records of the user files.

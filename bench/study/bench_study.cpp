@@ -1,6 +1,9 @@
 // Targets: recording one answer (durable commit) median under 2 ms; opening the simulado page with
-// 1,000 past attempts under 20 ms; drawing a simulado from 1,000 questions under 5 ms. A durable
-// commit cannot beat the disk's own fsync, measured beside it.
+// 1,000 past attempts under 20 ms; drawing a simulado from 1,000 questions under 5 ms; the items
+// due for review from a record of 10,000 answers under 5 ms (the counter target_ms states it).
+// A durable commit cannot beat the disk's own fsync, measured beside it.
+#include <random>
+
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -11,6 +14,7 @@
 
 #include "shell/vl_tables.h"
 #include "study/learner_record.h"
+#include "study/memory/item_memory.h"
 #include "study/pages/simulado_page.h"
 #include "study/simulado_draw.h"
 
@@ -93,8 +97,7 @@ BENCHMARK(OpenSimuladoPage)->Unit(benchmark::kMillisecond);
 
 // 30 questions by the national quotas from six tables holding 1,000 questions, 300 of them seen.
 void DrawSimulado(benchmark::State &state) {
-  const SimuladoRule rule{"Nacional", 30, 20, 60, true,
-                          {{"L", 8}, {"S", 4}, {"D", 10}, {"P", 3}, {"M", 3}, {"C", 2}}};
+  const SimuladoRule rule{"Nacional", 30, 20, 60, true, {{"L", 8}, {"S", 4}, {"D", 10}, {"P", 3}, {"M", 3}, {"C", 2}}};
   const std::pair<const char *, int> sizes[] = {{"L", 400}, {"S", 250}, {"D", 150}, {"P", 80}, {"M", 60}, {"C", 60}};
   QuestionPool pool;
   std::set<QuestionKey> seen;
@@ -107,6 +110,53 @@ void DrawSimulado(benchmark::State &state) {
   for (auto _ : state) benchmark::DoNotOptimize(drawSimulado(rule, pool, seen, ++seed));
 }
 BENCHMARK(DrawSimulado)->Unit(benchmark::kMicrosecond);
+
+// A learner of three months: 200 simulados of 30 questions from 1,500 and 100 sign games of 40
+// answers from 300 signs, a fifth of them wrong; then the notebook's due items, read and replayed.
+void DueItems(benchmark::State &state) {
+  QTemporaryDir dir;
+  LearnerRecord record(dir.filePath("r.db").toStdString(), 0);
+  record.database().exec("PRAGMA synchronous = OFF");  // quick set-up only
+  std::mt19937 random(5);
+  const std::int64_t start = 1765000000000, day = 86400000;
+  const char *tables[] = {"Questões de Legislação", "Questões de Sinalização", "Questões de Direção Defensiva"};
+  for (int n = 0; n < 200; ++n) {
+    const std::int64_t t = start + n * 90 * day / 200;
+    AttemptStart a = attemptOf(0);
+    for (int k = 0; k < 30; ++k) {
+      AttemptQuestion q = attemptOf(1).questions[0];
+      q.key = {tables[random() % 3], std::to_string(random() % 500)};
+      a.questions.push_back(q);
+    }
+    const std::int64_t id = record.startAttempt(a, t);
+    for (int k = 0; k < 30; ++k) record.recordAnswer(id, k, random() % 5 == 0 ? 0 : 1, t + k * 1000, 1000, 0);
+    record.finishAttempt(id, 24, true, 1800000, t + 1800000);
+  }
+  for (int n = 0; n < 100; ++n) {
+    const std::int64_t t = start + n * 90 * day / 100 + day / 2;
+    AttemptStart game = attemptOf(0);
+    game.mode = AttemptMode::Game;
+    const std::int64_t id = record.startAttempt(game, t);
+    for (int k = 0; k < 40; ++k) {
+      AttemptQuestion q;
+      q.key = {"Placas de Regulamentação", "R-" + std::to_string(random() % 300)};
+      q.signItem = true;
+      q.chosen = random() % 5 == 0 ? 1 : 0;
+      record.addAnswer(id, q, t + k * 2000);
+    }
+  }
+  record.database().exec("PRAGMA synchronous = FULL");
+  const std::int64_t now = start + 91 * day;
+  std::size_t due = 0;
+  for (auto _ : state) {
+    due = dueItems(record, now).size();
+    benchmark::DoNotOptimize(due);
+  }
+  state.counters["answers"] = double(record.answerHistory().size());
+  state.counters["due"] = double(due);
+  state.counters["target_ms"] = 5;
+}
+BENCHMARK(DueItems)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 }  // namespace
 

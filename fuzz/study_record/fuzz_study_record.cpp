@@ -1,5 +1,6 @@
-// Opens arbitrary bytes as the learner's record file and uses it as the simulado page does: a file
-// SQLite cannot use is set aside and a fresh record started; one it can use is read and written.
+// Opens arbitrary bytes as the learner's record file and uses it as the simulado and review pages
+// do (the notebook replays its answers): a file SQLite cannot use is set aside and a fresh record
+// started; one it can use is read and written.
 // Failures of single calls are exceptions (the page reports them); anything else is a finding.
 // With VL_FUZZ_SEED_DIR=DIR set, the first run writes a record with attempts there as a seed.
 #include <unistd.h>
@@ -11,6 +12,8 @@
 #include <string>
 
 #include "study/learner_record.h"
+#include "study/memory/item_memory.h"
+#include "study/memory/review_session.h"
 
 using namespace vl::study;
 
@@ -37,7 +40,8 @@ AttemptStart sampleStart() {
   start.passMark = 2;
   start.timeLimitMs = 60000;
   for (int i = 0; i < 3; ++i)
-    start.questions.push_back({{"Questões", "q" + std::to_string(i)}, "{GUID}", "1.0.0.8", "1,2,3,4", i % 4, {}, false, 0});
+    start.questions.push_back(
+        {{"Questões", "q" + std::to_string(i)}, "{GUID}", "1.0.0.8", "1,2,3,4", i % 4, {}, false, 0});
   return start;
 }
 
@@ -62,6 +66,21 @@ void useRecord(LearnerRecord &record) {
     record.setFlag(id, 1, true);
     record.finishAttempt(id, 1, false, 2000, kNow + 2000);
     record.attempt(id);
+  });
+  // The notebook replays every answer of the file, signs among them, and reviews what is due.
+  tolerate([&] {
+    AttemptStart game;
+    game.mode = AttemptMode::Game;
+    const std::int64_t id = record.startAttempt(game, kNow);
+    AttemptQuestion sign{{"Placas de Regulamentação", "R-1"}, "", "", "", 0, 1, false, 0, true};
+    record.addAnswer(id, sign, kNow + 3000);
+  });
+  tolerate([&] {
+    const std::vector<ItemMemory> due = dueItems(record, kNow + 3 * 86400000LL);
+    ReviewSession session(record, due, {{"Placas de Regulamentação", "R-1"}, {"Placas de Regulamentação", "R-2"}},
+                          kNow + 3 * 86400000LL, 1);
+    for (int k = 0; k < session.count(); ++k) session.answer(k, 0, kNow + 3 * 86400000LL + k, 100);
+    session.finish(kNow + 4 * 86400000LL);
   });
 }
 

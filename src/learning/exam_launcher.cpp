@@ -9,6 +9,7 @@
 #include "learning/exam_window.h"
 #include "learning/list_page.h"
 #include "learning/sign_pictures.h"
+#include "shell/source_names.h"
 #include "shell/event_sound.h"
 #include "shell/form_main.h"
 #include "shell/node_data.h"
@@ -21,7 +22,6 @@ namespace vl {
 namespace {
 
 const QString kAnonymous = QStringLiteral("Anônimo");
-const QString kReferenceTable = QStringLiteral("Referências do Dicionário");
 
 QList<ExamQuestion> readQuestions(ModuleTable &table) {
   QList<ExamQuestion> out;
@@ -36,7 +36,9 @@ QList<ExamQuestion> readQuestions(ModuleTable &table) {
     q.para = table.asText(QStringLiteral("PARA"));
     // Optional columns: the sign shown beside the question and the explanation after the answer.
     if (table.hasField(QStringLiteral("PLACA"))) q.sign = table.asText(QStringLiteral("PLACA")).trimmed();
-    if (table.hasField(QStringLiteral("EXPLICACAO"))) q.explanation = table.asText(QStringLiteral("EXPLICACAO")).trimmed();
+    if (table.hasField(QStringLiteral("EXPLICACAO")))
+      q.explanation = table.asText(QStringLiteral("EXPLICACAO")).trimmed();
+    if (table.hasField(QStringLiteral("ID"))) q.id = table.asText(QStringLiteral("ID")).trimmed();
     out.append(q);
   }
   return out;
@@ -44,19 +46,7 @@ QList<ExamQuestion> readQuestions(ModuleTable &table) {
 
 // Source names by key, compared without case as the "Fonte" index does.
 ReferenceLookup readReferences(TVLTables &tables) {
-  QHash<QString, QString> names;
-  const int position = tables.indexOf(kReferenceTable);
-  if (TVLTable *entry = position >= 0 ? tables.Item(position) : nullptr) {
-    try {
-      ModuleTable *table = entry->openedTable();
-      for (table->first(); !table->eof(); table->next()) {
-        const QString key = table->asText(QStringLiteral("Fonte")).trimmed().toUpper();
-        if (!names.contains(key)) names.insert(key, table->asText(QStringLiteral("NOME")));
-      }
-    } catch (const ModuleError &) {
-      names.clear();
-    }
-  }
+  const QHash<QString, QString> names = readSourceNames(tables);
   return [names](const QString &fonte) { return names.value(fonte.trimmed().toUpper()); };
 }
 
@@ -79,8 +69,9 @@ bool ExamLauncher::askName(const QString &caption, const QString &prompt, bool e
 
 bool ExamLauncher::closeRunningGame(bool forExam) {
   const ShellHooks &hooks = m_window.hooks();
-  const QString question = forExam ? QStringLiteral("Para iniciar uma prova tem que sair do jogo, deseja terminar agora?")
-                                   : QStringLiteral("Para iniciar outro jogo tem que sair deste, deseja terminar agora?");
+  const QString question = forExam
+                               ? QStringLiteral("Para iniciar uma prova tem que sair do jogo, deseja terminar agora?")
+                               : QStringLiteral("Para iniciar outro jogo tem que sair deste, deseja terminar agora?");
   return !hooks.closeGameWindow || hooks.closeGameWindow(question);
 }
 
@@ -89,7 +80,7 @@ void ExamLauncher::startGame() {
   if (!topic || topic->Kind != KindGame) return;
   if (!closeRunningGame(false)) return;
   if (!askName(topic->Title, QStringLiteral("Informe o nome do jogador:"), false)) return;
-  if (m_gameStarter) m_gameStarter(*topic, m_window.settings().user);
+  if (m_gameStarter && m_gameStarter(*topic, m_window.settings().user)) emit gameOpened();
 }
 
 ExamInputs ExamLauncher::examInputs(TNodeData &topic) {
@@ -101,6 +92,7 @@ ExamInputs ExamLauncher::examInputs(TNodeData &topic) {
     if (!q.sign.isEmpty()) signs.insert(q.sign);
   if (!signs.isEmpty()) in.signPicture = makeSignPictureLookup(m_window.tables(), signs);
   in.caption = topic.Title;
+  in.table = topic.TableName;
   in.scoreboardPath = m_list.resultFile(ResultKind::Exam);
   in.section = topic.TopicNumber;
   in.student = m_window.settings().user;
@@ -142,6 +134,7 @@ void ExamLauncher::startExam() {
     return;
   }
   m_window.settingsStore().LoadPlacement(m_exam, QString::fromUtf16(kSectionExamPos), true);
+  emit examOpened(m_exam);
   PlayEventSound(QStringLiteral("WIN_OPEN"));
   m_exam->show();
   m_exam->raise();

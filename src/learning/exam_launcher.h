@@ -32,6 +32,11 @@ class ExamLauncher : public QObject {
   using GameStarter = std::function<bool(TNodeData &topic, const QString &player)>;
   void setGameStarter(GameStarter starter) { m_gameStarter = std::move(starter); }
 
+ signals:
+  // A subject exam's window was opened; a game window was opened (see openGameWindow()).
+  void examOpened(TfrmVLExam *exam);
+  void gameOpened();
+
  private:
   // A running game window is asked to close first (the question names what is starting); false
   // when it stays open.

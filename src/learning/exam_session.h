@@ -22,6 +22,7 @@ struct ExamQuestion {
   int art = 0;
   QString sign;         // PLACA: the code of the sign shown beside the question (optional)
   QString explanation;  // EXPLICACAO: shown once the question is answered (optional)
+  QString id;           // ID: the question's stable identity (optional)
 };
 
 enum class ExamState { Idle = 0, Showing = 1, Answered = 2, Held = 3, Finished = 4 };

@@ -554,6 +554,7 @@ void TfrmVLExam::onPause() {
 void TfrmVLExam::chooseAnswer(int slot) {
   const int k = m_session->current();
   if (!m_session->answer(slot)) return;
+  emit questionAnswered(k);
   const bool right = m_session->questionState(k).status == QuestionState::Right;
   PlayEventSound(right ? QStringLiteral("EXAM_OK") : QStringLiteral("EXAM_ERR"));
   const QString message = right ? QStringLiteral("A resposta foi correta, parabéns!")
@@ -609,6 +610,7 @@ void TfrmVLExam::finishExam() {
   m_balloon->hide();
   m_timerBalloon->stop();
   enterState();
+  emit examFinished();
   const ScoreRecord record = m_session->result(m_in.student);
   const bool inform = !m_in.settings || m_in.settings->informResults;
   if (record.hits > 0) {

@@ -35,6 +35,7 @@ struct ExamInputs {
   ReferenceLookup reference;      // "Referências do Dicionário" by FONTE
   QString referenceTitle;         // the reference table's description, in the title band
   QString caption;                // the exam topic's title
+  QString table;                  // the question table's name
   QString scoreboardPath;         // the ".exm" file
   int section = 1;                // the exam topic's number
   QString student;
@@ -54,6 +55,7 @@ class TfrmVLExam : public QWidget {
   ~TfrmVLExam() override;
 
   ExamSession &session() { return *m_session; }
+  const ExamInputs &inputs() const { return m_in; }
   QAction *action(const QString &name) const;
   TVLBalloon &balloon() { return *m_balloon; }
   // The main window asks to close with this question ("Uma prova está sendo realizada, ...").
@@ -66,6 +68,11 @@ class TfrmVLExam : public QWidget {
   bool reviewing() const;
   void toggleAutoAdvance();
   void showQuestion(int k);
+
+ signals:
+  // Question k was answered (its state tells how); the exam came to its end.
+  void questionAnswered(int k);
+  void examFinished();
 
  protected:
   void showEvent(QShowEvent *) override;

@@ -71,7 +71,7 @@ bool openGame(TformMain &window, ListPage &list, const TNodeData &topic, const Q
   setup.topicId = topic.TopicId;
   setup.section = number;
   setup.player = player;
-  setup.hallPath = ChangeFileExtension(window.settingsPath(), QStringLiteral(".gme"));
+  setup.hallPath = window.sharedResultsPath(QStringLiteral(".gme"));
   setup.settings = window.settings();
   setup.signs = poolOf(window, number == 4);
   TformMain *main = &window;
@@ -129,6 +129,8 @@ void installGamesOver(TformMain &window, ExamLauncher &launcher, ListPage &list)
 }
 
 }  // namespace
+
+TfrmVLGame *openGameWindow() { return g_game; }
 
 void installGames(TformMain &window) {
   window.parts().use<ExamLauncher>([&window](ExamLauncher &launcher) {

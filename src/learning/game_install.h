@@ -9,5 +9,7 @@ class TfrmVLGame;
 // window's close request of a game. Plugs into the exam launcher and the list page of the
 // learning subsystem when they are there (see ShellParts).
 void installGames(TformMain &window);
+// The open game window, null when none.
+TfrmVLGame *openGameWindow();
 
 }  // namespace vl

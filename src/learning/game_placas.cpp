@@ -39,7 +39,9 @@ TfrmVLGamePlacas::TfrmVLGamePlacas(GameSetup setup, bool namesRole, QWidget *par
   question->setObjectName(QStringLiteral("pnlQuestion"));
   auto *qLayout = new QVBoxLayout(question);
   qLayout->setContentsMargins(0, 0, 0, 0);
-  m_questionBand = new QLabel(m_names ? QStringLiteral("Selecione o nome cuja placa é") : QStringLiteral("Selecione a placa cujo nome é"), question);
+  m_questionBand = new QLabel(
+      m_names ? QStringLiteral("Selecione o nome cuja placa é") : QStringLiteral("Selecione a placa cujo nome é"),
+      question);
   m_questionBand->setAlignment(Qt::AlignCenter);
   m_questionBand->setWordWrap(true);
   qLayout->addWidget(m_questionBand);
@@ -116,7 +118,8 @@ void TfrmVLGamePlacas::lookChanged() {
     card->setBorderStyle(flatLook() ? TVLPanel::Border::Single : TVLPanel::Border::None);
     card->setBevelOuter(flatLook() ? TVLPanel::Bevel::None : TVLPanel::Bevel::Lowered);
   }
-  if (m_questionPicture) m_questionPicture->setBevelOuter(flatLook() ? TVLPanel::Bevel::None : TVLPanel::Bevel::Lowered);
+  if (m_questionPicture)
+    m_questionPicture->setBevelOuter(flatLook() ? TVLPanel::Bevel::None : TVLPanel::Bevel::Lowered);
 }
 
 QString TfrmVLGamePlacas::firstHint() const {
@@ -220,7 +223,8 @@ void TfrmVLGamePlacas::showBoard() {
   m_boardShown = true;
   for (size_t i = 0; i < m_cards.size(); ++i) {
     if (m_names) {
-      static_cast<TVLText *>(m_cards[i])->setCaption(m_signs[i] >= 0 ? session().pool().sign(m_signs[i]).name : QString());
+      static_cast<TVLText *>(m_cards[i])
+          ->setCaption(m_signs[i] >= 0 ? session().pool().sign(m_signs[i]).name : QString());
     } else {
       auto *image = static_cast<TVLImage *>(m_cards[i]);
       loadPicture(*image, m_signs[i]);
@@ -268,6 +272,7 @@ void TfrmVLGamePlacas::clickCard(int slot) {
   m_busy = true;
   m_blinkAbort = true;
   session().countMove();
+  emit signAnswered(m_signs[size_t(answerSlot())], slot == answerSlot());
   if (slot == answerSlot()) {
     if (spoken()) {
       speakExclamation();
@@ -322,7 +327,8 @@ void TfrmVLGamePlacas::wrongChoice(int slot) {
     m_wrongWindow->setExplanation(QStringLiteral(" Não, esse nome é de"));
     loadPicture(*m_wrongWindow->imageView(), signIndex);
   } else {
-    m_wrongWindow->setExplanation(spoken() ? QStringLiteral(" NÃO, ESSA PLACA É") : QStringLiteral(" Não, essa placa é"));
+    m_wrongWindow->setExplanation(spoken() ? QStringLiteral(" NÃO, ESSA PLACA É")
+                                           : QStringLiteral(" Não, essa placa é"));
     m_wrongWindow->textView()->setCaption(spoken() ? sign.name.toUpper() : sign.name);
     if (spoken()) SpeakText(QStringLiteral("Não. %1. Essa placa é, %2").arg(setup().player, sign.name));
   }
@@ -363,7 +369,9 @@ void TfrmVLGamePlacas::placeWrongWindow() {
   const QRect frame = frameGeometry();
   const QRect screen = this->screen() ? this->screen()->availableGeometry() : frame;
   const int right = frame.right() + 4;
-  const int x = right + m_wrongWindow->width() <= screen.right() ? right : std::max(screen.left(), frame.left() - m_wrongWindow->width() - 4);
+  const int x = right + m_wrongWindow->width() <= screen.right()
+                    ? right
+                    : std::max(screen.left(), frame.left() - m_wrongWindow->width() - 4);
   m_wrongWindow->move(x, m_boardPanel->mapToGlobal(QPoint(0, 0)).y());
 }
 

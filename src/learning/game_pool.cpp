@@ -13,13 +13,15 @@ std::vector<GameSign> buildGamePool(const std::vector<GameTableSource> &sources,
                                     const std::function<void()> &step) {
   std::vector<GameSign> pool;
   const QString fileField = QStringLiteral("FILE"), typeField = QStringLiteral("TYPE"),
-                speechField = QStringLiteral("SPEECH"), nameField = QStringLiteral("NOME");
+                speechField = QStringLiteral("SPEECH"), nameField = QStringLiteral("NOME"),
+                codeField = QStringLiteral("CODIGO");
   for (const GameTableSource &source : sources) {
     if (source.gameLevel <= 0 || !source.table) continue;
     ModuleTable &table = *source.table;
     if (!table.isOpen()) table.open();
     if (!table.hasField(fileField) || !table.hasField(typeField) || !table.hasField(nameField)) continue;
     const bool hasSpeech = table.hasField(speechField);
+    const bool hasCode = table.hasField(codeField);
     if (spoken && !hasSpeech) continue;
     const int saved = table.recordCount() > 0 ? table.recNo() : 0;
     int walked = 0;
@@ -32,6 +34,7 @@ std::vector<GameSign> buildGamePool(const std::vector<GameTableSource> &sources,
       sign.tableIndex = source.tableIndex;
       sign.recordNumber = table.recNo();
       sign.name = table.asText(nameField);
+      if (hasCode) sign.code = table.asText(codeField).trimmed();
       sign.weight = source.gameLevel;
       pool.push_back(sign);
     }

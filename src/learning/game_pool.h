@@ -16,6 +16,7 @@ struct GameSign {
   int tableIndex = 0;
   int recordNumber = 0;
   QString name;
+  QString code;         // CODIGO, when the table has it
   int drawCounter = 0;  // draws since the sign was last played
   int weight = 1;       // the table's game level (>= 1)
   bool used = false;    // on a board or played in the current cycle

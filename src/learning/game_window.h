@@ -82,6 +82,10 @@ class TfrmVLGame : public QMainWindow, public GameBoard {
   void endCommand();
   void instructionsCommand();
 
+ signals:
+  // The sign asked (its index in the pool) was matched, rightly or not.
+  void signAnswered(int signIndex, bool right);
+
  protected:
   // The area the game fills with its board.
   QWidget *boardArea() const { return m_board; }

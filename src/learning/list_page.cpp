@@ -161,7 +161,7 @@ ListPage::ListPage(TformMain &window) : QObject(&window), m_window(window) {
 ListPage::~ListPage() { delete m_instructionsWindow; }
 
 QString ListPage::resultFile(ResultKind kind) const {
-  return ChangeFileExtension(m_window.settingsPath(), kind == ResultKind::Game ? QStringLiteral(".gme") : QStringLiteral(".exm"));
+  return m_window.sharedResultsPath(kind == ResultKind::Game ? QStringLiteral(".gme") : QStringLiteral(".exm"));
 }
 
 void ListPage::showTopic(TNodeData &topic) {

@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "shell/module_database.h"
+#include "shell/sign_keys.h"
 #include "shell/vl_tables.h"
 
 namespace vl {
@@ -14,18 +15,13 @@ struct SignRecord {
   int recordNumber = 0;
 };
 
-const QString kCode = QStringLiteral("CODIGO");
-const QString kFile = QStringLiteral("FILE");
-
 // Scans one sign table for the codes still missing; the cursor goes back afterwards.
 void scanTable(ModuleTable &table, int tableIndex, QSet<QString> &missing, QHash<QString, SignRecord> &found) {
-  if (!table.hasField(kCode) || !table.hasField(kFile)) return;
+  if (!isSignTable(table)) return;
   const int saved = table.recNo();
-  for (table.first(); !table.eof() && !missing.isEmpty(); table.next()) {
-    const QString code = table.asText(kCode).trimmed().toUpper();
-    if (!missing.remove(code)) continue;
-    found.insert(code, {tableIndex, table.recNo()});
-  }
+  for (table.first(); !table.eof() && !missing.isEmpty(); table.next())
+    for (const QString &code : signKeysOfRecord(table))
+      if (missing.remove(code)) found.insert(code, {tableIndex, table.recNo()});
   if (saved > 0) table.setRecNo(saved);
 }
 
@@ -54,7 +50,7 @@ SignPictureLookup makeSignPictureLookup(TVLTables &tables, const QSet<QString> &
       ModuleTable *table = entry->openedTable();
       const int saved = table->recNo();
       table->setRecNo(it->recordNumber);
-      const QByteArray bytes = table->asBytes(kFile);
+      const QByteArray bytes = table->asBytes(kSignPictureField);
       if (saved > 0) table->setRecNo(saved);
       return bytes;
     } catch (const ModuleError &) {

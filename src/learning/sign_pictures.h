@@ -1,6 +1,6 @@
 #pragma once
 // The pictures of signs named by their code, for the exam's sign questions: looked up in the
-// module's sign tables (the tables with the columns CODIGO and FILE).
+// module's sign tables (shell/sign_keys.h), by CODIGO or CHAVE.
 #include <QByteArray>
 #include <QSet>
 #include <QString>

@@ -7,6 +7,8 @@ namespace vl::cmd {
 // Commands of the main window (the command table).
 inline constexpr char kInstall[] = "actionInstall";
 inline constexpr char kPagConfig[] = "actionPagConfig";
+inline constexpr char kSwitchLearner[] = "actionSwitchLearner";
+inline constexpr char kLearnerReport[] = "actionLearnerReport";
 inline constexpr char kSendHall[] = "actionSendHall";
 inline constexpr char kSendSugestion[] = "actionSendSugestion";
 inline constexpr char kFileProperties[] = "actionFileProperties";

@@ -11,7 +11,8 @@ CommandRules::CommandRules() {
   static const QStringList always = {cmd::kPagConfig,     cmd::kSendHall,          cmd::kWorkOffline,   cmd::kQuit,
                                      cmd::kShowStatusBar, cmd::kShowNavBar,        cmd::kShowTree,      cmd::kRefresh,
                                      cmd::kShow3d,        cmd::kShowNacHallDaFama, cmd::kSoundsEnabled, cmd::kVLWeb,
-                                     cmd::kAbout,         cmd::kCredits,           cmd::kGame,          cmd::kExam};
+                                     cmd::kAbout,         cmd::kCredits,           cmd::kGame,          cmd::kExam,
+                                     cmd::kSwitchLearner, cmd::kLearnerReport};
   for (const CommandSpec &command : commandTable()) m_enabled.insert(QLatin1String(command.name), false);
   for (const QString &name : always) m_enabled.insert(name, true);
 }

@@ -14,6 +14,8 @@ std::vector<CommandSpec> buildTable() {
       // Main command list
       {cmd::kInstall, QStringLiteral("Instalar &módulo..."), "", QStringLiteral("Instala um novo módulo de conteúdo."), L::Main, ""},
       {cmd::kPagConfig, QStringLiteral("&Configurar Página..."), "", QStringLiteral("Configura a página para a impressão."), L::Main, ""},
+      {cmd::kSwitchLearner, QStringLiteral("Trocar de a&luno..."), "", QStringLiteral("Escolhe outro aluno deste computador, ou cria um novo."), L::Main, ""},
+      {cmd::kLearnerReport, QStringLiteral("Relatório do al&uno..."), "", QStringLiteral("Mostra, imprime e exporta o relatório de estudo do aluno."), L::Main, ""},
       {cmd::kSendHall, QStringLiteral("\"Hall da Fama\" "), "", QStringLiteral("Envia por e-mail o arquivo do \"Hall da Fama\" dos jogos."), L::Main, ""},
       {cmd::kSendSugestion, QStringLiteral("Sugestão"), "", QStringLiteral("Envia uma sugestão aos autores."), L::Main, ""},
       {cmd::kFileProperties, QStringLiteral("&Propriedades..."), "", QStringLiteral("Mostra os módulos instalados e suas versões."), L::Main, ""},

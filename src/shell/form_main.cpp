@@ -72,7 +72,8 @@ TformMain::TformMain(MainWindowOptions options, TfrmSplash *splash, QWidget *par
     : QMainWindow(parent),
       m_options(std::move(options)),
       m_userData(ChooseUserDataFolder(programFile(m_options))),
-      m_store(m_userData.filePath(settingsFileName(m_options))),
+      m_store(m_options.settingsFile.isEmpty() ? m_userData.filePath(settingsFileName(m_options))
+                                               : m_options.settingsFile),
       m_splash(splash) {
   setObjectName(QStringLiteral("formMain"));
   // 1. owned lists
@@ -133,6 +134,10 @@ TformMain::TformMain(MainWindowOptions options, TfrmSplash *splash, QWidget *par
   }
   showBlankPage();
   syncCommands();
+}
+
+QString TformMain::sharedResultsPath(const QString &extension) const {
+  return m_userData.filePath(ChangeFileExtension(settingsFileName(m_options), extension));
 }
 
 TformMain::~TformMain() {
@@ -434,7 +439,11 @@ std::shared_ptr<TopicViewer> TformMain::viewerFor(const TNodeData &topic) const 
   if (const auto special = m_tableViewers.find({topic.Kind, topic.TableName.toUpper()});
       special != m_tableViewers.end())
     return special->second;
-  const auto found = m_viewers.find(topic.Kind);
+  return kindViewer(topic.Kind);
+}
+
+std::shared_ptr<TopicViewer> TformMain::kindViewer(unsigned char kind) const {
+  const auto found = m_viewers.find(kind);
   return found == m_viewers.end() ? nullptr : found->second;
 }
 

@@ -57,6 +57,8 @@ struct MainWindowOptions {
   ModuleDatabaseFactory databaseFactory;  // connections for module files
   int initDelayMs = 1000;                 // timerInit
   bool singleInstanceCheck = true;
+  QString settingsFile;  // the learner's own settings file; empty: the one of the user data folder
+  QString studentName;   // the learner's name, the student name until one is saved
 };
 
 class TformMain : public QMainWindow, public LoaderHost {
@@ -122,6 +124,8 @@ class TformMain : public QMainWindow, public LoaderHost {
   void setViewer(unsigned char kind, const QString &tableName, std::shared_ptr<TopicViewer> viewer);
   // The viewer of a topic: the one of its kind and table, else the one of its kind (null: none).
   std::shared_ptr<TopicViewer> viewerFor(const TNodeData &topic) const;
+  // The viewer of a kind's topics without a viewer of their table (null: none).
+  std::shared_ptr<TopicViewer> kindViewer(unsigned char kind) const;
   // The viewer of the topic shown (null when the page shown is not a viewer's).
   std::shared_ptr<TopicViewer> currentViewer() const;
   // Adds a page of a later subsystem to pgCtrlViewers (found again by its objectName).
@@ -137,6 +141,7 @@ class TformMain : public QMainWindow, public LoaderHost {
   ShellHooks &hooks() { return m_hooks; }
   // The parts the subsystems share, provided and taken in any order.
   ShellParts &parts() { return m_parts; }
+  const ShellParts &parts() const { return m_parts; }
   // timerStartSpeech (800 ms, one shot): runs actionSpeech; viewers restart it for automatic reading.
   QTimer *speechStartTimer() const { return m_timerStartSpeech; }
   QTreeView *contentsView() const { return m_treeViewMain; }
@@ -176,6 +181,10 @@ class TformMain : public QMainWindow, public LoaderHost {
   // record live beside it.
   const QString &settingsPath() const { return m_settingsPath; }
   const UserDataFolder &userDataFolder() const { return m_userData; }
+  // The results of exams (".exm") and games (".gme"): shared by every learner of the computer.
+  QString sharedResultsPath(const QString &extension) const;
+  // Saves what closing saves (the user's data and settings) without closing; one box lists what failed.
+  void saveUserDataNow();
   const QString &coreModulePath() const { return m_corePath; }
 
   // Whether a subsystem holds user data not yet saved (asks askUserDataChanged).
@@ -237,6 +246,7 @@ class TformMain : public QMainWindow, public LoaderHost {
   void finishInitialisation(bool closing);
   bool confirmClose();
   void writeSettingsAtClose();
+  void saveUserDataAndSettings();
   void loadLayoutAndConfig();
   void loadPersistent();
   void collectPersistent();

@@ -101,6 +101,9 @@ void TformMain::buildMenus() {
   add(m_mnFile, cmd::kPagConfig);
   add(m_mnFile, cmd::kPrint);
   m_mnFile->addSeparator();
+  add(m_mnFile, cmd::kSwitchLearner);
+  add(m_mnFile, cmd::kLearnerReport);
+  m_mnFile->addSeparator();
   QMenu *send = m_mnFile->addMenu(QStringLiteral("&Enviar"));
   send->setObjectName(QStringLiteral("mnSend"));
   add(send, cmd::kSendHall);

@@ -71,6 +71,7 @@ void TformMain::selectSavedTreePage() {
 
 void TformMain::loadPersistent() {
   m_settings.user.clear();
+  m_settings.fallbackUser = m_options.studentName;
   m_store.LoadPersistent(m_settings);
   m_settings.textSize = std::clamp(m_settings.textSize, kMinTextSize, kMaxTextSize);
   action(cmd::kSoundsEnabled)->setChecked(m_settings.soundsEnabled);

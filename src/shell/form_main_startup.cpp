@@ -157,10 +157,12 @@ void TformMain::onTimerInit() {
   }
   m_initialised = true;
   try {
-    // single instance: a second main window of this program closes without a word
+    // single instance: a second main window of this program closes without a word (whichever
+    // learner each would open: one program runs for the computer's user)
     if (m_options.singleInstanceCheck) {
       if (!m_instance) {
-        m_instance = std::make_unique<SingleInstance>(SingleInstance::keyForProgram(m_settingsPath));
+        m_instance =
+            std::make_unique<SingleInstance>(SingleInstance::keyForProgram(sharedResultsPath(QStringLiteral(".ini"))));
         connect(m_instance.get(), &SingleInstance::activationRequested, this, &TformMain::bringToFront);
       }
       if (!m_instance->claim()) {
@@ -288,6 +290,17 @@ bool TformMain::confirmClose() {
   return true;
 }
 
+void TformMain::saveUserDataNow() {
+  m_store.beginReport();
+  saveUserDataAndSettings();
+  m_store.endReport();
+}
+
+void TformMain::saveUserDataAndSettings() {
+  if (anyUserDataChanged()) emit saveUserDataRequested();
+  writeSettingsAtClose();
+}
+
 void TformMain::closeEvent(QCloseEvent *event) {
   if (!confirmClose()) {
     event->ignore();
@@ -297,8 +310,7 @@ void TformMain::closeEvent(QCloseEvent *event) {
   m_store.beginReport();
   // the comment window closes with the program, keeping its text and its size
   if (QAction *comment = action(cmd::kShowComment); comment && comment->isChecked()) comment->trigger();
-  if (anyUserDataChanged()) emit saveUserDataRequested();
-  writeSettingsAtClose();
+  saveUserDataAndSettings();
   m_store.endReport();
   event->accept();
   emit closed();

@@ -32,6 +32,9 @@ class TopicViewer {
   // The copy of the whole page (actionCopyAll) for a page that is not a rich text view; false
   // when the page has no copy of its own.
   virtual bool composeCopy(TformMain &, QTextDocument &) { return false; }
+  // The print of the whole page (actionPrint) for a page that is not a rich text view; false when
+  // the page has no print of its own.
+  virtual bool composePrint(TformMain &, QTextDocument &) { return false; }
 };
 
 // Answer of the speech subsystem for the first-run notice.

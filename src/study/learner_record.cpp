@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace vl::study {
 
 namespace {
@@ -14,6 +16,10 @@ AttemptMode modeFromName(const std::string &name) {
   if (name == "jogo") return AttemptMode::Game;
   return AttemptMode::Simulado;
 }
+
+const char *const kSignKind = "placa";
+
+const char *itemKindName(bool signItem) { return signItem ? kSignKind : "questao"; }
 
 const char *const kSummaryColumns =
     "SELECT id, mode, title, started_ms, finished_ms, question_count, right_count, passed, elapsed_ms, "
@@ -70,15 +76,19 @@ std::int64_t LearnerRecord::startAttempt(const AttemptStart &start, std::int64_t
   const std::int64_t id = m_db.lastInsertId();
   SqliteStatement question(m_db,
                            "INSERT INTO answers(attempt, position, question_table, question_id, correct, chosen, "
-                           "flagged, duration_ms, shown_order, module_guid, module_version) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                           "flagged, duration_ms, shown_order, module_guid, module_version, item_kind) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
   for (std::size_t k = 0; k < start.questions.size(); ++k) {
     const AttemptQuestion &q = start.questions[k];
     question.reset();
-    question.bind(1, id).bind(2, std::int64_t(k)).bind(3, q.key.table).bind(4, q.key.id).bind(5, std::int64_t(q.correct));
+    question.bind(1, id)
+        .bind(2, std::int64_t(k))
+        .bind(3, q.key.table)
+        .bind(4, q.key.id)
+        .bind(5, std::int64_t(q.correct));
     question.bind(6, q.chosen ? std::optional<std::int64_t>(*q.chosen) : std::nullopt);
     question.bind(7, std::int64_t(q.flagged)).bind(8, q.durationMs).bind(9, q.shownOrder);
-    question.bind(10, q.moduleGuid).bind(11, q.moduleVersion).run();
+    question.bind(10, q.moduleGuid).bind(11, q.moduleVersion).bind(12, std::string(itemKindName(q.signItem))).run();
   }
   transaction.commit();
   return id;
@@ -94,6 +104,27 @@ void LearnerRecord::recordAnswer(std::int64_t attempt, int position, std::option
   answer.bind(4, attempt).bind(5, std::int64_t(position)).run();
   SqliteStatement time(m_db, "UPDATE attempts SET time_left_ms = ? WHERE id = ?");
   time.bind(1, timeLeftMs).bind(2, attempt).run();
+  transaction.commit();
+}
+
+void LearnerRecord::addAnswer(std::int64_t attempt, const AttemptQuestion &q, std::int64_t answeredMs) {
+  SqliteTransaction transaction(m_db);
+  SqliteStatement count(m_db, "SELECT question_count FROM attempts WHERE id = ? AND learner = ?");
+  count.bind(1, attempt).bind(2, m_learner);
+  if (!count.step()) throw SqliteError(SQLITE_ERROR, "no attempt");
+  const std::int64_t position = count.integer(0);
+  SqliteStatement answer(m_db,
+                         "INSERT INTO answers(attempt, position, question_table, question_id, correct, chosen, "
+                         "answered_ms, duration_ms, shown_order, module_guid, module_version, item_kind) "
+                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+  answer.bind(1, attempt).bind(2, position).bind(3, q.key.table).bind(4, q.key.id).bind(5, std::int64_t(q.correct));
+  answer.bind(6, q.chosen ? std::optional<std::int64_t>(*q.chosen) : std::nullopt).bind(7, answeredMs);
+  answer.bind(8, q.durationMs).bind(9, q.shownOrder).bind(10, q.moduleGuid).bind(11, q.moduleVersion);
+  answer.bind(12, std::string(itemKindName(q.signItem))).run();
+  SqliteStatement attemptRow(m_db,
+                             "UPDATE attempts SET question_count = question_count + 1, right_count = right_count + ? "
+                             "WHERE id = ?");
+  attemptRow.bind(1, std::int64_t(q.chosen && *q.chosen == q.correct)).bind(2, attempt).run();
   transaction.commit();
 }
 
@@ -132,7 +163,7 @@ std::optional<AttemptDetail> LearnerRecord::attempt(std::int64_t id) {
   detail.summary = readSummary(s);
   SqliteStatement q(m_db,
                     "SELECT question_table, question_id, module_guid, module_version, shown_order, correct, chosen, "
-                    "flagged, duration_ms FROM answers WHERE attempt = ? ORDER BY position");
+                    "flagged, duration_ms, item_kind FROM answers WHERE attempt = ? ORDER BY position");
   q.bind(1, id);
   while (q.step()) {
     AttemptQuestion a;
@@ -144,14 +175,16 @@ std::optional<AttemptDetail> LearnerRecord::attempt(std::int64_t id) {
     if (!q.isNull(6)) a.chosen = int(q.integer(6));
     a.flagged = q.integer(7) != 0;
     a.durationMs = q.integer(8);
+    a.signItem = q.text(9) == kSignKind;
     detail.questions.push_back(std::move(a));
   }
   return detail;
 }
 
 std::vector<AttemptSummary> LearnerRecord::finishedAttempts(AttemptMode mode) {
-  SqliteStatement s(m_db, std::string(kSummaryColumns) +
-                              "WHERE learner = ? AND mode = ? AND finished_ms IS NOT NULL ORDER BY finished_ms DESC, id DESC");
+  SqliteStatement s(
+      m_db, std::string(kSummaryColumns) +
+                "WHERE learner = ? AND mode = ? AND finished_ms IS NOT NULL ORDER BY finished_ms DESC, id DESC");
   s.bind(1, m_learner).bind(2, std::string(modeName(mode)));
   std::vector<AttemptSummary> out;
   while (s.step()) out.push_back(readSummary(s));
@@ -159,12 +192,39 @@ std::vector<AttemptSummary> LearnerRecord::finishedAttempts(AttemptMode mode) {
 }
 
 std::set<QuestionKey> LearnerRecord::seenQuestions() {
-  SqliteStatement s(m_db,
-                    "SELECT DISTINCT a.question_table, a.question_id FROM answers a JOIN attempts t ON t.id = a.attempt "
-                    "WHERE t.learner = ?");
+  SqliteStatement s(
+      m_db,
+      "SELECT DISTINCT a.question_table, a.question_id FROM answers a JOIN attempts t ON t.id = a.attempt "
+      "WHERE t.learner = ?");
   s.bind(1, m_learner);
   std::set<QuestionKey> out;
   while (s.step()) out.insert({s.text(0), s.text(1)});
+  return out;
+}
+
+void LearnerRecord::forEachAnswer(const std::function<void(const ItemAnswerView &)> &visit) {
+  // The attempts that count first (a few hundred), then their answers by the covering time index.
+  SqliteStatement attempts(m_db,
+                           "SELECT id FROM attempts WHERE learner = ? "
+                           "AND (finished_ms IS NOT NULL OR mode IN ('prova', 'revisao', 'jogo')) ORDER BY id");
+  attempts.bind(1, m_learner);
+  std::vector<std::int64_t> counted;
+  while (attempts.step()) counted.push_back(attempts.integer(0));
+  SqliteStatement s(m_db,
+                    "SELECT attempt, question_table, question_id, item_kind = 'placa', answered_ms, chosen = correct "
+                    "FROM answers "
+                    "WHERE answered_ms IS NOT NULL AND chosen IS NOT NULL ORDER BY answered_ms");
+  while (s.step()) {
+    if (std::binary_search(counted.begin(), counted.end(), s.integer(0)))
+      visit({s.textView(1), s.textView(2), s.integer(3) != 0, s.integer(4), s.integer(5) != 0});
+  }
+}
+
+std::vector<ItemAnswer> LearnerRecord::answerHistory() {
+  std::vector<ItemAnswer> out;
+  forEachAnswer([&out](const ItemAnswerView &a) {
+    out.push_back({{std::string(a.table), std::string(a.id)}, a.signItem, a.answeredMs, a.right});
+  });
   return out;
 }
 

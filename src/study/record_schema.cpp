@@ -55,6 +55,11 @@ const std::array<const char *, kRecordSchemaVersion> kSteps = {
          key TEXT NOT NULL,
          value TEXT NOT NULL,
          PRIMARY KEY(learner, key));)",
+    // 3: sign items (a sign's picture asked for its name) beside questions, and the answers by
+    // time for the learner's memory of each item.
+    R"(ALTER TABLE answers ADD COLUMN item_kind TEXT NOT NULL DEFAULT 'questao';
+       CREATE INDEX answers_by_time ON answers(answered_ms, attempt, question_table, question_id, item_kind, chosen,
+         correct) WHERE answered_ms IS NOT NULL;)",
 };
 
 }  // namespace

@@ -7,7 +7,7 @@ namespace vl::study {
 
 class SqliteDb;
 
-inline constexpr int kRecordSchemaVersion = 2;
+inline constexpr int kRecordSchemaVersion = 3;
 
 // A file written by a newer program: its tables may mean something this program does not know.
 class RecordTooNew : public std::runtime_error {

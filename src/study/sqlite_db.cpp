@@ -35,9 +35,7 @@ void SqliteDb::close() {
   m_db = nullptr;
 }
 
-void SqliteDb::fail(int code) const {
-  throw SqliteError(code, m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code));
-}
+void SqliteDb::fail(int code) const { throw SqliteError(code, m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code)); }
 
 void SqliteDb::exec(const std::string &sql) {
   if (!m_db) throw SqliteError(SQLITE_MISUSE, "database closed");
@@ -114,6 +112,11 @@ void SqliteStatement::reset() {
 bool SqliteStatement::isNull(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
 
 std::int64_t SqliteStatement::integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
+
+std::string_view SqliteStatement::textView(int column) const {
+  const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+  return p ? std::string_view(p, std::size_t(sqlite3_column_bytes(m_stmt, column))) : std::string_view();
+}
 
 std::string SqliteStatement::text(int column) const {
   const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));

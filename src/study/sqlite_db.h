@@ -70,6 +70,8 @@ class SqliteStatement {
   void reset();
   // Columns are numbered from 0.
   bool isNull(int column) const;
+  // The text of a column, valid until the next step.
+  std::string_view textView(int column) const;
   std::int64_t integer(int column) const;
   std::string text(int column) const;
 

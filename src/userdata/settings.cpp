@@ -109,7 +109,7 @@ void readPersistent(const IniFile &ini, Settings &s) {
     addRecentSearch(s.recentSearches, ini.readString(search, QString::number(i)));
 
   const QString p = S(kSectionPersistent);
-  s.user = ini.readString(p, "User", LoginName());
+  s.user = ini.readString(p, "User", s.fallbackUser.isEmpty() ? LoginName() : s.fallbackUser);
   s.textSize = qBound(kMinTextSize, ini.readInteger(p, "TextSize", d.textSize), kMaxTextSize);
   s.soundsEnabled = ini.readBool(p, "SoundsOff", d.soundsEnabled);
   s.statusBarVisible = ini.readBool(p, "StatusBar.Visible", d.statusBarVisible);

@@ -51,7 +51,8 @@ struct Settings {
   int fontSize = 10;
   int fontColor = 0;
   // "Persistent"
-  QString user;               // defaults to the login name when read
+  QString user;               // defaults to fallbackUser, else the login name, when read
+  QString fallbackUser;       // not stored: the learner's name
   int textSize = 2;           // 0 largest ... 4 smallest
   bool soundsEnabled = true;  // key "SoundsOff"
   bool statusBarVisible = true;

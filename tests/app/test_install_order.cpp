@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -32,8 +33,16 @@
 #include "shell/node_data.h"
 #include "shell/speech_calls.h"
 #include "shell/topic_tree.h"
+#include "study/pages/learner_report_window.h"
+#include "study/pages/profiles_install.h"
+#include "study/pages/progress_install.h"
+#include "study/pages/progress_page.h"
+#include "study/pages/review_install.h"
+#include "study/pages/review_page.h"
+#include "study/pages/simulado_page.h"
 #include "study/pages/study_install.h"
 #include "support/qt_application.h"
+#include "userdata/profile_list.h"
 #include "userdata/trail/user_trail.h"
 #include "viewers/hot/hot_viewer_install.h"
 #include "viewers/signset/sign_set_install.h"
@@ -57,12 +66,16 @@ class ReverseInstallTest : public ::testing::Test {
     options.databaseFactory = moduleDatabaseFactory();
     options.singleInstanceCheck = false;
     window = std::make_unique<TformMain>(options);
+    profiles.load();
+    installProfiles(*window, profiles, [](int) {});
     platform.voices = {vltest::FakeSpeechPlatform::voice("brasil", 0x0416)};
     // src/app/main.cpp's order, reversed
     search = installTextSearch(*window);
     installDictionary(*window);
     installHotPage(*window);
-    installStudy(*window);
+    installProgress(*window);
+    installReview(*window);
+    simulado = installStudy(*window);
     installGames(*window);
     installLearning(*window);
     installSignSet(*window);
@@ -103,6 +116,8 @@ class ReverseInstallTest : public ::testing::Test {
   vltest::FakeSpeechPlatform platform;
   std::unique_ptr<TformMain> window;
   TextSearchCommands *search = nullptr;
+  SimuladoPage *simulado = nullptr;
+  ProfileList profiles{dir.path(), QStringLiteral("VL.ini"), QStringLiteral("maria")};
   SpeechBackend saved;
   QStringList spoken;
 };
@@ -170,6 +185,35 @@ TEST_F(ReverseInstallTest, ExamStartsFromItsTopicAndClosesWithTheWindow) {
   QTest::qWait(50);
   for (QWidget *top : QApplication::topLevelWidgets())
     EXPECT_FALSE(top->objectName() == QStringLiteral("TfrmVLExam") && top->isVisible());
+}
+
+// The exam topics with pages of their own (the simulado, the review, Meu progresso) share the
+// simulado's table: each topic shows its own page, and copy takes the page shown.
+TEST_F(ReverseInstallTest, StudyPagesShowTheirTopicsAndCopyTheirPage) {
+  auto *review = window->parts().find<ReviewPage>();
+  auto *progress = window->parts().find<ProgressPage>();
+  ASSERT_NE(review, nullptr) << "the review took the record provided after it";
+  ASSERT_NE(progress, nullptr) << "the progress page took the record provided after it";
+  const struct {
+    const char *id;
+    QWidget *page;
+  } cases[] = {{"SIMU0001", simulado->widget()}, {"REVI0001", review->widget()}, {"PROG0001", progress->widget()}};
+  for (const auto &c : cases) {
+    show(c.id);
+    EXPECT_EQ(window->viewerKind(), KindExam) << c.id;
+    for (const auto &other : cases) EXPECT_EQ(other.page->isVisible(), other.page == c.page) << c.id << " " << other.id;
+  }
+  ASSERT_TRUE(run(cmd::kCopyAll));
+  EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("Meu progresso\n")));
+  show("PROV0001");
+  EXPECT_FALSE(progress->widget()->isVisible()) << "another exam topic goes back to the exam list";
+}
+
+TEST_F(ReverseInstallTest, LearnerReportReadsTheRecordAndTheProgress) {
+  const qsizetype boxesBefore = boxes.requests().size();
+  ASSERT_TRUE(run(cmd::kLearnerReport));
+  EXPECT_NE(window->findChild<LearnerReportWindow *>(), nullptr);
+  EXPECT_EQ(boxes.requests().size(), boxesBefore) << "no error box";
 }
 
 }  // namespace

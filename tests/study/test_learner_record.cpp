@@ -180,7 +180,8 @@ TEST(LearnerRecord, AFileLockedByAnotherProgramIsSetAside) {
   const std::string path = dir.file("r.db");
   { LearnerRecord record(path, 1000); }
   SqliteDb holder(path);
-  holder.exec("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; INSERT INTO learners(name, created_ms) VALUES ('x', 1)");
+  holder.exec(
+      "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; INSERT INTO learners(name, created_ms) VALUES ('x', 1)");
   LearnerRecord record(path, 2000);
   EXPECT_TRUE(record.openReport().setAside);
   EXPECT_NO_THROW(record.startAttempt(threeQuestions(), 2000));
@@ -202,11 +203,12 @@ TEST(LearnerRecord, MigratesAFileOfTheFirstVersionKeepingItsAnswers) {
   {
     SqliteDb db(path);
     migrateRecord(db, 1);
-    db.exec("INSERT INTO learners(id, name, created_ms) VALUES (1, 'default', 5);"
-            "INSERT INTO attempts(id, learner, mode, title, started_ms, finished_ms, question_count, right_count, passed)"
-            " VALUES (7, 1, 'prova', 'Prova de legislação', 10, 20, 2, 1, 1);"
-            "INSERT INTO answers(attempt, position, question_table, question_id, chosen, correct)"
-            " VALUES (7, 0, 'Questões de Legislação', '12', 2, 2), (7, 1, 'Questões de Legislação', '13', 0, 3);");
+    db.exec(
+        "INSERT INTO learners(id, name, created_ms) VALUES (1, 'default', 5);"
+        "INSERT INTO attempts(id, learner, mode, title, started_ms, finished_ms, question_count, right_count, passed)"
+        " VALUES (7, 1, 'prova', 'Prova de legislação', 10, 20, 2, 1, 1);"
+        "INSERT INTO answers(attempt, position, question_table, question_id, chosen, correct)"
+        " VALUES (7, 0, 'Questões de Legislação', '12', 2, 2), (7, 1, 'Questões de Legislação', '13', 0, 3);");
     EXPECT_EQ(recordVersion(db), 1);
   }
   LearnerRecord record(path, 1000);
@@ -221,6 +223,7 @@ TEST(LearnerRecord, MigratesAFileOfTheFirstVersionKeepingItsAnswers) {
   EXPECT_EQ(detail->questions[1].key.id, "13");
   EXPECT_FALSE(detail->questions[1].flagged);
   EXPECT_TRUE(detail->questions[1].moduleGuid.empty());
+  EXPECT_FALSE(detail->questions[1].signItem);  // answers of old files are questions
   // The new columns work on the migrated file.
   record.setFlag(7, 1, true);
   EXPECT_TRUE(record.attempt(7)->questions[1].flagged);

@@ -10,9 +10,17 @@ namespace vl::study {
 namespace {
 
 SimuladoRule nationalRule() {
-  return {"Nacional", 30, 20, 60, true,
-          {{"Legislação", 8}, {"Sinalização", 4}, {"Direção Defensiva", 10}, {"Primeiros Socorros", 3},
-           {"Meio Ambiente", 3}, {"Mecânica", 2}}};
+  return {"Nacional",
+          30,
+          20,
+          60,
+          true,
+          {{"Legislação", 8},
+           {"Sinalização", 4},
+           {"Direção Defensiva", 10},
+           {"Primeiros Socorros", 3},
+           {"Meio Ambiente", 3},
+           {"Mecânica", 2}}};
 }
 
 QuestionPool poolOf(const std::map<std::string, int> &sizes) {
@@ -22,8 +30,12 @@ QuestionPool poolOf(const std::map<std::string, int> &sizes) {
   return pool;
 }
 
-const QuestionPool kPool = poolOf({{"Legislação", 150}, {"Sinalização", 81}, {"Direção Defensiva", 45},
-                                   {"Primeiros Socorros", 30}, {"Meio Ambiente", 30}, {"Mecânica", 30}});
+const QuestionPool kPool = poolOf({{"Legislação", 150},
+                                   {"Sinalização", 81},
+                                   {"Direção Defensiva", 45},
+                                   {"Primeiros Socorros", 30},
+                                   {"Meio Ambiente", 30},
+                                   {"Mecânica", 30}});
 
 TEST(SimuladoDraw, TenThousandSeededDrawsMeetEveryQuotaWithoutRepeats) {
   const SimuladoRule rule = nationalRule();
@@ -101,8 +113,10 @@ SimuladoSession sessionWithRight(int right, int passMark = 20) {
   SimuladoSession s(questions, passMark, 3600000, 3600000);
   for (int k = 0; k < 30; ++k) {
     s.moveTo(k);
-    if (k < right) s.choose(k % 4);
-    else if (k % 2 == 0) s.choose((k + 1) % 4);  // wrong; the odd ones stay blank
+    if (k < right)
+      s.choose(k % 4);
+    else if (k % 2 == 0)
+      s.choose((k + 1) % 4);  // wrong; the odd ones stay blank
   }
   return s;
 }

@@ -7,6 +7,7 @@
 #include "vlbuild/stanza_file.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace vl::build;
@@ -66,13 +67,30 @@ bool jumpResolves(const ContentSources &s, const QString &jump)
     return text != s.texts.end() && containsWholeWord(text->second.rendered.plainText, anchor);
 }
 
+// Whether an answer names other answers ("todas as anteriores", "A e B estão corretas", "a letra C"):
+// the exam shuffles them, so such an answer changes meaning with the order shown.
+bool pointsElsewhere(const QString &answer)
+{
+    static const auto ci = QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption;
+    static const QRegularExpression patterns[] = {
+        QRegularExpression(QStringLiteral("\\b(anteriores|alternativas)\\b"), ci),
+        QRegularExpression(QStringLiteral("\\b(todas|nenhuma|ambas)\\s+(as|das)\\s+(respostas|op[cç][oõ]es)\\b"), ci),
+        QRegularExpression(QStringLiteral("\\b(todas|ambas|as\\s+duas|as\\s+tr[eê]s)\\s+(est[aã]o|s[aã]o)\\s+(corretas|certas|erradas|incorretas)\\b"), ci),
+        QRegularExpression(QStringLiteral("\\b(respostas|op[cç][oõ]es|itens)\\s+(acima|abaixo)\\b"), ci),
+        QRegularExpression(QStringLiteral("\\b(primeira|segunda|terceira|[uú]ltima)\\s+(resposta|op[cç][aã]o)\\b"), ci),
+        // Letters stand for answers only in upper case, alone or after "letra", "opção"...
+        QRegularExpression(QStringLiteral("^(?:(?i:as|letras?|op[cç][oõ]es|itens)\\s+)?[A-D](?:\\s*,\\s*[A-D])*\\s+(?i:e|ou)\\s+[A-D](?![\\w-])")),
+        QRegularExpression(QStringLiteral("\\b(?i:letra|op[cç][aã]o|alternativa|item)\\s+[A-D](?![\\w-])")),
+    };
+    return std::any_of(std::begin(patterns), std::end(patterns),
+                       [&](const QRegularExpression &p) { return p.match(answer).hasMatch(); });
+}
+
 // Every fault of one exam table, as "label: reason".
 QStringList questionFaults(const ContentSources &s, const TableSource &t, const QStringList &sources)
 {
     static const QRegularExpression annex(QStringLiteral("^Anexo (I|II)( e art\\. \\d+)?$"));
     static const QRegularExpression lettered(QStringLiteral("^art\\. \\d+-[A-Z]$"));
-    static const QRegularExpression pointsElsewhere(QStringLiteral("\\b(anteriores|alternativas)\\b"),
-                                                    QRegularExpression::CaseInsensitiveOption);
     QStringList faults;
     for (const RecordSource &r : t.records) {
         auto fault = [&](const QString &why) { faults.append(QStringLiteral("%1 [%2]: %3").arg(t.name, r.label, why)); };
@@ -87,7 +105,7 @@ QStringList questionFaults(const ContentSources &s, const TableSource &t, const 
                 continue;
             }
             // Answers are shuffled: one that names the others changes meaning with the order.
-            if (pointsElsewhere.match(answer).hasMatch())
+            if (pointsElsewhere(answer))
                 fault(QStringLiteral("%1 depende da ordem das respostas").arg(QLatin1String(c)));
             if (keys.contains(answerKey(answer)))
                 fault(QStringLiteral("%1 repete outra resposta").arg(QLatin1String(c)));
@@ -216,6 +234,13 @@ TEST_F(QuestionBank, TheCheckNamesEachKindOfFault)
         {"QUESTION = q\nRSP_1 = Grave\nRSP_2 = grave.\nRSP_3 = Leve\nJump = INFR0001\nFONTE = CTB\nCAP = 15\nART = 167\n", "RSP_2 repete"},
         {"QUESTION = q\nRSP_1 = Grave\nRSP_2 = Leve\nJump = INFR0001\nFONTE = CTB\nCAP = 15\nART = 167\n", "RSP_3 vazia"},
         {"QUESTION = q\nRSP_1 = Grave\nRSP_2 = Leve\nRSP_3 = Todas as anteriores\nJump = INFR0001\nFONTE = CTB\nCAP = 15\nART = 167\n", "ordem"},
+        {"QUESTION = q\nRSP_1 = Grave\nRSP_2 = Leve\nRSP_3 = A e B\nJump = INFR0001\nFONTE = CTB\nCAP = 15\nART = 167\n", "ordem"},
+        {"QUESTION = q\nRSP_1 = Grave\nRSP_2 = Leve\nRSP_3 = Nenhuma das opções\nJump = INFR0001\nFONTE = CTB\nCAP = 15\nART = 167\n", "ordem"},
+        {"QUESTION = q\nRSP_1 = Grave\nRSP_2 = Leve\nRSP_3 = Todas estão corretas\nJump = INFR0001\nFONTE = CTB\nCAP = 15\nART = 167\n", "ordem"},
+        {"QUESTION = q\nRSP_1 = Grave\nRSP_2 = Leve\nRSP_3 = Somente a letra C\nJump = INFR0001\nFONTE = CTB\nCAP = 15\nART = 167\n", "ordem"},
+        {"QUESTION = q\nRSP_1 = Grave\nRSP_2 = Leve\nRSP_3 = A última resposta\nJump = INFR0001\nFONTE = CTB\nCAP = 15\nART = 167\n", "ordem"},
+        // Words that only look like references to other answers.
+        {"QUESTION = q\nRSP_1 = Com ambas as mãos\nRSP_2 = Nas categorias C e D\nRSP_3 = Nenhuma delas\nRSP_4 = A-26a e A-26b\nJump = INFR0001\nFONTE = CTB\nCAP = 15\nART = 167\n", ""},
         {"QUESTION = q\nRSP_1 = a\nRSP_2 = b\nRSP_3 = c\nJump = NADA0001\nFONTE = CTB\nCAP = 3\nART = 61\n", "link"},
         {"QUESTION = q\nRSP_1 = a\nRSP_2 = b\nRSP_3 = c\nJump = VELO0001#inexistente\nFONTE = CTB\nCAP = 3\nART = 61\n", "link"},
         {"QUESTION = q\nRSP_1 = a\nRSP_2 = b\nRSP_3 = c\nJump = VELO0001\nFONTE = XYZ\nCAP = 3\nART = 61\n", "fonte"},

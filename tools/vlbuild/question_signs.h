@@ -1,6 +1,6 @@
 #pragma once
 // The optional columns of exam tables that show and explain a sign:
-//   PLACA       string  the code of a sign of a sign table; the exam shows that sign's picture
+//   PLACA       string  the code or key of a sign of a sign table; the exam shows its picture
 //   EXPLICACAO  memo    one to three sentences shown after the answer and on the review page
 // A question whose text names a sign by its code must say which sign to show in PLACA.
 #include "content_sources.h"
@@ -12,7 +12,8 @@ namespace vl::build {
 inline const QString signColumnName = QStringLiteral("PLACA");
 inline const QString explanationColumnName = QStringLiteral("EXPLICACAO");
 
-// Codes of every sign table (a table with the columns CODIGO and FILE), in upper case.
+// Codes of every sign table (a table with the picture column FILE and a key column CODIGO or
+// CHAVE), in upper case: a record answers to its CODIGO and to its CHAVE.
 QSet<QString> signTableCodes(const ContentSources &sources);
 
 // The sign codes a question names: words such as "R-19" or "A-32b" (regulation and warning

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "study/record_types.h"
 #include "study/simulado_draw.h"
@@ -28,7 +29,7 @@ struct SimuladoQuestion {
   QString text;
   std::array<QString, 4> answers;  // answer numbers 1..4: RSP_1 (the right one) .. RSP_4
   QString jump;                    // topic (and anchor) of the legal basis
-  QString basis;                   // "CTB, art. 61, § 1º"
+  QString basis;                   // "Código de Trânsito Brasileiro, art. 61, § 1º"
   QString explanation;             // EXPLICACAO, when the module has it
   QString sign;                    // PLACA: a sign code, when the module has it
 };
@@ -45,17 +46,26 @@ class SimuladoBank {
   study::QuestionPool pool(const study::SimuladoRule &rule);
   // The question with this key; none when the module no longer has it.
   std::optional<SimuladoQuestion> question(const study::QuestionKey &key);
-  // The picture of a sign code (the FILE of the record with that CODIGO in a sign table), fitted
+  // The picture of a sign code (the FILE of the record with that CODIGO or CHAVE in a sign table), fitted
   // into `box`; null when the module has no such sign.
   QImage signImage(const QString &code, QSize box);
+  // The name (NOME) of a sign code; empty when the module has no such sign.
+  QString signName(const QString &code);
+  // Every sign of the module as (its table, its code), in table order.
+  std::vector<study::QuestionKey> signKeys();
 
  private:
   ModuleTable *table(const QString &name);
   const QHash<QString, int> &idsOf(const QString &tableName);
+  // Stands the sign's table on its record; null when the module has no such sign.
+  ModuleTable *signRecord(const QString &code);
 
   TVLTables &m_tables;
-  QHash<QString, QHash<QString, int>> m_ids;  // record numbers by ID, per table
+  QHash<QString, QHash<QString, int>> m_ids;        // record numbers by ID, per table
   QHash<QString, std::pair<QString, int>> m_signs;  // table and record by sign code (upper case)
+  QHash<QString, QString> m_sourceNames;            // names of the FONTE keys (upper case)
+  bool m_sourceNamesRead = false;
+  std::vector<study::QuestionKey> m_signKeys;
   bool m_signsRead = false;
 };
 

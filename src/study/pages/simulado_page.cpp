@@ -92,8 +92,10 @@ void SimuladoPage::build() {
                            QStringLiteral("Tempo"), QStringLiteral("Regra")});
   m_list->setToolTip(QStringLiteral("Enter ou duplo clique mostra o resultado"));
   const QFontMetrics metrics(m_list->font());
-  const int widths[] = {metrics.horizontalAdvance(QStringLiteral("00/00/0000 00:00")), metrics.horizontalAdvance(QStringLiteral("00 de 00")),
-                        metrics.horizontalAdvance(QStringLiteral("Interrompido")), metrics.horizontalAdvance(QStringLiteral("0:00:00"))};
+  const int widths[] = {metrics.horizontalAdvance(QStringLiteral("00/00/0000 00:00")),
+                        metrics.horizontalAdvance(QStringLiteral("00 de 00")),
+                        metrics.horizontalAdvance(QStringLiteral("Interrompido")),
+                        metrics.horizontalAdvance(QStringLiteral("0:00:00"))};
   for (int c = 0; c < 4; ++c) m_list->setColumnWidth(c, widths[c] + 24);
   column->addWidget(m_list, 1);
   connect(m_rule, &QComboBox::currentIndexChanged, this, &SimuladoPage::ruleChosen);
@@ -176,10 +178,10 @@ void SimuladoPage::fillList() {
   items.reserve(int(past.size()));
   int passed = 0;
   for (const study::AttemptSummary &a : past) {
-    auto *item = new QTreeWidgetItem(QStringList{
-        QDateTime::fromMSecsSinceEpoch(a.startedMs).toString(QStringLiteral("dd/MM/yyyy HH:mm")),
-        QStringLiteral("%1 de %2").arg(a.rightCount).arg(a.questionCount), verdictText(a), clockText(a.elapsedMs),
-        QString::fromStdString(a.title)});
+    auto *item = new QTreeWidgetItem(
+        QStringList{QDateTime::fromMSecsSinceEpoch(a.startedMs).toString(QStringLiteral("dd/MM/yyyy HH:mm")),
+                    QStringLiteral("%1 de %2").arg(a.rightCount).arg(a.questionCount), verdictText(a),
+                    clockText(a.elapsedMs), QString::fromStdString(a.title)});
     item->setData(0, Qt::UserRole, qlonglong(a.id));
     items.append(item);
     passed += a.passed.value_or(false) ? 1 : 0;

@@ -51,6 +51,7 @@ class SimuladoPage : public QObject {
   // The copy of the page: title, summary, then the list's captions and rows separated by tabs.
   void composeCopy(QTextDocument &buffer) const;
   QTreeWidget *list() const { return m_list; }
+  study::LearnerRecord &record() const { return m_record; }
 
  private:
   void build();

@@ -67,7 +67,8 @@ void SimuladoPage::start() {
     }
     const std::uint64_t seed = QRandomGenerator::global()->generate64();
     const auto keys = study::drawSimulado(r->rule, m_bank.pool(r->rule), m_record.seenQuestions(), seed);
-    study::AttemptStart attempt = newAttempt(r->rule, keys, seed, m_identity ? m_identity() : std::pair<QString, QString>());
+    study::AttemptStart attempt =
+        newAttempt(r->rule, keys, seed, m_identity ? m_identity() : std::pair<QString, QString>());
     attempt.timeLimitMs = r->rule.timeLimitMs(m_minutes->value(), m_double->isChecked());
     open(m_record.startAttempt(attempt, QDateTime::currentMSecsSinceEpoch()));
   } catch (const study::DrawError &e) {
@@ -75,7 +76,8 @@ void SimuladoPage::start() {
   } catch (const ModuleError &e) {
     ErrorBox({e.message()}, kTitle);
   } catch (const std::exception &e) {
-    ErrorBox({QStringLiteral("Não foi possível gravar no seu histórico de estudo:"), QString::fromUtf8(e.what())}, kTitle);
+    ErrorBox({QStringLiteral("Não foi possível gravar no seu histórico de estudo:"), QString::fromUtf8(e.what())},
+             kTitle);
   }
   fillList();
 }

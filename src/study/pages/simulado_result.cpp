@@ -20,8 +20,9 @@ QString subjectTable(const study::SimuladoSession &s) {
                 .arg(escaped(subjectName(QString::fromStdString(r.table))))
                 .arg(r.right)
                 .arg(r.total);
-  return QStringLiteral("<table cellpadding=\"4\" border=\"1\" cellspacing=\"0\"><tr><th align=\"left\">Disciplina</th>"
-                        "<th>Acertos</th></tr>%1</table>")
+  return QStringLiteral(
+             "<table cellpadding=\"4\" border=\"1\" cellspacing=\"0\"><tr><th align=\"left\">Disciplina</th>"
+             "<th>Acertos</th></tr>%1</table>")
       .arg(rows);
 }
 
@@ -40,8 +41,9 @@ QString missedQuestion(const study::SimuladoSession &s, int k, SimuladoBank &ban
   if (!text->explanation.isEmpty())
     html += QStringLiteral("<p><b>Explicação:</b> %1</p>").arg(escaped(text->explanation));
   if (!text->jump.isEmpty())
-    html += QStringLiteral("<p><b>Base legal:</b> <a href=\"vl:%1\">%2</a></p>")
-                .arg(escaped(text->jump), escaped(text->basis.isEmpty() ? QStringLiteral("ver o tópico") : text->basis));
+    html +=
+        QStringLiteral("<p><b>Base legal:</b> <a href=\"vl:%1\">%2</a></p>")
+            .arg(escaped(text->jump), escaped(text->basis.isEmpty() ? QStringLiteral("ver o tópico") : text->basis));
   return html;
 }
 
@@ -55,7 +57,10 @@ QString subjectName(const QString &table) {
 QString clockText(qint64 ms) {
   const qint64 seconds = (std::max<qint64>(ms, 0) + 999) / 1000;
   if (seconds >= 3600)
-    return QStringLiteral("%1:%2:%3").arg(seconds / 3600).arg(seconds / 60 % 60, 2, 10, QLatin1Char('0')).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600)
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
   return QStringLiteral("%1:%2").arg(seconds / 60, 2, 10, QLatin1Char('0')).arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
@@ -69,7 +74,9 @@ QString simuladoResultHtml(const study::SimuladoSession &s, SimuladoBank &bank, 
               .arg(s.count())
               .arg(s.passMark())
               .arg(escaped(ruleName));
-  html += QStringLiteral("<p>Tempo usado: %1 (limite de %2 minutos).</p>").arg(clockText(s.elapsedMs())).arg(s.timeLimitMs() / 60000);
+  html += QStringLiteral("<p>Tempo usado: %1 (limite de %2 minutos).</p>")
+              .arg(clockText(s.elapsedMs()))
+              .arg(s.timeLimitMs() / 60000);
   html += subjectTable(s);
   const int missed = s.count() - s.rightCount();
   html += missed == 0 ? QStringLiteral("<h2>Nenhuma questão errada.</h2>")

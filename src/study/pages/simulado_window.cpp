@@ -61,8 +61,8 @@ SimuladoWindow::SimuladoWindow(SimuladoRun run, QWidget *parent) : QWidget(paren
   connect(m_result, &QTextBrowser::anchorClicked, this, [this](const QUrl &url) {
     if (m_run.jump && url.scheme() == QLatin1String("vl")) m_run.jump(url.toString().mid(3));
   });
-  auto *close = button(QStringLiteral("buttonSimuladoClose"), QStringLiteral("Fechar"), QStringLiteral("Fecha o resultado."),
-                       resultPage);
+  auto *close = button(QStringLiteral("buttonSimuladoClose"), QStringLiteral("Fechar"),
+                       QStringLiteral("Fecha o resultado."), resultPage);
   connect(close, &QPushButton::clicked, this, &QWidget::close);
   resultLayout->addWidget(m_result);
   resultLayout->addWidget(close, 0, Qt::AlignRight);
@@ -135,14 +135,17 @@ void SimuladoWindow::buildExamPage(QWidget *page) {
   column->addLayout(answers);
   column->addStretch(1);
   auto *buttons = new QHBoxLayout;
-  m_prior = button(QStringLiteral("buttonSimuladoPrior"), QStringLiteral("◀ Anterior"), QStringLiteral("Questão anterior (←)"), page);
-  m_next = button(QStringLiteral("buttonSimuladoNext"), QStringLiteral("Próxima ▶"), QStringLiteral("Próxima questão (→ ou Enter)"), page);
+  m_prior = button(QStringLiteral("buttonSimuladoPrior"), QStringLiteral("◀ Anterior"),
+                   QStringLiteral("Questão anterior (←)"), page);
+  m_next = button(QStringLiteral("buttonSimuladoNext"), QStringLiteral("Próxima ▶"),
+                  QStringLiteral("Próxima questão (→ ou Enter)"), page);
   m_flag = button(QStringLiteral("buttonSimuladoFlag"), QStringLiteral("Marcar para revisar"),
                   QStringLiteral("Marca a questão para olhar de novo antes de entregar (F)"), page);
   m_flag->setCheckable(true);
   m_speak = button(QStringLiteral("buttonSimuladoSpeak"), QStringLiteral("Ler em voz alta"),
                    QStringLiteral("Lê a questão e as alternativas (R)"), page);
-  m_handIn = button(QStringLiteral("buttonSimuladoHandIn"), QStringLiteral("Entregar"), QStringLiteral("Entrega o simulado para correção"), page);
+  m_handIn = button(QStringLiteral("buttonSimuladoHandIn"), QStringLiteral("Entregar"),
+                    QStringLiteral("Entrega o simulado para correção"), page);
   connect(m_prior, &QPushButton::clicked, this, [this] { move(m_run.session->current() - 1); });
   connect(m_next, &QPushButton::clicked, this, [this] { move(m_run.session->current() + 1); });
   connect(m_flag, &QPushButton::clicked, this, &SimuladoWindow::toggleFlag);
@@ -234,9 +237,12 @@ void SimuladoWindow::refreshMap() {
   const study::SimuladoSession &s = *m_run.session;
   for (int k = 0; k < m_mapButtons.size(); ++k) {
     const study::AttemptQuestion &q = s.question(k);
-    QString style = q.chosen ? QStringLiteral("background:#2f6db5;color:white;") : QStringLiteral("background:#f4f4f4;");
-    if (q.flagged) style += QStringLiteral("border:3px solid #e08a00;");
-    else style += QStringLiteral("border:1px solid #999;");
+    QString style =
+        q.chosen ? QStringLiteral("background:#2f6db5;color:white;") : QStringLiteral("background:#f4f4f4;");
+    if (q.flagged)
+      style += QStringLiteral("border:3px solid #e08a00;");
+    else
+      style += QStringLiteral("border:1px solid #999;");
     if (k == s.current()) style += QStringLiteral("font-weight:bold;text-decoration:underline;");
     m_mapButtons[k]->setStyleSheet(QStringLiteral("QToolButton{%1}").arg(style));
     const QString state = QStringLiteral("Questão %1%2%3")
@@ -264,7 +270,8 @@ void SimuladoWindow::choose(int slot) {
   if (s.choose(slot)) {
     const study::AttemptQuestion &q = s.question(s.current());
     try {
-      if (!m_recordBroken) m_run.record->recordAnswer(m_run.attempt, s.current(), slot, nowMs(), q.durationMs, s.timeLeftMs());
+      if (!m_recordBroken)
+        m_run.record->recordAnswer(m_run.attempt, s.current(), slot, nowMs(), q.durationMs, s.timeLeftMs());
     } catch (const std::exception &e) {
       recordFailure(e);
     }
@@ -320,7 +327,8 @@ void SimuladoWindow::askHandIn() {
   const study::SimuladoSession &s = *m_run.session;
   QStringList lines{QStringLiteral("Entregar o simulado agora?")};
   if (const int open = s.count() - s.answeredCount(); open > 0)
-    lines << (open == 1 ? QStringLiteral("Há 1 questão sem resposta.") : QStringLiteral("Há %1 questões sem resposta.").arg(open));
+    lines << (open == 1 ? QStringLiteral("Há 1 questão sem resposta.")
+                        : QStringLiteral("Há %1 questões sem resposta.").arg(open));
   if (const int flagged = s.flaggedCount(); flagged > 0)
     lines << (flagged == 1 ? QStringLiteral("Há 1 questão marcada para revisar.")
                            : QStringLiteral("Há %1 questões marcadas para revisar.").arg(flagged));
@@ -377,8 +385,10 @@ void SimuladoWindow::closeEvent(QCloseEvent *event) {
       return;
     }
     m_timer->stop();
-    if (m_run.session->tick(m_clock.isValid() ? m_clock.restart() : 0)) recordHandIn();  // ran out just now
-    else saveClock();
+    if (m_run.session->tick(m_clock.isValid() ? m_clock.restart() : 0))
+      recordHandIn();  // ran out just now
+    else
+      saveClock();
   }
   SpeakText(QString());
   event->accept();

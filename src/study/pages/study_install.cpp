@@ -1,4 +1,3 @@
-#include "shell/command_names.h"
 #include "study/pages/study_install.h"
 
 #include <QApplication>
@@ -6,15 +5,17 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QTextDocument>
 
 #include <memory>
 
 #include "common/message_box.h"
 #include "shell/form_main.h"
 #include "shell/node_data.h"
-#include "shell/speech_calls.h"
 #include "shell/topic_tree.h"
 #include "study/learner_record.h"
+#include "study/pages/exam_topic_page.h"
+#include "study/pages/record_holder.h"
 #include "study/pages/simulado_page.h"
 #include "study/pages/simulado_result.h"
 #include "study/pages/simulado_window.h"
@@ -24,50 +25,6 @@ namespace vl {
 namespace {
 
 const QString kRecordFile = QStringLiteral("VL-registro.db");
-
-struct RecordHolder : QObject {
-  RecordHolder(const QString &path, QObject *parent)
-      : QObject(parent), record(QFile::encodeName(path).toStdString(), QDateTime::currentMSecsSinceEpoch()) {}
-  study::LearnerRecord record;
-};
-
-bool isSimulado(const TNodeData *topic) {
-  return topic && topic->Kind == KindExam && topic->TableName.compare(kSimuladoTable, Qt::CaseInsensitive) == 0;
-}
-
-// The simulado topic's viewer (the exam kind's other topics have the exam page's).
-struct SimuladoViewer : TopicViewer {
-  explicit SimuladoViewer(SimuladoPage *page) : page(page) {}
-  void showTopic(TformMain &window, const QModelIndex &, TNodeData &) override {
-    if (!page) return;
-    page->show();
-    window.showViewerPage(page->widget());
-  }
-  void refresh(TformMain &) override {
-    if (page) page->refresh();
-  }
-  bool composeCopy(TformMain &, QTextDocument &buffer) override {
-    if (page) page->composeCopy(buffer);
-    return true;
-  }
-  QPointer<SimuladoPage> page;
-};
-
-// A legal-basis link "TOPIC#anchor": shows the topic in the main window, brought forward.
-std::function<void(const QString &)> topicJump(TformMain &window) {
-  return [&window](const QString &target) {
-    const qsizetype hash = target.indexOf(u'#');
-    const QModelIndex node = window.contents().nodeById((hash < 0 ? target : target.left(hash)).trimmed().toUpper());
-    if (!node.isValid()) return QApplication::beep();
-    if (window.hooks().setPendingAnchor) window.hooks().setPendingAnchor(hash < 0 ? QString() : target.mid(hash + 1));
-    if (TNodeData *data = window.contents().nodeData(node)) data->ViewSaved = false;
-    window.suppressNextOpenSound();
-    window.selectNode(node, true);
-    window.showNormal();
-    window.raise();
-    window.activateWindow();
-  };
-}
 
 // After start-up: the record's notice, once, then the offer to resume an interrupted simulado.
 void greet(study::LearnerRecord &record, SimuladoPage *page) {
@@ -97,6 +54,22 @@ void greet(study::LearnerRecord &record, SimuladoPage *page) {
 
 }  // namespace
 
+// A legal-basis link "TOPIC#anchor": shows the topic in the main window, brought forward.
+std::function<void(const QString &)> topicJump(TformMain &window) {
+  return [&window](const QString &target) {
+    const qsizetype hash = target.indexOf(u'#');
+    const QModelIndex node = window.contents().nodeById((hash < 0 ? target : target.left(hash)).trimmed().toUpper());
+    if (!node.isValid()) return QApplication::beep();
+    if (window.hooks().setPendingAnchor) window.hooks().setPendingAnchor(hash < 0 ? QString() : target.mid(hash + 1));
+    if (TNodeData *data = window.contents().nodeData(node)) data->ViewSaved = false;
+    window.suppressNextOpenSound();
+    window.selectNode(node, true);
+    window.showNormal();
+    window.raise();
+    window.activateWindow();
+  };
+}
+
 QString learnerRecordPath(const TformMain &window) {
   return QFileInfo(window.settingsPath()).absoluteDir().filePath(kRecordFile);
 }
@@ -105,17 +78,16 @@ SimuladoPage *installStudy(TformMain &window) {
   auto *holder = new RecordHolder(learnerRecordPath(window), &window);
   const auto identity = [&window] { return std::pair(window.coreGuid().toString(), window.coreVersion()); };
   auto *page = new SimuladoPage(window.tables(), identity, holder->record, topicJump(window), &window);
-  window.addViewerPage(page->widget());
-  window.setViewer(KindExam, kSimuladoTable, std::make_shared<SimuladoViewer>(page));
-  window.interceptCommand(cmd::kExam, [&window, page] {
-    if (!isSimulado(window.currentTopic())) return false;
-    page->start();
-    return true;
-  });
-  QObject::connect(&window, &TformMain::readAloud, page, [&window, page](unsigned char kind) {
-    if (kind == KindExam && isSimulado(window.currentTopic()) && !page->announcement().isEmpty())
-      SpeakText(page->announcement());
-  });
+  window.parts().provide(*holder);
+  installExamTopicPage(window, {kSimuladoTable,
+                                QString(),
+                                page->widget(),
+                                [page] { page->show(); },
+                                [page] { page->refresh(); },
+                                [page] { page->start(); },
+                                [page] { return page->announcement(); },
+                                [page](QTextDocument &buffer) { page->composeCopy(buffer); },
+                                {}});
   // the attempt is kept: nothing to ask
   QObject::connect(&window, &TformMain::closed, page, [page] { page->closeWindow(); });
   QObject::connect(

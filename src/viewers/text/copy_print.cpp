@@ -171,9 +171,20 @@ bool CopyPrint::printTable() {
   return true;
 }
 
+bool CopyPrint::printPage() {
+  QTextDocument buffer;
+  const auto viewer = m_window.currentViewer();
+  if (!viewer || !viewer->composePrint(m_window, buffer)) return false;
+  bool selection = false;
+  if (!printDialog || !printDialog(*m_printer, false, selection)) return true;
+  const QString title = m_window.currentTopic() ? m_window.currentTopic()->Title : QString();
+  printDocument(buffer, *m_printer, printJobTitle(title, false));
+  return true;
+}
+
 void CopyPrint::Print() {
   TformMain &window = m_window;
-  if (printTable()) return;
+  if (printTable() || printPage()) return;
   QTextEdit *view = window.currentRichView();
   if (!view) {
     disable(cmd::kPrint);
@@ -184,9 +195,7 @@ void CopyPrint::Print() {
   printView(*m_printer, selection);
 }
 
-QString CopyPrint::hallOfFamePath() const {
-  return ChangeFileExtension(m_window.settingsPath(), QStringLiteral(".gme"));
-}
+QString CopyPrint::hallOfFamePath() const { return m_window.sharedResultsPath(QStringLiteral(".gme")); }
 
 void CopyPrint::SendHallOfFame() {
   const QString path = hallOfFamePath();

@@ -63,6 +63,7 @@ class CopyPrint : public QObject {
  private:
   void disable(const QString &command);
   bool printTable();  // false when the shown topic is not a table topic
+  bool printPage();   // false when the shown page has no document to print
   TformMain &m_window;
   std::unique_ptr<QTextDocument> m_reCopy;
   std::unique_ptr<QPrinter> m_printer;

@@ -18,6 +18,7 @@
 #include "common/message_box.h"
 #include "shell/vl_tables.h"
 #include "study/learner_record.h"
+#include "study/pages/simulado_bank.h"
 #include "study/pages/simulado_page.h"
 #include "study/pages/simulado_window.h"
 #include "support/fake_module.h"
@@ -48,27 +49,33 @@ class SimuladoPageTest : public testing::Test {
   void SetUp() override {
     vltest::application();
     data = std::make_shared<vltest::FakeModuleData>();
-    data->tableOrder = {QStringLiteral("Simulados"), QStringLiteral("Questões de Legislação"), QStringLiteral("Questões de Mecânica Básica")};
+    data->tableOrder = {QStringLiteral("Simulados"), QStringLiteral("Questões de Legislação"),
+                        QStringLiteral("Questões de Mecânica Básica")};
     data->tables[QStringLiteral("Simulados")] = {
-        Record{{QStringLiteral("NOME"), QStringLiteral("Nacional")}, {QStringLiteral("QUESTOES"), 4},
-               {QStringLiteral("APROVACAO"), 3}, {QStringLiteral("MINUTOS"), 60}, {QStringLiteral("TEMPO_DOBRO"), true},
+        Record{{QStringLiteral("NOME"), QStringLiteral("Nacional")},
+               {QStringLiteral("QUESTOES"), 4},
+               {QStringLiteral("APROVACAO"), 3},
+               {QStringLiteral("MINUTOS"), 60},
+               {QStringLiteral("TEMPO_DOBRO"), true},
                {QStringLiteral("COTAS"), QStringLiteral("Questões de Legislação = 3; Questões de Mecânica Básica = 1")},
                {QStringLiteral("NOTA"), QStringLiteral("Regra de teste.")}}};
     for (int k = 1; k <= 5; ++k)
-      data->tables[QStringLiteral("Questões de Legislação")].push_back(question(QStringLiteral("L%1").arg(k), QStringLiteral("Legislação %1?").arg(k), true));
+      data->tables[QStringLiteral("Questões de Legislação")].push_back(
+          question(QStringLiteral("L%1").arg(k), QStringLiteral("Legislação %1?").arg(k), true));
     for (int k = 1; k <= 2; ++k) {
       Record r = question(QStringLiteral("M%1").arg(k), QStringLiteral("Mecânica %1?").arg(k), false);
       r.insert(QStringLiteral("PLACA"), QStringLiteral("r-1"));
       data->tables[QStringLiteral("Questões de Mecânica Básica")].push_back(r);
     }
     data->tableOrder << QStringLiteral("Placas de Regulamentação");
-    data->tables[QStringLiteral("Placas de Regulamentação")] = {
-        Record{{QStringLiteral("CODIGO"), QStringLiteral("R-1")}, {QStringLiteral("FILE"), vltest::wmfRectangle(200, 100)}}};
+    data->tables[QStringLiteral("Placas de Regulamentação")] = {Record{
+        {QStringLiteral("CODIGO"), QStringLiteral("R-1")}, {QStringLiteral("FILE"), vltest::wmfRectangle(200, 100)}}};
     database = std::make_unique<vltest::FakeDatabase>(data);
     for (int i = 0; i < data->tableOrder.size(); ++i) tables.Add(*database, i);
     record = std::make_unique<study::LearnerRecord>(dir.filePath(QStringLiteral("r.db")).toStdString(), 1000);
-    page = std::make_unique<SimuladoPage>(tables, [] { return std::pair(QStringLiteral("{guid}"), QStringLiteral("1.0.0.6")); },
-                                          *record, [this](const QString &target) { jumps << target; });
+    page = std::make_unique<SimuladoPage>(
+        tables, [] { return std::pair(QStringLiteral("{guid}"), QStringLiteral("1.0.0.6")); }, *record,
+        [this](const QString &target) { jumps << target; });
     page->show();
   }
   void TearDown() override {
@@ -161,7 +168,8 @@ TEST_F(SimuladoPageTest, AClosedSimuladoResumesWithItsAnswersFlagsAndTime) {
   w->close();  // asked, and answered yes
   QApplication::processEvents();
   EXPECT_FALSE(page->simuladoWindow());
-  EXPECT_TRUE(page->widget()->findChild<QPushButton *>(QStringLiteral("buttonSimuladoResume"))->isVisibleTo(page->widget()));
+  EXPECT_TRUE(
+      page->widget()->findChild<QPushButton *>(QStringLiteral("buttonSimuladoResume"))->isVisibleTo(page->widget()));
   ASSERT_TRUE(page->resume());
   const study::SimuladoSession &s = page->simuladoWindow()->session();
   EXPECT_EQ(s.question(0).key, keys[0]);
@@ -228,10 +236,44 @@ TEST_F(SimuladoPageTest, TabReachesEveryControlOfTheWindow) {
   QWidget *start = w->nextInFocusChain();
   for (QWidget *f = start; f && f != w; f = f->nextInFocusChain())
     if ((f->focusPolicy() & Qt::TabFocus) && f->isVisibleTo(w) && f->isEnabled()) reached << f->objectName();
-  for (const char *name : {"radioSimuladoAnswer1", "radioSimuladoAnswer2", "radioSimuladoAnswer3", "radioSimuladoAnswer4",
-                           "buttonSimuladoMap1", "buttonSimuladoMap4", "buttonSimuladoNext", "buttonSimuladoFlag",
-                           "buttonSimuladoSpeak", "buttonSimuladoHandIn"})
+  for (const char *name : {"radioSimuladoAnswer1", "radioSimuladoAnswer2", "radioSimuladoAnswer3",
+                           "radioSimuladoAnswer4", "buttonSimuladoMap1", "buttonSimuladoMap4", "buttonSimuladoNext",
+                           "buttonSimuladoFlag", "buttonSimuladoSpeak", "buttonSimuladoHandIn"})
     EXPECT_TRUE(reached.contains(QLatin1String(name))) << name;
+}
+
+TEST(SimuladoBankBasis, NamesTheSourceAsTheModuleDoes) {
+  vltest::application();
+  auto data = std::make_shared<vltest::FakeModuleData>();
+  data->tableOrder = {QStringLiteral("Questões"), QStringLiteral("Referências do Dicionário")};
+  auto cited = [](const QString &id, const QString &fonte, const QString &cap, int art) {
+    return Record{{QStringLiteral("ID"), id},
+                  {QStringLiteral("QUESTION"), id},
+                  {QStringLiteral("FONTE"), fonte},
+                  {QStringLiteral("CAP"), cap},
+                  {QStringLiteral("ART"), art}};
+  };
+  data->tables[QStringLiteral("Questões")] = {
+      cited(QStringLiteral("pneu"), QStringLiteral("R913"), QStringLiteral("art. 4º"), 0),
+      cited(QStringLiteral("curso"), QStringLiteral("r1020"), QString(), 0),
+      cited(QStringLiteral("sem-nome"), QStringLiteral("XYZ"), QStringLiteral("3"), 61)};
+  data->tables[QStringLiteral("Referências do Dicionário")] = {
+      Record{{QStringLiteral("Fonte"), QStringLiteral("R913")},
+             {QStringLiteral("NOME"), QStringLiteral("Resolução CONTRAN nº 913/2022")}},
+      Record{{QStringLiteral("Fonte"), QStringLiteral("R1020")},
+             {QStringLiteral("NOME"), QStringLiteral("Resolução CONTRAN nº 1.020/2025")}}};
+  vltest::FakeDatabase database(data);
+  TVLTables tables;
+  for (int i = 0; i < data->tableOrder.size(); ++i) tables.Add(database, i);
+  SimuladoBank bank(tables);
+  const std::pair<const char *, const char *> cases[] = {{"pneu", "Resolução CONTRAN nº 913/2022, art. 4º"},
+                                                         {"curso", "Resolução CONTRAN nº 1.020/2025"},
+                                                         {"sem-nome", "XYZ, art. 61"}};
+  for (const auto &[id, basis] : cases) {
+    const auto q = bank.question({"Questões", id});
+    ASSERT_TRUE(q) << id;
+    EXPECT_EQ(q->basis, QString::fromUtf8(basis)) << id;
+  }
 }
 
 }  // namespace
