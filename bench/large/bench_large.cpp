@@ -167,10 +167,10 @@ void startWindow(Window &w, const QString &module) {
   QElapsedTimer clock;
   clock.start();
   w.window = std::make_unique<vl::TformMain>(options);
-  const vl::TextPage page = vl::installTextPage(*w.window);
-  vl::TableViewer *table = vl::installTablePage(*w.window, page);
-  vl::DictionaryCommands *dictionary = vl::installDictionary(*w.window, *page.text);
-  w.search = vl::installTextSearch(*w.window, *page.text, table, dictionary);
+  vl::installTextPage(*w.window);
+  vl::installTablePage(*w.window);
+  vl::installDictionary(*w.window);
+  w.search = vl::installTextSearch(*w.window);
   w.window->resize(1000, 700);
   w.window->show();
   w.window->runInitialisation();

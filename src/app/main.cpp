@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "audio/audio_install.h"
-#include "audio/audio_system.h"
 #include "common/message_box.h"
 #include "common/program_files.h"
 #include "common/qt_translations.h"
@@ -17,68 +16,46 @@
 #include "dialogs/customize_install.h"
 #include "learning/learning_install.h"
 #include "learning/game_install.h"
-#include "learning/list_page.h"
-#include "viewers/text/copy_print.h"
 #include "shell/about_window.h"
 #include "shell/form_main.h"
 #include "shell/module_factory.h"
-#include "shell/speech_calls.h"
 #include "reference/dictionary_install.h"
 #include "reference/search_install.h"
 #include "shell/single_instance.h"
 #include "shell/splash.h"
-#include "study/pages/progress_install.h"
 #include "study/pages/learner_session.h"
 #include "study/pages/profiles_dialog.h"
-#include "study/pages/simulado_page.h"
+#include "study/pages/progress_install.h"
+#include "study/pages/review_install.h"
 #include "study/pages/study_install.h"
 #include "viewers/hot/hot_viewer_install.h"
 #include "viewers/signset/sign_set_install.h"
-#include "viewers/table/table_viewer.h"
 #include "viewers/table/table_viewer_install.h"
 #include "userdata/profile_list.h"
 #include "userdata/trail/user_trail.h"
 #include "viewers/text/metafile_pictures.h"
-#include "viewers/text/text_viewer.h"
 #include "viewers/text/text_viewer_install.h"
 
 namespace {
 
-// A main window with every subsystem installed.
+// A main window with every subsystem installed; each plugs into the window's signals and shared
+// parts, in any order.
 std::unique_ptr<vl::TformMain> buildWindow(const vl::MainWindowOptions &options, vl::TfrmSplash *splash) {
   auto window = std::make_unique<vl::TformMain>(options, splash);
-  const vl::TextPage textPage = vl::installTextPage(*window);
+  vl::installTextPage(*window);
   vl::installUserTrail(*window);
-  textPage.text->speechAvailable = [] { return vl::SpeechAvailable(); };
-  // Sound first: the table page chains its reading aloud onto the speech command.
-  vl::AudioSystem &audio = vl::installAudio(*window);
-  vl::installCustomize(*window, audio);
-  vl::TableViewer *tableViewer = vl::installTablePage(*window, textPage);
-  tableViewer->playWave = [&audio](const QByteArray &wave) {
-    audio.sounds().PlayWaveBytes(wave.constData(), std::size_t(wave.size()));
-  };
-  vl::installSignSet(*window, *tableViewer);
-  const vl::LearningPage learning =
-      vl::installLearning(*window, [text = QPointer<vl::TextViewer>(textPage.text)](const QString &anchor) {
-        if (text) text->setPendingAnchor(anchor);
-      });
-  vl::installGames(*window, *learning.launcher, *learning.list);
-  // The simulado's page takes the simulado topic from the exam page installed above.
-  vl::SimuladoPage *simulado =
-      vl::installStudy(*window, [text = QPointer<vl::TextViewer>(textPage.text)](const QString &anchor) {
-        if (text) text->setPendingAnchor(anchor);
-      });
-  textPage.copyPrint->composeListCopy = [list = QPointer<vl::ListPage>(learning.list),
-                                         simulado = QPointer<vl::SimuladoPage>(simulado)](QTextDocument &buffer) {
-    if (simulado && simulado->widget()->isVisible())
-      simulado->composeCopy(buffer);
-    else if (list)
-      list->composeCopy(buffer);
-  };
-  vl::installProgress(*window, simulado->record(), *textPage.copyPrint);
-  vl::installHotPage(*window, textPage);
-  vl::DictionaryCommands *dictionary = vl::installDictionary(*window, *textPage.text);
-  vl::installTextSearch(*window, *textPage.text, tableViewer, dictionary);
+  vl::installAudio(*window);
+  vl::installCustomize(*window);
+  vl::installTablePage(*window);
+  vl::installSignSet(*window);
+  vl::installLearning(*window);
+  vl::installGames(*window);
+  vl::installStudy(*window);
+  vl::installReview(*window);
+  vl::installProgress(*window);
+  vl::installHotPage(*window);
+  vl::installDictionary(*window);
+  vl::installTextSearch(*window);
   return window;
 }
 
@@ -106,12 +83,13 @@ int main(int argc, char **argv) {
 
   const QString programPath = QCoreApplication::applicationFilePath();
   const vl::UserDataFolder data = vl::ChooseUserDataFolder(programPath);
-  vl::ProfileList profiles(data.path, vl::ChangeFileExtension(QFileInfo(programPath).fileName(), QStringLiteral(".ini")),
-                           vl::LoginName());
+  vl::ProfileList profiles(
+      data.path, vl::ChangeFileExtension(QFileInfo(programPath).fileName(), QStringLiteral(".ini")), vl::LoginName());
   profiles.load();
   // a second start goes to the running window before any learner is asked for
   const QString sharedSettings = data.filePath(profiles.settingsFileName());
-  if (profiles.count() > 1 && vl::SingleInstance(vl::SingleInstance::keyForProgram(sharedSettings)).handOver(1500)) return 0;
+  if (profiles.count() > 1 && vl::SingleInstance(vl::SingleInstance::keyForProgram(sharedSettings)).handOver(1500))
+    return 0;
   std::optional<int> learner = startingLearner(profiles);
   if (!learner) return 0;
 
@@ -129,7 +107,8 @@ int main(int argc, char **argv) {
   });
   // exit(), not quit(): quit() asks every top-level window to close again and gives up if one
   // refuses; once the main window has closed nothing may keep the program running.
-  QObject::connect(&session, &vl::LearnerSession::finished, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+  QObject::connect(
+      &session, &vl::LearnerSession::finished, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
   // a learner whose folder cannot be used is told, and the chooser offers the others
   while (!session.open(*learner)) {
     vl::ProfilesDialog chooser(profiles, vl::ProfilesDialog::Purpose::Start);

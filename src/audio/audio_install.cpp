@@ -26,8 +26,8 @@ void readTopicAloud(TformMain &window, AudioSystem &audio, TextReader &reader) {
   const unsigned char kind = window.viewerKind();
   if (kind == KindText || kind == KindHotImage) {
     if (const TNodeData *topic = window.currentTopic()) audio.SpeakText(topic->Title, false);
-  } else if (const auto reading = window.hooks().readAloud.find(kind); reading != window.hooks().readAloud.end()) {
-    reading->second(window);
+  } else {
+    emit window.readAloud(kind);
   }
   flags.soundsEnabled = saved;
 }
@@ -60,9 +60,7 @@ void installTextReading(TformMain &window, AudioSystem &audio, TextReader &reade
 
 }  // namespace
 
-AudioSystem &installAudio(TformMain &window) {
-  return installAudio(window, AudioSystem::createDefault().release());
-}
+AudioSystem &installAudio(TformMain &window) { return installAudio(window, AudioSystem::createDefault().release()); }
 
 AudioSystem &installAudio(TformMain &window, AudioSystem *system) {
   AudioSystem &audio = *system;
@@ -75,6 +73,8 @@ AudioSystem &installAudio(TformMain &window, AudioSystem *system) {
   QObject::connect(soundsEnabled, &QAction::toggled, &audio, [&audio](bool on) { audio.flags().soundsEnabled = on; });
 
   setEventSoundPlayer([&audio](const QString &event) { audio.sounds().PlayEventSound(event); });
+  setWavePlayer(
+      [&audio](const QByteArray &wave) { audio.sounds().PlayWaveBytes(wave.constData(), std::size_t(wave.size())); });
   SpeechBackend backend;
   backend.speakText = [&audio](const QString &text, bool wait) { audio.SpeakText(text, wait); };
   backend.speakOrPlayRecording = [&audio](DataSet &dataset, const QString &text, bool prefer) {
@@ -103,11 +103,12 @@ AudioSystem &installAudio(TformMain &window, AudioSystem *system) {
     if (audio.speech().Speaking()) audio.speech().Stop();
     audio.sounds().FreeSoundTable();
     setEventSoundPlayer({});
+    setWavePlayer({});
     setSpeechBackend({});
   };
-  window.setCommandHandler(cmd::kSpeech,
-                           [&window, &audio, reader] { readTopicAloud(window, audio, *reader); });
+  window.setCommandHandler(cmd::kSpeech, [&window, &audio, reader] { readTopicAloud(window, audio, *reader); });
   installTextReading(window, audio, *reader);
+  window.parts().provide(audio);
   return audio;
 }
 

@@ -131,11 +131,6 @@ void THotImage::setStretch(bool on) {
   update();
 }
 
-void THotImage::setNormalCursor(const QCursor &cursor) {
-  m_cursor = cursor;
-  if (!m_hover) setCursor(cursor);
-}
-
 void THotImage::setMaskPicture(const QImage &mask) {
   m_mask = mask;
   highlight(nullptr, 0);

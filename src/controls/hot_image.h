@@ -59,9 +59,8 @@ class THotImage : public QWidget {
   bool Stretch() const { return m_stretch; }
   void setStretch(bool on);
   bool HotAreasOnly = true;
-  // Cursor outside spots and over passive ones; applied at once only while no spot is hovered.
+  // Cursor outside spots and over passive ones.
   QCursor normalCursor() const { return m_cursor; }
-  void setNormalCursor(const QCursor &cursor);
   QCursor HotCursor{Qt::PointingHandCursor};
   void setMaskPicture(const QImage &mask);
   const QImage &MaskPicture() const { return m_mask; }

@@ -98,11 +98,6 @@ void TOrvantoDBgrid::setBoldSelected(bool on) {
   viewport()->update();
 }
 
-void TOrvantoDBgrid::setCommentColor(const QColor &color) {
-  m_commentColor = color;
-  viewport()->update();
-}
-
 void TOrvantoDBgrid::setShowCommentFields(bool on) {
   m_showComments = on;
   viewport()->update();

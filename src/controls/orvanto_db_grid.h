@@ -37,7 +37,6 @@ class TOrvantoDBgrid : public QTableView {
   bool BoldSelected() const { return m_boldSelected; }
   void setBoldSelected(bool on);
   QColor CommentColor() const { return m_commentColor; }
-  void setCommentColor(const QColor &color);
   bool ShowCommentFields() const { return m_showComments; }
   void setShowCommentFields(bool on);
   bool ShowRecNo() const { return m_showRecNo; }

@@ -7,13 +7,6 @@ namespace vl {
 
 TVLSplitter::TVLSplitter(Qt::Orientation orientation, QWidget *parent) : QSplitter(orientation, parent) {}
 
-void TVLSplitter::setFlatLine(bool on) {
-  if (on == m_flat) return;
-  m_flat = on;
-  for (int i = 0; i < count(); ++i)
-    if (QSplitterHandle *h = handle(i)) h->update();
-}
-
 QSplitterHandle *TVLSplitter::createHandle() { return new TVLSplitterHandle(orientation(), this); }
 
 TVLSplitterHandle::TVLSplitterHandle(Qt::Orientation orientation, TVLSplitter *parent)

@@ -12,7 +12,6 @@ class TVLSplitter : public QSplitter {
  public:
   explicit TVLSplitter(Qt::Orientation orientation, QWidget *parent = nullptr);
   // Whether the handles paint the middle line (the flat look) or the style's handle.
-  void setFlatLine(bool on);
   bool flatLine() const { return m_flat; }
 
  signals:

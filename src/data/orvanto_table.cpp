@@ -76,8 +76,6 @@ void TOrvantoTable::setInverseOrder(bool value) {
   resync(DataEvent::DataChanged);
 }
 
-bool TOrvantoTable::uniqueRecords() const { return tableOpen() ? table().Unique() : unique_; }
-
 void TOrvantoTable::setUniqueRecords(bool value) {
   unique_ = value;
   if (!active() || table().Unique() == value) return;

@@ -23,7 +23,6 @@ class TOrvantoTable : public TOrvantoDataSet {
 
   bool inverseOrder() const;
   void setInverseOrder(bool value);
-  bool uniqueRecords() const;
   void setUniqueRecords(bool value);
 
   // Master/detail: while the master is open with MasterFields set, this table shows the records

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "dialogs/sound_tree.h"
-#include "userdata/look.h"
+#include "shell/look.h"
 #include "userdata/settings.h"
 
 class QCheckBox;

@@ -22,9 +22,8 @@ void applyLookFromSettings(TformMain &window) {
   window.applyLook();
 }
 
-}  // namespace
-
-void installCustomize(TformMain &window, AudioSystem &audio) {
+// actionCustomize over the sounds and voices of the speech system.
+void installCustomizeOver(TformMain &window, AudioSystem &audio) {
   window.setCommandHandler(cmd::kCustomize, [&window, &audio] {
     CustomizeContext context;
     context.settings = &window.settings();
@@ -41,8 +40,15 @@ void installCustomize(TformMain &window, AudioSystem &audio) {
     applyLookFromSettings(window);
     window.settingsStore().SaveConfig(window.settings(), audio.sounds().sounds().settings());
     audio.ChooseSpeechEngine(window.settings());
-    if (window.settings().reUseWin) window.settingsStore().SavePlacement(&dialog, QString::fromUtf16(kSectionCustomize));
+    if (window.settings().reUseWin)
+      window.settingsStore().SavePlacement(&dialog, QString::fromUtf16(kSectionCustomize));
   });
+}
+
+}  // namespace
+
+void installCustomize(TformMain &window) {
+  window.parts().use<AudioSystem>([&window](AudioSystem &audio) { installCustomizeOver(window, audio); });
 }
 
 }  // namespace vl

@@ -2,9 +2,9 @@
 // Installs actionCustomize: the customize dialog over the main window's settings and sounds.
 namespace vl {
 
-class AudioSystem;
 class TformMain;
 
-void installCustomize(TformMain &window, AudioSystem &audio);
+// The command is there as soon as the speech system is (see ShellParts).
+void installCustomize(TformMain &window);
 
 }  // namespace vl

@@ -1,6 +1,7 @@
 #include "engine/moved_heads.h"
 
 #include <algorithm>
+#include <cassert>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -91,7 +92,7 @@ VL_WIDE std::uint32_t wideBoundaries(const std::uint8_t *bytes, std::uint32_t fi
   // powers[base - e] for boundary e (the difference is small even where the sum wraps).
   const auto baseOf = [](std::uint32_t windowEnd) { return windowEnd + G + MovedHeads::kLead - 12; };
   std::uint32_t base = baseOf(windowEnd);
-  const std::uint8_t *at = bytes - first - K;  // at + e: the check before boundary e
+  const std::uint8_t *at = bytes - first - K;           // at + e: the check before boundary e
   constexpr __mmask16 term = __mmask16((1u << G) - 1);  // the G bytes loaded; the rest is never read
   __m512i lo = _mm512_setzero_si512(), hi = _mm512_setzero_si512();
   const auto fold = [](__m512i x) VL_WIDE {
@@ -293,6 +294,11 @@ constexpr std::array<std::array<Run, 13>, 5> kRuns = {
 #endif
 
 void MovedHeads::add(const std::uint8_t *bytes, const std::uint32_t *bound, std::uint32_t count) {
+  // What the caller promises: a layout summed here, whole records in increasing order, each at
+  // least h + k bytes long, within the record area.
+  assert(h_ <= 12 && k_ <= 4);
+  assert(count == 0 || bound[count] <= end_);
+  for (std::uint32_t i = 0; i < count; ++i) assert(bound[i + 1] >= bound[i] && bound[i + 1] - bound[i] >= h_ + k_);
 #if defined(__x86_64__)
   if (count > 0) (this->*kRuns[k_][h_])(bytes, bound, count);
 #else

@@ -129,12 +129,6 @@ void OrvantoFile::read(void *out, std::size_t count) {
   position_ += count;
 }
 
-std::vector<std::uint8_t> OrvantoFile::readBytes(std::size_t count) {
-  std::vector<std::uint8_t> bytes(count);
-  read(bytes.data(), count);
-  return bytes;
-}
-
 std::uint8_t OrvantoFile::readByte() {
   std::uint8_t b = 0;
   read(&b, 1);

@@ -10,7 +10,7 @@
 namespace vl {
 
 class OrvantoFile {
-public:
+ public:
   OrvantoFile() = default;
   ~OrvantoFile();
   OrvantoFile(const OrvantoFile &) = delete;
@@ -38,12 +38,11 @@ public:
     seek(offset);
     read(buffer, count);
   }
-  std::vector<std::uint8_t> readBytes(std::size_t count);
   std::uint8_t readByte();
   std::uint16_t readWord();
   std::uint32_t readDword();
 
-private:
+ private:
   bool fill(std::uint64_t offset);
 
   int fd_ = -1;

@@ -66,12 +66,12 @@ struct TOrvanto_Saved_State {
 
 // One index definition as the components present it.
 struct TOrvanto_Index_Def {
-  std::string name;            // "<Primary>" for index 0
-  std::string fields;          // segment column names joined with ";"
+  std::string name;    // "<Primary>" for index 0
+  std::string fields;  // segment column names joined with ";"
   bool primary = false;
   bool caseInsensitive = false;
   bool descending = false;
-  std::string descFields;      // only when some, not all, segments are descending
+  std::string descFields;  // only when some, not all, segments are descending
 };
 
 // Verify progress: percentage 0..100, then 101 at the end; clearing `proceed` stops.
@@ -101,7 +101,7 @@ class TOrvanto_iLow_Table : private OrvantoEntryClient {
   std::uint32_t RecordCount() const { return recordCount_; }
   std::uint8_t CheckWidth() const { return header_[0]; }
   std::uint32_t LocaleId() const;
-  std::string Description() const;  // table properties text, at most 255 characters
+  std::string Description() const;   // table properties text, at most 255 characters
   TOrvanto_Table_Info Info() const;  // of the open table
   std::uint32_t Base() const { return base_; }
   std::uint32_t RecordAreaStart() const { return r0_; }
@@ -220,6 +220,7 @@ class TOrvanto_iLow_Table : private OrvantoEntryClient {
   std::uint64_t absolute(std::uint64_t offset) const { return std::uint64_t(base_) + offset; }
 
   // Cursor internals.
+  void assertCursor() const;  // the cursor's invariants, where assertions are on
   std::uint32_t entryIndexAt(std::uint32_t position) const;
   void moveOnto(std::uint32_t position);
   void positionOnRecord();
@@ -259,11 +260,11 @@ class TOrvanto_iLow_Table : private OrvantoEntryClient {
   std::vector<std::uint64_t> columnDisk_;  // disk offset (relative to base) of each column of the current record
   std::vector<std::uint8_t> recordBuffer_;
   std::vector<std::uint8_t> keyScratch_;
-  std::vector<TOrvanto_Key_Column> keyColumns_;    // of the record compared by a key search step
+  std::vector<TOrvanto_Key_Column> keyColumns_;            // of the record compared by a key search step
   std::vector<std::uint32_t> columnStart_, columnLength_;  // its columns: offset in the record, bytes of a key
   // Key images of entries near the root of the key search, direct-mapped by entry number.
   struct KeptKeys {
-    std::uint16_t index = 0;      // the index they belong to
+    std::uint16_t index = 0;  // the index they belong to
     std::uint32_t keyLength = 0;
     std::vector<std::uint64_t> tags;  // entry number + 1, 0 = free
     std::vector<TOrvanto_Index_Entry> entries;

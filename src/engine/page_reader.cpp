@@ -1,6 +1,7 @@
 #include "engine/page_reader.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cstring>
 
@@ -22,8 +23,10 @@ void OrvantoPageReader::close() {
 }
 
 const OrvantoFileMapping &OrvantoPageReader::mapping() {
-  if (!OrvantoFileMapping::enabled()) mapping_.unmap();
-  else if (!mapping_.data() && file_.isOpen()) mapping_.map(file_.handle(), file_.size());
+  if (!OrvantoFileMapping::enabled())
+    mapping_.unmap();
+  else if (!mapping_.data() && file_.isOpen())
+    mapping_.map(file_.handle(), file_.size());
   return mapping_;
 }
 
@@ -35,6 +38,10 @@ void OrvantoPageReader::seek(std::uint64_t offset) {
 const OrvantoPageReader::Slot &OrvantoPageReader::page(std::uint64_t number, std::size_t count) {
   if (slots_.empty()) slots_.resize(kSlots);
   Slot &slot = slots_[number % kSlots];
+  // A slot holds the page of its number, or none: never a page of another slot, never more
+  // than a page, and at least one byte (a page starts inside the file).
+  assert(slot.page == ~std::uint64_t(0) ||
+         (slot.page % kSlots == number % kSlots && slot.bytes && slot.valid >= 1 && slot.valid <= kPageSize));
   if (slot.page == number) return slot;
   const std::uint64_t start = number * kPageSize;
   const std::uint64_t size = file_.size();
@@ -49,6 +56,7 @@ const OrvantoPageReader::Slot &OrvantoPageReader::page(std::uint64_t number, std
   }
   slot.page = number;
   slot.valid = length;
+  assert(slot.valid >= 1 && slot.valid <= kPageSize);
   return slot;
 }
 

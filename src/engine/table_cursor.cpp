@@ -1,11 +1,23 @@
 // The cursor over the active index: moves, modes, bookmarks, saved states and ranges.
 #include <algorithm>
+#include <cassert>
 
 #include "engine/orvanto_table.h"
 
 namespace vl {
 
 using namespace orv;
+
+// What the cursor keeps true between its operations: the range lies in the table (in unique mode
+// the numbering is the group heads' and the range is the index's entry count), the last position
+// does not pass the table's records, and a cursor on a record stands on a position of the range.
+void TOrvanto_iLow_Table::assertCursor() const {
+  assert(last_ <= recordCount_);
+  assert(unique_ ||
+         (rangeOffset_ <= recordCount_ && rangeCount_ <= recordCount_ - rangeOffset_ && last_ == rangeCount_));
+  assert(state_ != orvCsOnRecord || (position_ >= 1 && position_ <= last_));
+  assert(!entryValid_ || (position_ >= 1 && position_ <= last_));
+}
 
 std::uint32_t TOrvanto_iLow_Table::entryIndexAt(std::uint32_t position) const {
   const std::uint64_t relative = inverse_ ? std::uint64_t(last_) - position : std::uint64_t(position) - first_;
@@ -36,8 +48,9 @@ void TOrvanto_iLow_Table::moveOnto(std::uint32_t position) {
 
 std::uint32_t TOrvanto_iLow_Table::headPosition() const {
   if (entry_.head) return position_;
-  const std::uint64_t head = inverse_ ? std::uint64_t(position_) + entry_.duplicates
-                                      : std::uint64_t(position_) - std::min<std::uint64_t>(entry_.duplicates, position_);
+  const std::uint64_t head = inverse_
+                                 ? std::uint64_t(position_) + entry_.duplicates
+                                 : std::uint64_t(position_) - std::min<std::uint64_t>(entry_.duplicates, position_);
   if (head < 1 || head > last_ || (!inverse_ && entry_.duplicates >= position_))
     throw EOrvanto_Internal_Error(kErrIndexCorrupt, active_, 0);
   return static_cast<std::uint32_t>(head);
@@ -59,6 +72,7 @@ void TOrvanto_iLow_Table::GoTo(std::uint32_t a) {
     state_ = orvCsOnRecord;
   }
   if (unique_ && !entry_.head) moveOnto(headPosition());
+  assertCursor();
 }
 
 std::uint32_t TOrvanto_iLow_Table::Position() const {
@@ -82,11 +96,16 @@ bool TOrvanto_iLow_Table::Next(std::uint8_t *buffer) {
   const std::uint8_t before = state_;
   if (position_ < last_) {
     std::uint32_t target;
-    if (!unique_) target = Position() + 1;
-    else if (!entry_.head) target = headPosition();
-    else if (!inverse_) target = Position() + (state_ == orvCsOnRecord ? entry_.duplicates : 0) + 1;
-    else if (state_ != orvCsBeforeFirst) target = Position() + 1 + ReadEntry(Position() + 1).duplicates;
-    else target = 1;
+    if (!unique_)
+      target = Position() + 1;
+    else if (!entry_.head)
+      target = headPosition();
+    else if (!inverse_)
+      target = Position() + (state_ == orvCsOnRecord ? entry_.duplicates : 0) + 1;
+    else if (state_ != orvCsBeforeFirst)
+      target = Position() + 1 + ReadEntry(Position() + 1).duplicates;
+    else
+      target = 1;
     GoTo(target);
     if (state_ != orvCsEmpty) state_ = target > last_ ? orvCsAfterLast : orvCsOnRecord;
   } else {
@@ -106,9 +125,12 @@ bool TOrvanto_iLow_Table::Prior(std::uint8_t *buffer) {
   const std::uint8_t before = state_;
   if (Position() > 1) {
     std::uint32_t target;
-    if (!unique_) target = Position() - 1;
-    else if (before == orvCsAfterLast) target = last_;
-    else if (!entry_.head) target = headPosition();
+    if (!unique_)
+      target = Position() - 1;
+    else if (before == orvCsAfterLast)
+      target = last_;
+    else if (!entry_.head)
+      target = headPosition();
     else if (inverse_) {
       const std::uint64_t t = std::uint64_t(Position()) - entry_.duplicates - 1;
       target = t >= 1 && t <= Position() ? static_cast<std::uint32_t>(t) : 0;
@@ -184,8 +206,10 @@ void TOrvanto_iLow_Table::SetUnique(bool unique) {
   unique_ = true;
   entryValid_ = false;
   GoTo(noted);
-  if (state_ == orvCsBeforeFirst) Next();
-  else if (state_ == orvCsAfterLast) Prior();
+  if (state_ == orvCsBeforeFirst)
+    Next();
+  else if (state_ == orvCsAfterLast)
+    Prior();
   rangeCount_ = indexes_[active_].entryCount;
   SetInverse(inverse);
 }
@@ -246,6 +270,7 @@ void TOrvanto_iLow_Table::setRangeRaw(std::uint32_t offset, std::uint32_t count)
   first_ = 1;
   entryValid_ = false;
   if (count == 0) state_ = orvCsEmpty;
+  assert(unique_ || rangeOffset_ + rangeCount_ <= recordCount_);
 }
 
 void TOrvanto_iLow_Table::SetRange(std::uint32_t offset, std::uint32_t count) {

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "common/message_box.h"
-#include "learning/score_record.h"
+#include "userdata/score_record.h"
 
 namespace vl {
 

@@ -16,7 +16,7 @@
 #include "shell/topic_tree.h"
 #include "shell/vl_tables.h"
 #include "shell/text_size_follow.h"
-#include "userdata/look.h"
+#include "shell/look.h"
 #include "userdata/settings.h"
 
 namespace vl {

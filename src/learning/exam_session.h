@@ -10,7 +10,7 @@
 #include <functional>
 #include <random>
 
-#include "learning/score_record.h"
+#include "userdata/score_record.h"
 
 namespace vl {
 

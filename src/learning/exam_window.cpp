@@ -176,10 +176,53 @@ void TfrmVLExam::buildLayout() {
   m_pages->setObjectName(QStringLiteral("pagesExam"));
   outer->addWidget(m_pages, 1);
 
-  // The question page.
+  buildQuestionPage();
+  buildReviewPage();
+}
+
+// The question page: its header, the scrolled question, the legal-basis link, the score and
+// the command buttons.
+void TfrmVLExam::buildQuestionPage() {
   auto *questionPage = new QWidget;
   questionPage->setObjectName(QStringLiteral("pageQuestion"));
   auto *page = new QVBoxLayout(questionPage);
+  page->addLayout(buildQuestionHeader());
+  // The question, its sign, the answers and the explanation scroll together, so that the answers
+  // stay readable however small the window is.
+  auto *scroll = new QScrollArea;
+  scroll->setObjectName(QStringLiteral("scrollQuestion"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setFocusPolicy(Qt::NoFocus);  // the keys stay with the window (answers, arrows, R)
+  auto *scrolled = new QWidget;
+  auto *area = new QVBoxLayout(scrolled);
+  area->setContentsMargins(0, 0, 0, 0);
+  scroll->setWidget(scrolled);
+  page->addWidget(scroll, 1);
+  buildQuestionArea(area);
+
+  m_link = new TBV_LinkLabel(QString(), this);
+  m_link->setObjectName(QStringLiteral("linkReference"));
+  m_link->setToolTip(QStringLiteral(
+      "Link ao embasamento legal da resposta certa.\nClique com shift pressionado para não ocultar a janela."));
+  connect(m_link, &TBV_LinkLabel::clicked, this, [this] {
+    m_linkHintGiven = true;
+    const int k = m_session->current();
+    if (k < 0 || !m_in.jump) return;
+    const bool shift = QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
+    m_in.jump(m_session->question(k).jump, !shift);
+  });
+  page->addWidget(m_link);
+
+  m_scoreBar = new ExamScoreBar;
+  page->addWidget(m_scoreBar);
+
+  page->addLayout(buildCommandBar());
+  m_pages->addWidget(questionPage);
+}
+
+// Date, student and question number beside the clock.
+QHBoxLayout *TfrmVLExam::buildQuestionHeader() {
   auto *header = new QHBoxLayout;
   auto *headerTexts = new QVBoxLayout;
   m_labelDate = new QLabel(
@@ -213,38 +256,11 @@ void TfrmVLExam::buildLayout() {
   m_clock->setDigitColor(QColor(130, 255, 150));
   m_clock->setText(ClockText(0));
   header->addWidget(m_clock, 0, Qt::AlignTop);
-  page->addLayout(header);
+  return header;
+}
 
-  // The question, its sign, the answers and the explanation scroll together, so that the answers
-  // stay readable however small the window is.
-  auto *scroll = new QScrollArea;
-  scroll->setObjectName(QStringLiteral("scrollQuestion"));
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setFocusPolicy(Qt::NoFocus);  // the keys stay with the window (answers, arrows, R)
-  auto *scrolled = new QWidget;
-  auto *area = new QVBoxLayout(scrolled);
-  area->setContentsMargins(0, 0, 0, 0);
-  scroll->setWidget(scrolled);
-  page->addWidget(scroll, 1);
-  buildQuestionArea(area);
-
-  m_link = new TBV_LinkLabel(QString(), this);
-  m_link->setObjectName(QStringLiteral("linkReference"));
-  m_link->setToolTip(QStringLiteral(
-      "Link ao embasamento legal da resposta certa.\nClique com shift pressionado para não ocultar a janela."));
-  connect(m_link, &TBV_LinkLabel::clicked, this, [this] {
-    m_linkHintGiven = true;
-    const int k = m_session->current();
-    if (k < 0 || !m_in.jump) return;
-    const bool shift = QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
-    m_in.jump(m_session->question(k).jump, !shift);
-  });
-  page->addWidget(m_link);
-
-  m_scoreBar = new ExamScoreBar;
-  page->addWidget(m_scoreBar);
-
+// Auto advance, prior, next, pause, reading aloud, back to the review, stop.
+QHBoxLayout *TfrmVLExam::buildCommandBar() {
   auto *bar = new QHBoxLayout;
   m_autoButton = new QToolButton;
   m_autoButton->setObjectName(QStringLiteral("buttonAutoNext"));
@@ -285,17 +301,18 @@ void TfrmVLExam::buildLayout() {
   stop->setDefaultAction(action(cmd::kStop));
   stop->setToolButtonStyle(Qt::ToolButtonTextOnly);
   bar->addWidget(stop);
-  page->addLayout(bar);
-  m_pages->addWidget(questionPage);
+  return bar;
+}
 
-  // The review page, filled at the end.
+// The review page, filled at the end.
+void TfrmVLExam::buildReviewPage() {
   m_reviewPage = new QWidget;
   m_reviewPage->setObjectName(QStringLiteral("pageReview"));
   auto *review = new QVBoxLayout(m_reviewPage);
   m_reviewSummary = new QLabel;
   m_reviewSummary->setObjectName(QStringLiteral("labelReviewSummary"));
   m_reviewSummary->setWordWrap(true);
-  m_reviewSummary->setFont(bold);
+  m_reviewSummary->setFont(m_labelNumber->font());  // bold, as the question number
   review->addWidget(m_reviewSummary);
   auto *mapHolder = new QWidget;
   mapHolder->setObjectName(QStringLiteral("panelQuestionMap"));

@@ -19,6 +19,8 @@ class QListWidget;
 class QGridLayout;
 class QVBoxLayout;
 
+class QHBoxLayout;
+
 namespace vl {
 
 class ExamScoreBar;
@@ -80,6 +82,10 @@ class TfrmVLExam : public QWidget {
 
  private:
   void buildLayout();
+  void buildQuestionPage();
+  QHBoxLayout *buildQuestionHeader();
+  QHBoxLayout *buildCommandBar();
+  void buildReviewPage();
   void buildQuestionArea(QVBoxLayout *area);
   void showSign(const ExamQuestion &q);
   void showExplanation();

@@ -20,7 +20,7 @@
 #include "shell/speech_calls.h"
 #include "shell/vl_tables.h"
 #include "shell/text_size_follow.h"
-#include "userdata/look.h"
+#include "shell/look.h"
 #include "userdata/settings_store.h"
 
 namespace vl {
@@ -117,11 +117,7 @@ bool openGame(TformMain &window, ListPage &list, const TNodeData &topic, const Q
   return true;
 }
 
-}  // namespace
-
-TfrmVLGame *openGameWindow() { return g_game; }
-
-void installGames(TformMain &window, ExamLauncher &launcher, ListPage &list) {
+void installGamesOver(TformMain &window, ExamLauncher &launcher, ListPage &list) {
   launcher.setGameStarter(
       [&window, &list](TNodeData &topic, const QString &player) { return openGame(window, list, topic, player); });
   window.hooks().closeGameWindow = [](const QString &question) { return !g_game || g_game->requestClose(question); };
@@ -130,6 +126,16 @@ void installGames(TformMain &window, ExamLauncher &launcher, ListPage &list) {
     if (g_game) g_game->applyLook(!threeD);
     if (TfrmInstructions *instructions = list.instructions())
       instructions->applyLook(currentLook(window.settings(), !threeD));
+  });
+}
+
+}  // namespace
+
+TfrmVLGame *openGameWindow() { return g_game; }
+
+void installGames(TformMain &window) {
+  window.parts().use<ExamLauncher>([&window](ExamLauncher &launcher) {
+    window.parts().use<ListPage>([&window, &launcher](ListPage &list) { installGamesOver(window, launcher, list); });
   });
 }
 

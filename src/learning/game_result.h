@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "learning/enter_result.h"
-#include "learning/score_record.h"
+#include "userdata/score_record.h"
 
 namespace vl {
 

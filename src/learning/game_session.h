@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "learning/game_pool.h"
-#include "learning/score_record.h"
+#include "userdata/score_record.h"
 
 namespace vl {
 

@@ -27,7 +27,7 @@
 #include "learning/game_score_bar.h"
 #include "shell/event_sound.h"
 #include "shell/speech_calls.h"
-#include "userdata/look.h"
+#include "shell/look.h"
 #include "userdata/settings_store.h"
 
 namespace vl {

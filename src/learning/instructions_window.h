@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "learning/instruction_note.h"
-#include "userdata/look.h"
+#include "shell/look.h"
 
 class QAction;
 class QLabel;

@@ -36,16 +36,23 @@ struct ListViewerHandle : TopicViewer {
   void refresh(TformMain &) override {
     if (page) page->refresh();
   }
-  QString announcement(TformMain &) const override { return page ? page->announcement() : QString(); }
+  bool composeCopy(TformMain &, QTextDocument &buffer) override {
+    if (page) page->composeCopy(buffer);
+    return true;
+  }
   QPointer<ListPage> page;
 };
 
 }  // namespace
 
-LearningPage installLearning(TformMain &window, std::function<void(const QString &)> setPendingAnchor) {
+LearningPage installLearning(TformMain &window) {
   LearningPage page;
   page.list = new ListPage(window);
-  page.launcher = new ExamLauncher(window, *page.list, std::move(setPendingAnchor));
+  page.launcher = new ExamLauncher(window, *page.list, [&window](const QString &anchor) {
+    if (window.hooks().setPendingAnchor) window.hooks().setPendingAnchor(anchor);
+  });
+  window.parts().provide(*page.list);
+  window.parts().provide(*page.launcher);
   auto handle = std::make_shared<ListViewerHandle>(page.list);
   window.setViewer(KindGame, handle);
   window.setViewer(KindExam, handle);
@@ -55,17 +62,16 @@ LearningPage installLearning(TformMain &window, std::function<void(const QString
   window.hooks().closeExamWindow = [launcher](const QString &question) { return launcher->closeExam(question); };
   ListPage *list = page.list;
   window.setCommandHandler(cmd::kInstructions, [list] { list->showInstructions(); });
-  // actionSpeech on the list page reads the winner's announcement.
-  const auto announce = [list](TformMain &) {
-    if (!list->announcement().trimmed().isEmpty()) SpeakText(list->announcement());
-  };
-  window.hooks().readAloud[KindGame] = announce;
-  window.hooks().readAloud[KindExam] = announce;
+  // actionSpeech on the list page reads the winner's announcement (empty while another page of
+  // these kinds is shown: the list is cleared with every topic).
+  QObject::connect(&window, &TformMain::readAloud, list, [list](unsigned char kind) {
+    if ((kind == KindGame || kind == KindExam) && !list->announcement().trimmed().isEmpty())
+      SpeakText(list->announcement());
+  });
   // A new text size reaches the instructions window too.
-  window.hooks().textSizeChanged = [previous = window.hooks().textSizeChanged, list](int level) {
-    if (previous) previous(level);
+  QObject::connect(&window, &TformMain::textSizeChanged, list, [list](int level) {
     if (TfrmInstructions *instructions = list->instructions()) instructions->setTextSize(level);
-  };
+  });
   return page;
 }
 

@@ -1,9 +1,5 @@
 #pragma once
 // Installs the game and exam topic page, the exam command and the close hooks into the main window.
-#include <QString>
-
-#include <functional>
-
 namespace vl {
 
 class ExamLauncher;
@@ -15,6 +11,7 @@ struct LearningPage {
   ExamLauncher *launcher = nullptr;
 };
 
-LearningPage installLearning(TformMain &window, std::function<void(const QString &anchor)> setPendingAnchor);
+// Provides the list page and the launcher as parts of the window (see ShellParts).
+LearningPage installLearning(TformMain &window);
 
 }  // namespace vl

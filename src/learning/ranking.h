@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "learning/ranking_image.h"
-#include "learning/score_record.h"
+#include "userdata/score_record.h"
 
 namespace vl {
 

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-#include "learning/score_record.h"
+#include "userdata/score_record.h"
 
 namespace vl {
 

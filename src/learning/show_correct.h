@@ -1,7 +1,7 @@
 #pragma once
 // The wrong-choice window of the matching games: what the chosen sign or name means, shown for a
 // waiting time with a running bar; it cannot be closed before the bar has run out.
-#include "learning/little_show.h"
+#include "controls/little_show.h"
 
 class QLabel;
 class QMenu;

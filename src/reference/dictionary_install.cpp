@@ -2,6 +2,7 @@
 #include "reference/dictionary_install.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <memory>
 
@@ -19,9 +20,16 @@ namespace vl {
 
 class DictionaryCommands : public QObject {
  public:
-  DictionaryCommands(TformMain &window, TextViewer &text) : QObject(&window), m_window(window), m_text(text) {
+  explicit DictionaryCommands(TformMain &window) : QObject(&window), m_window(window) {
     window.setCommandHandler(cmd::kDic, [this] { open(); });
-    text.lookUpPendingTerm = [this] { lookUpPending(); };
+    window.parts().provide(*this);
+    window.parts().use<TextViewer>([guard = QPointer<DictionaryCommands>(this)](TextViewer &text) {
+      if (!guard) return;
+      guard->m_text = &text;
+      text.lookUpPendingTerm = [guard] {
+        if (guard) guard->lookUpPending();
+      };
+    });
   }
 
   void open() {
@@ -51,24 +59,24 @@ class DictionaryCommands : public QObject {
   }
 
   void lookUpPending() {
-    if (!m_dic || IsBlank(m_text.PendingTerm)) return;
+    if (!m_dic || !m_text || IsBlank(m_text->PendingTerm)) return;
     KeepOnScreen(m_dic.get(), false);
-    m_dic->LookUpTerm(m_text.PendingTerm);
-    m_text.PendingTerm.clear();
+    m_dic->LookUpTerm(m_text->PendingTerm);
+    m_text->PendingTerm.clear();
   }
 
   TfrmDic *window() const { return m_dic.get(); }
 
  private:
   TformMain &m_window;
-  TextViewer &m_text;
+  QPointer<TextViewer> m_text;
   std::unique_ptr<TfrmDic> m_dic;  // a top-level window of its own, freed with the main window
 };
 
-DictionaryCommands *installDictionary(TformMain &window, TextViewer &text) {
-  return new DictionaryCommands(window, text);
-}
+DictionaryCommands *installDictionary(TformMain &window) { return new DictionaryCommands(window); }
 
 TfrmDic *dictionaryWindow(const DictionaryCommands *commands) { return commands ? commands->window() : nullptr; }
+
+TfrmDic *dictionaryWindow(TformMain &window) { return dictionaryWindow(window.parts().find<DictionaryCommands>()); }
 
 }  // namespace vl

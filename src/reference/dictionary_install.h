@@ -3,13 +3,15 @@
 // dictionary window; the text viewer's double click and actionDefinition look PendingTerm up.
 namespace vl {
 
-class TextViewer;
 class TformMain;
 class TfrmDic;
 
 class DictionaryCommands;
-DictionaryCommands *installDictionary(TformMain &window, TextViewer &text);
+// Provides the commands as a part of the window; takes the text viewer when it is there.
+DictionaryCommands *installDictionary(TformMain &window);
 // The window, created by the first actionDic (null before).
 TfrmDic *dictionaryWindow(const DictionaryCommands *commands);
+// The same through the main window's parts (null also when the dictionary is not installed).
+TfrmDic *dictionaryWindow(TformMain &window);
 
 }  // namespace vl

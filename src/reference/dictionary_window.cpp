@@ -28,7 +28,7 @@
 #include "shell/event_sound.h"
 #include "shell/hints.h"
 #include "shell/module_database.h"
-#include "userdata/look.h"
+#include "shell/look.h"
 #include "userdata/settings.h"
 #include "viewers/text/copy_print_compose.h"
 
@@ -58,6 +58,32 @@ TfrmDic::TfrmDic(ModuleDatabase &core, const Settings &settings) : QWidget(nullp
   setMinimumSize(250, 200);
   resize(560, 400);
 
+  openTables(core);
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  m_splitter = new QSplitter(this);
+  m_splitter->setObjectName(QStringLiteral("splitterDic"));
+  m_splitter->setChildrenCollapsible(false);
+  layout->addWidget(m_splitter);
+
+  buildTermList();
+  buildDefinition();
+  buildCopyCommand();
+  connect(editSearch, &QLineEdit::textChanged, this, &TfrmDic::editSearchChange);
+  connect(orvGrid, &TOrvantoDBgrid::cellClicked, this, &TfrmDic::orvGridCellClick);
+  for (QWidget *w :
+       {static_cast<QWidget *>(editSearch), static_cast<QWidget *>(orvGrid), static_cast<QWidget *>(DBRichEdit_Def)})
+    watchEvents(w, this);
+  watchEvents(panelEdit, this);
+  m_dic->attach(*this);
+  applySettings(settings);
+  showDefinition();
+  panelEditResize();
+}
+
+// The references and the dictionary with the source's description and the definition's breaks;
+// the sorted terms.
+void TfrmDic::openTables(ModuleDatabase &core) {
   m_refsTable = core.createTable(QStringLiteral("Referências do Dicionário"));
   m_dicTable = core.createTable(QStringLiteral("Dicionário"));
   m_refs = &component(*m_refsTable);
@@ -88,14 +114,10 @@ TfrmDic::TfrmDic(ModuleDatabase &core, const Settings &settings) : QWidget(nullp
   } catch (const std::exception &error) {
     throw ModuleError(moduleProblem(error));
   }
+}
 
-  auto *layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  m_splitter = new QSplitter(this);
-  m_splitter->setObjectName(QStringLiteral("splitterDic"));
-  m_splitter->setChildrenCollapsible(false);
-  layout->addWidget(m_splitter);
-
+// Left: the search box above the grid of terms.
+void TfrmDic::buildTermList() {
   auto *left = new QWidget(m_splitter);
   left->setObjectName(QStringLiteral("panelGrid"));
   auto *leftLayout = new QVBoxLayout(left);
@@ -121,7 +143,10 @@ TfrmDic::TfrmDic(ModuleDatabase &core, const Settings &settings) : QWidget(nullp
   orvGrid->horizontalHeader()->setStretchLastSection(true);
   leftLayout->addWidget(orvGrid, 1);
   m_splitter->addWidget(left);
+}
 
+// Right: the "not found" note, the term, its definition and its source.
+void TfrmDic::buildDefinition() {
   panelDef = new QWidget(m_splitter);
   panelDef->setObjectName(QStringLiteral("panelDef"));
   auto *rightLayout = new QVBoxLayout(panelDef);
@@ -161,7 +186,10 @@ TfrmDic::TfrmDic(ModuleDatabase &core, const Settings &settings) : QWidget(nullp
   m_splitter->addWidget(panelDef);
   m_splitter->setStretchFactor(1, 1);
   m_splitter->setSizes({200, 360});
+}
 
+// "Copiar todo" on the definition and its panel, by key and by context menu.
+void TfrmDic::buildCopyCommand() {
   actionCopyAll = new QAction(QStringLiteral("&Copiar todo"), this);
   actionCopyAll->setObjectName(cmd::kCopyAll);
   actionCopyAll->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
@@ -180,17 +208,6 @@ TfrmDic::TfrmDic(ModuleDatabase &core, const Settings &settings) : QWidget(nullp
   popup(panelDef);
   popup(DBRichEdit_Def);
   connect(actionCopyAll, &QAction::triggered, this, &TfrmDic::actionCopyAllExecute);
-
-  connect(editSearch, &QLineEdit::textChanged, this, &TfrmDic::editSearchChange);
-  connect(orvGrid, &TOrvantoDBgrid::cellClicked, this, &TfrmDic::orvGridCellClick);
-  for (QWidget *w :
-       {static_cast<QWidget *>(editSearch), static_cast<QWidget *>(orvGrid), static_cast<QWidget *>(DBRichEdit_Def)})
-    watchEvents(w, this);
-  watchEvents(panelEdit, this);
-  m_dic->attach(*this);
-  applySettings(settings);
-  showDefinition();
-  panelEditResize();
 }
 
 TfrmDic::~TfrmDic() {

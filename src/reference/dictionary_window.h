@@ -59,6 +59,10 @@ class TfrmDic : public QWidget, private DataSetObserver {
   void resizeEvent(QResizeEvent *event) override;
 
  private:
+  void openTables(ModuleDatabase &core);
+  void buildTermList();
+  void buildDefinition();
+  void buildCopyCommand();
   void dataSetEvent(DataSet &dataSet, DataEvent event) override;
   void showDefinition();
   void panelEditResize();

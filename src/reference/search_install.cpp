@@ -36,7 +36,9 @@ using namespace fulltext;
 
 namespace {
 
-QString fromBytes(const std::string &cp1252) { return fromCp1252(QByteArrayView(cp1252.data(), qsizetype(cp1252.size()))); }
+QString fromBytes(const std::string &cp1252) {
+  return fromCp1252(QByteArrayView(cp1252.data(), qsizetype(cp1252.size())));
+}
 
 QString snippetHtml(const std::vector<SnippetPart> &parts) {
   QString html;
@@ -54,8 +56,10 @@ QTextDocument *documentOf(QWidget *view) {
 }
 
 void setSelections(QWidget *view, const QList<QTextEdit::ExtraSelection> &selections) {
-  if (auto *edit = qobject_cast<QTextEdit *>(view)) edit->setExtraSelections(selections);
-  else if (auto *plain = qobject_cast<QPlainTextEdit *>(view)) plain->setExtraSelections(selections);
+  if (auto *edit = qobject_cast<QTextEdit *>(view))
+    edit->setExtraSelections(selections);
+  else if (auto *plain = qobject_cast<QPlainTextEdit *>(view))
+    plain->setExtraSelections(selections);
 }
 
 void showCursor(QWidget *view, const QTextCursor &cursor) {
@@ -83,9 +87,7 @@ QString unavailableText(const std::exception &error) {
 
 }  // namespace
 
-TextSearchCommands::TextSearchCommands(TformMain &window, TextViewer &text, TableViewer *table,
-                                       DictionaryCommands *dictionary)
-    : QObject(&window), m_window(window), m_text(text), m_table(table), m_dictionary(dictionary) {
+TextSearchCommands::TextSearchCommands(TformMain &window) : QObject(&window), m_window(window) {
   auto *tabs = window.findChild<QTabWidget *>(QStringLiteral("pgCtrlNodes"));
   m_page = new TSearchPage;
   const int tab = tabs->addTab(m_page, QStringLiteral("&Pesquisar"));
@@ -119,17 +121,12 @@ TextSearchCommands::TextSearchCommands(TformMain &window, TextViewer &text, Tabl
   m_page->setHistory(m_history);
 
   // F3 walks the hits of an opened result; otherwise it is the viewer's own find next.
-  const auto findNext = window.commandHandler(cmd::kSearchNext);
-  window.setCommandHandler(cmd::kSearchNext, [this, findNext] {
-    if (!nextHit() && findNext) findNext();
-  });
+  window.interceptCommand(cmd::kSearchNext, [this] { return nextHit(); });
   // A new find of the viewer replaces the hits.
-  const auto find = window.commandHandler(cmd::kSearch);
-  if (find)
-    window.setCommandHandler(cmd::kSearch, [this, find] {
-      clearHits();
-      find();
-    });
+  window.interceptCommand(cmd::kSearch, [this] {
+    clearHits();
+    return false;
+  });
 }
 
 TextSearchCommands::~TextSearchCommands() = default;
@@ -181,7 +178,8 @@ void TextSearchCommands::search(const QString &text) {
   m_page->setSuggestion({});
   if (!ready()) {
     m_pendingSearch = text;
-    if (m_session || m_scan) m_page->setStatus(QStringLiteral("Preparando o índice de pesquisa... a pesquisa será feita em seguida."));
+    if (m_session || m_scan)
+      m_page->setStatus(QStringLiteral("Preparando o índice de pesquisa... a pesquisa será feita em seguida."));
     return;
   }
   const QByteArray bytes = toCp1252(text.trimmed(), ' ');
@@ -274,8 +272,10 @@ void TextSearchCommands::openResult(int row) {
       const QModelIndex node = topicNode(r.document.record);
       if (!node.isValid()) return;
       m_openingNode = node;
-      if (m_window.currentNode() == node && m_window.state() == TformMain::StateReady) topicDisplayed(node);
-      else m_window.selectNode(node, true);
+      if (m_window.currentNode() == node && m_window.state() == TformMain::StateReady)
+        topicDisplayed(node);
+      else
+        m_window.selectNode(node, true);
       break;
     }
     case DocumentKind::Record: {
@@ -293,14 +293,15 @@ void TextSearchCommands::openResult(int row) {
         }
       }
       m_openingNode = node;
-      if (m_window.currentNode() == node && m_table && m_table->table() && !jump.isEmpty()) {
+      TableViewer *table = m_window.parts().find<TableViewer>();
+      if (m_window.currentNode() == node && table && table->table() && !jump.isEmpty()) {
         try {
-          m_table->table()->locate(jumpField.toStdString(), Value(jump.toStdString()), loCaseInsensitive);
+          table->table()->locate(jumpField.toStdString(), Value(jump.toStdString()), loCaseInsensitive);
         } catch (const std::exception &) {
         }
         topicDisplayed(node);
       } else {
-        m_text.setPendingAnchor(jump);
+        if (m_window.hooks().setPendingAnchor) m_window.hooks().setPendingAnchor(jump);
         m_window.selectNode(node, true);
       }
       break;
@@ -308,7 +309,7 @@ void TextSearchCommands::openResult(int row) {
     case DocumentKind::Term: {
       m_openingNode = QModelIndex();
       m_window.action(cmd::kDic)->trigger();
-      TfrmDic *dic = dictionaryWindow(m_dictionary);
+      TfrmDic *dic = dictionaryWindow(m_window);
       if (!dic) return;
       dic->LookUpTerm(fromBytes(r.fields.empty() ? std::string() : r.fields.front()));
       highlight(dic->definition()->document(), dic->definition());
@@ -375,9 +376,6 @@ bool TextSearchCommands::nextHit() {
   return true;
 }
 
-TextSearchCommands *installTextSearch(TformMain &window, TextViewer &text, TableViewer *table,
-                                      DictionaryCommands *dictionary) {
-  return new TextSearchCommands(window, text, table, dictionary);
-}
+TextSearchCommands *installTextSearch(TformMain &window) { return new TextSearchCommands(window); }
 
 }  // namespace vl

@@ -30,13 +30,13 @@ namespace fulltext {
 class IndexScan;
 class SearchWorker;
 struct SearchOutcome;
-}
+}  // namespace fulltext
 struct SearchResultView;
 
 class TextSearchCommands : public QObject {
   Q_OBJECT
  public:
-  TextSearchCommands(TformMain &window, TextViewer &text, TableViewer *table, DictionaryCommands *dictionary);
+  explicit TextSearchCommands(TformMain &window);
   ~TextSearchCommands() override;
 
   TSearchPage *page() const { return m_page; }
@@ -77,9 +77,6 @@ class TextSearchCommands : public QObject {
   void topicDisplayed(const QModelIndex &node);
 
   TformMain &m_window;
-  TextViewer &m_text;
-  QPointer<TableViewer> m_table;
-  DictionaryCommands *m_dictionary;
   TSearchPage *m_page = nullptr;
   std::unique_ptr<fulltext::SearchSession> m_session;
   std::unique_ptr<fulltext::IndexScan> m_scan;
@@ -97,7 +94,7 @@ class TextSearchCommands : public QObject {
   QPointer<QWidget> m_hitView;
 };
 
-TextSearchCommands *installTextSearch(TformMain &window, TextViewer &text, TableViewer *table,
-                                      DictionaryCommands *dictionary);
+// Finds the table viewer and the dictionary among the window's parts when a result opens.
+TextSearchCommands *installTextSearch(TformMain &window);
 
 }  // namespace vl

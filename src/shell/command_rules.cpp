@@ -8,27 +8,20 @@ namespace vl {
 
 CommandRules::CommandRules() {
   // Commands enabled from the start ("always"); the rest wait for start-up or topic display.
-  static const QStringList always = {
-      cmd::kPagConfig,   cmd::kSendHall,
-      cmd::kWorkOffline, cmd::kQuit,
-      cmd::kShowStatusBar, cmd::kShowNavBar,
-      cmd::kShowTree,    cmd::kRefresh,
-      cmd::kShow3d,      cmd::kShowNacHallDaFama,
-      cmd::kSoundsEnabled, cmd::kVLWeb,
-      cmd::kAbout,       cmd::kCredits,
-      cmd::kGame,        cmd::kExam,
-      cmd::kSwitchLearner, cmd::kLearnerReport};
+  static const QStringList always = {cmd::kPagConfig,     cmd::kSendHall,          cmd::kWorkOffline,   cmd::kQuit,
+                                     cmd::kShowStatusBar, cmd::kShowNavBar,        cmd::kShowTree,      cmd::kRefresh,
+                                     cmd::kShow3d,        cmd::kShowNacHallDaFama, cmd::kSoundsEnabled, cmd::kVLWeb,
+                                     cmd::kAbout,         cmd::kCredits,           cmd::kGame,          cmd::kExam,
+                                     cmd::kSwitchLearner, cmd::kLearnerReport};
   for (const CommandSpec &command : commandTable()) m_enabled.insert(QLatin1String(command.name), false);
   for (const QString &name : always) m_enabled.insert(name, true);
 }
 
 const QStringList &CommandRules::blankPageCommands() {
-  static const QStringList names = {
-      cmd::kPrint,     cmd::kSearch,    cmd::kSearchNext,
-      cmd::kLocate,    cmd::kSpeech,    cmd::kSectNext,
-      cmd::kSectPrior, cmd::kTextSize,  cmd::kShowSet,
-      cmd::kInstructions, cmd::kSetReaded, cmd::kResetReaded,
-      cmd::kAddToFavorites, cmd::kCopySel, cmd::kCopyAll};
+  static const QStringList names = {cmd::kPrint,          cmd::kSearch,       cmd::kSearchNext, cmd::kLocate,
+                                    cmd::kSpeech,         cmd::kSectNext,     cmd::kSectPrior,  cmd::kTextSize,
+                                    cmd::kShowSet,        cmd::kInstructions, cmd::kSetReaded,  cmd::kResetReaded,
+                                    cmd::kAddToFavorites, cmd::kCopySel,      cmd::kCopyAll};
   return names;
 }
 
@@ -58,8 +51,6 @@ void CommandRules::endProgress() {
   if (m_progressDepth == 0) return;
   if (--m_progressDepth == 0 && m_customizeBeforeProgress) setEnabled(cmd::kCustomize, true);
 }
-
-bool CommandRules::copyButtonEnabled() const { return !copyButtonCommand().isEmpty(); }
 
 QString CommandRules::copyButtonCommand() const {
   if (enabled(cmd::kCopySel)) return cmd::kCopySel;

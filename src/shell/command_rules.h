@@ -33,8 +33,7 @@ class CommandRules {
   void beginProgress();
   void endProgress();
 
-  // The copy tool button: enabled iff either copy command is; its hint; its default item.
-  bool copyButtonEnabled() const;
+  // The copy tool button's command: the first enabled copy command (none: the button is off).
   QString copyButtonCommand() const;  // cmd::kCopySel, cmd::kCopyAll or empty
 
  private:

@@ -142,7 +142,7 @@ QString TformMain::sharedResultsPath(const QString &extension) const {
 
 TformMain::~TformMain() {
   if (m_hooks.stopSounds) m_hooks.stopSounds();
-  for (auto &[kind, viewer] : m_viewers) viewer->clear(*this);
+  forEachViewer([this](TopicViewer &viewer) { viewer.clear(*this); });
   m_state = StateClosing;
   if (m_splash) m_splash->setClosedCallback({});
   m_treeViewMain->setModel(nullptr);
@@ -164,7 +164,34 @@ void TformMain::buildLayout() {
   m_splitterMain->setChildrenCollapsible(true);
   backLayout->addWidget(m_splitterMain, 1);
 
-  // left pane: page links and the trees
+  buildLeftPane();
+  m_splitterMain->addWidget(m_panelMainLeft);
+  // right part: title bar, viewers, navigation bar
+  m_panelProperties = namedWidget(QStringLiteral("panelProperties"));
+  m_panelProperties->setMinimumSize(60, 80);
+  auto *propLayout = new QVBoxLayout(m_panelProperties);
+  propLayout->setContentsMargins(0, 0, 0, 0);
+  propLayout->setSpacing(0);
+  buildTitleBar(*propLayout);
+  buildViewerPages(*propLayout);
+  buildNavBar();
+  m_splitterMain->addWidget(m_panelProperties);
+  m_splitterMain->setStretchFactor(0, 0);
+  m_splitterMain->setStretchFactor(1, 1);
+  m_splitterMain->setSizes({217, 600});
+  m_splitterMain->setCollapsible(1, false);  // the viewer never disappears behind the trees
+  watchEvents(m_splitterMain, this);         // the left pane gives way when the window shrinks
+  connect(m_splitterMain, &QSplitter::splitterMoved, this, [this](int, int) {
+    const int width = m_splitterMain->sizes().value(0);
+    m_treeToggle.setSize(width);
+    action(cmd::kShowTree)->setChecked(width > 0);
+  });
+  buildStatusBar(*backLayout);
+  connectTreeSelection();
+}
+
+// The left pane: the page links of the flat look and the trees on their tabs.
+void TformMain::buildLeftPane() {
   m_panelMainLeft = namedFrame(QStringLiteral("panelMainLeft"), QFrame::Box);
   auto *leftLayout = new QVBoxLayout(m_panelMainLeft);
   leftLayout->setContentsMargins(1, 1, 1, 1);
@@ -203,12 +230,16 @@ void TformMain::buildLayout() {
   watchEvents(m_treeViewFavorites, this);
   favoritesLayout->addWidget(m_treeViewFavorites);
   m_pgCtrlNodes->addTab(favoritesPage, QStringLiteral("&Favoritos"));
-  // page links that replace the tabs in the flat look, captions copied from the tabs
+  buildPageLinks(*linksLayout);
+}
+
+// Page links that replace the tabs in the flat look, captions copied from the tabs.
+void TformMain::buildPageLinks(QHBoxLayout &linksLayout) {
   for (int i = 0; i < m_pgCtrlNodes->count(); ++i) {
     auto *link = new TBV_LinkLabel(m_pgCtrlNodes->tabText(i), m_panelPageBtns);
     link->setObjectName(i == 0 ? QStringLiteral("linkLabelContents") : QStringLiteral("linkLabelFavorites"));
     connect(link, &TBV_LinkLabel::clicked, this, [this, i] { m_pgCtrlNodes->setCurrentIndex(i); });
-    linksLayout->addWidget(link);
+    linksLayout.addWidget(link);
     // Alt + the tab's access key activates the page while the links are shown
     const QChar key = m_pgCtrlNodes->tabText(i).at(m_pgCtrlNodes->tabText(i).indexOf(u'&') + 1);
     auto *shortcut = new QAction(this);
@@ -218,15 +249,11 @@ void TformMain::buildLayout() {
     });
     addAction(shortcut);
   }
-  linksLayout->addStretch(1);
-  m_splitterMain->addWidget(m_panelMainLeft);
+  linksLayout.addStretch(1);
+}
 
-  // right part: title bar, viewers, navigation bar
-  m_panelProperties = namedWidget(QStringLiteral("panelProperties"));
-  m_panelProperties->setMinimumSize(60, 80);
-  auto *propLayout = new QVBoxLayout(m_panelProperties);
-  propLayout->setContentsMargins(0, 0, 0, 0);
-  propLayout->setSpacing(0);
+// The right part's title bar: the topic picture, the title, the comment and state marks.
+void TformMain::buildTitleBar(QVBoxLayout &propLayout) {
   m_titleBar = new TBv_PanelGradient(m_panelProperties);
   m_titleBar->setObjectName(QStringLiteral("bvpgPropTitle"));
   m_titleBar->setMinimumHeight(20);
@@ -261,12 +288,16 @@ void TformMain::buildLayout() {
   m_imageTopicState->setFixedSize(16, 16);
   m_imageTopicState->setVisible(false);
   titleLayout->addWidget(m_imageTopicState, 0, Qt::AlignVCenter);
-  propLayout->addWidget(m_titleBar);
+  propLayout.addWidget(m_titleBar);
+}
 
+// The viewer tool bar and the viewer pages (blank with the heading view, rich text, table,
+// list, hot image) above the navigation bar.
+void TformMain::buildViewerPages(QVBoxLayout &propLayout) {
   m_splitterNav = new QSplitter(Qt::Vertical, m_panelProperties);
   m_splitterNav->setObjectName(QStringLiteral("splitterNav"));
   m_splitterNav->setChildrenCollapsible(true);
-  propLayout->addWidget(m_splitterNav, 1);
+  propLayout.addWidget(m_splitterNav, 1);
   QWidget *propMain = namedWidget(QStringLiteral("panelPropMain"));
   auto *mainLayout = new QVBoxLayout(propMain);
   mainLayout->setContentsMargins(0, 0, 0, 0);
@@ -305,7 +336,10 @@ void TformMain::buildLayout() {
   viewersLayout->addWidget(m_pgCtrlViewers);
   mainLayout->addWidget(viewersPanel, 1);
   m_splitterNav->addWidget(propMain);
+}
 
+// The navigation bar: prior and next buttons around the parents line.
+void TformMain::buildNavBar() {
   m_panelPropNav = namedWidget(QStringLiteral("panelPropNav"));
   m_panelPropNav->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
   auto *navLayout = new QHBoxLayout(m_panelPropNav);
@@ -346,22 +380,13 @@ void TformMain::buildLayout() {
     m_navToggle.setSize(height);
     action(cmd::kShowNavBar)->setChecked(height > 0);
   });
-  m_splitterMain->addWidget(m_panelProperties);
-  m_splitterMain->setStretchFactor(0, 0);
-  m_splitterMain->setStretchFactor(1, 1);
-  m_splitterMain->setSizes({217, 600});
-  m_splitterMain->setCollapsible(1, false);  // the viewer never disappears behind the trees
-  watchEvents(m_splitterMain, this);         // the left pane gives way when the window shrinks
-  connect(m_splitterMain, &QSplitter::splitterMoved, this, [this](int, int) {
-    const int width = m_splitterMain->sizes().value(0);
-    m_treeToggle.setSize(width);
-    action(cmd::kShowTree)->setChecked(width > 0);
-  });
+}
 
-  // status bar
+// The status bar: message, progress gauge and size grip, below a separator.
+void TformMain::buildStatusBar(QVBoxLayout &backLayout) {
   m_statusSeparator = namedFrame(QStringLiteral("panelStatusSeparator"), QFrame::NoFrame);
   m_statusSeparator->setFixedHeight(3);
-  backLayout->addWidget(m_statusSeparator);
+  backLayout.addWidget(m_statusSeparator);
   m_panelStatus = new QStatusBar(m_panelBack);
   m_panelStatus->setObjectName(QStringLiteral("panelStatus"));
   m_panelStatus->setSizeGripEnabled(false);
@@ -383,12 +408,16 @@ void TformMain::buildLayout() {
   grip->setObjectName(QStringLiteral("panelStatusGrip"));
   grip->setFixedWidth(style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 1);
   m_panelStatus->addPermanentWidget(grip);
-  backLayout->addWidget(m_panelStatus);
+  backLayout.addWidget(m_panelStatus);
+}
 
+// A new current node of the contents tree: the node left enters the history and, after the
+// change delay, the new one is shown.
+void TformMain::connectTreeSelection() {
   connect(m_treeViewMain->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex &, const QModelIndex &previous) {
             // the topic being left keeps its view and enters the history (ready state only)
-            if (m_state == StateReady && m_hooks.leaveTopic) m_hooks.leaveTopic(*this, previous);
+            if (m_state == StateReady) emit leavingTopic(previous);
             m_treeChangeDelay->start();
           });
   m_treeChangeDelay = new QTimer(this);
@@ -407,18 +436,47 @@ void TformMain::showViewerPage(QWidget *sheet) {
   if (sheet) m_pgCtrlViewers->setCurrentWidget(sheet);
 }
 
-std::shared_ptr<TopicViewer> TformMain::viewer(unsigned char kind) const {
+std::shared_ptr<TopicViewer> TformMain::viewerFor(const TNodeData &topic) const {
+  if (const auto special = m_tableViewers.find({topic.Kind, topic.TableName.toUpper()});
+      special != m_tableViewers.end())
+    return special->second;
+  return kindViewer(topic.Kind);
+}
+
+std::shared_ptr<TopicViewer> TformMain::kindViewer(unsigned char kind) const {
   const auto found = m_viewers.find(kind);
   return found == m_viewers.end() ? nullptr : found->second;
+}
+
+std::shared_ptr<TopicViewer> TformMain::currentViewer() const {
+  const TNodeData *topic = currentTopic();
+  return topic && topic->Kind == m_viewerKind ? viewerFor(*topic) : nullptr;
+}
+
+void TformMain::forEachViewer(const std::function<void(TopicViewer &)> &step) {
+  for (auto &[kind, viewer] : m_viewers) step(*viewer);
+  for (auto &[place, viewer] : m_tableViewers) step(*viewer);
 }
 
 void TformMain::addViewerPage(QWidget *sheet) { m_pgCtrlViewers->addTab(sheet, sheet->objectName()); }
 
 void TformMain::setViewer(unsigned char kind, std::shared_ptr<TopicViewer> viewer) {
-  if (viewer)
-    m_viewers[kind] = std::move(viewer);
-  else
+  if (!viewer)
     m_viewers.erase(kind);
+  else if (m_viewers.count(kind))
+    refuseSecondHandler("viewer", QStringLiteral("kind %1").arg(kind));
+  else
+    m_viewers[kind] = std::move(viewer);
+}
+
+void TformMain::setViewer(unsigned char kind, const QString &tableName, std::shared_ptr<TopicViewer> viewer) {
+  const std::pair place(kind, tableName.toUpper());
+  if (!viewer)
+    m_tableViewers.erase(place);
+  else if (m_tableViewers.count(place))
+    refuseSecondHandler("viewer", QStringLiteral("kind %1, table %2").arg(kind).arg(tableName));
+  else
+    m_tableViewers[place] = std::move(viewer);
 }
 
 QTextEdit *TformMain::currentRichView() const {
@@ -438,11 +496,6 @@ void TformMain::setNavBarHeight(int height) {
   m_splitterNav->setSizes({std::max(0, total - height), height});
   m_panelPropNav->setVisible(height > 0);
   action(cmd::kShowNavBar)->setChecked(height > 0);
-}
-
-void TformMain::setStoredCoreIdentity(const QUuid &guid, const QString &version) {
-  m_coreGuid = guid;
-  m_coreVersion = version;
 }
 
 QModelIndex TformMain::currentNode() const { return m_treeViewMain->currentIndex(); }

@@ -17,6 +17,7 @@
 #include "shell/module_loader.h"
 #include "shell/pane_toggle.h"
 #include "shell/shell_hooks.h"
+#include "shell/shell_parts.h"
 #include "common/user_data_folder.h"
 #include "userdata/settings.h"
 #include "userdata/settings_store.h"
@@ -24,6 +25,7 @@
 class QAction;
 class QActionGroup;
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -37,6 +39,7 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class QTreeView;
+class QVBoxLayout;
 
 namespace vl {
 
@@ -49,13 +52,13 @@ class TVLTable;
 class TVLTables;
 
 struct MainWindowOptions {
-  QString programPath;       // the program file; the settings and module paths derive from it
-  QString coreModulePath;    // empty: FindCoreModule(programPath)
+  QString programPath;                    // the program file; the settings and module paths derive from it
+  QString coreModulePath;                 // empty: FindCoreModule(programPath)
   ModuleDatabaseFactory databaseFactory;  // connections for module files
-  int initDelayMs = 1000;    // timerInit
+  int initDelayMs = 1000;                 // timerInit
   bool singleInstanceCheck = true;
-  QString settingsFile;      // the learner's own settings file; empty: the one of the user data folder
-  QString studentName;       // the learner's name, the student name until one is saved
+  QString settingsFile;  // the learner's own settings file; empty: the one of the user data folder
+  QString studentName;   // the learner's name, the student name until one is saved
 };
 
 class TformMain : public QMainWindow, public LoaderHost {
@@ -99,23 +102,32 @@ class TformMain : public QMainWindow, public LoaderHost {
   unsigned char viewerKind() const { return m_viewerKind; }
   QUuid coreGuid() const { return m_coreGuid; }
   QString coreVersion() const { return m_coreVersion; }
-  void setStoredCoreIdentity(const QUuid &guid, const QString &version);
 
   // Commands.
   QAction *action(const QString &name) const;
   CommandRules &rules() { return m_rules; }
   // Re-applies the rules' enabled states to the actions and the copy button.
   void syncCommands();
-  // Installs the behaviour of a command that a later subsystem provides.
+  // Installs the behaviour of a command that a later subsystem provides: one per command (a
+  // second is refused, see OneHandler); an empty function removes it.
   void setCommandHandler(const QString &name, std::function<void()> handler);
-  // The behaviour installed for a command (empty when none), so a later subsystem can chain it.
-  std::function<void()> commandHandler(const QString &name) const { return m_handlers.value(name); }
+  // Runs `first` before the command's behaviour; when it returns true the command is done (a
+  // subsystem that owns some cases of another's command: F3 over the search hits, actionExam on
+  // the simulado topic). One per command; a second is refused.
+  void interceptCommand(const QString &name, std::function<bool()> first);
   bool commandAvailable(const QString &name) const;
 
-  // Viewers: the page widgets of pgCtrlViewers and the viewer of each topic kind.
+  // Viewers: the page widgets of pgCtrlViewers and the viewer of each topic kind. One viewer per
+  // kind, and one per kind and table for the topics of that table (they take precedence over
+  // the kind's viewer); a second for the same place is refused.
   void setViewer(unsigned char kind, std::shared_ptr<TopicViewer> viewer);
-  // The viewer installed for a kind (null when none), so a later subsystem can chain it.
-  std::shared_ptr<TopicViewer> viewer(unsigned char kind) const;
+  void setViewer(unsigned char kind, const QString &tableName, std::shared_ptr<TopicViewer> viewer);
+  // The viewer of a topic: the one of its kind and table, else the one of its kind (null: none).
+  std::shared_ptr<TopicViewer> viewerFor(const TNodeData &topic) const;
+  // The viewer of a kind's topics without a viewer of their table (null: none).
+  std::shared_ptr<TopicViewer> kindViewer(unsigned char kind) const;
+  // The viewer of the topic shown (null when the page shown is not a viewer's).
+  std::shared_ptr<TopicViewer> currentViewer() const;
   // Adds a page of a later subsystem to pgCtrlViewers (found again by its objectName).
   void addViewerPage(QWidget *page);
   void showViewerPage(QWidget *page);
@@ -127,6 +139,9 @@ class TformMain : public QMainWindow, public LoaderHost {
   QTextEdit *currentRichView() const;
   void setHotTextView(QTextEdit *view) { m_reHotText = view; }
   ShellHooks &hooks() { return m_hooks; }
+  // The parts the subsystems share, provided and taken in any order.
+  ShellParts &parts() { return m_parts; }
+  const ShellParts &parts() const { return m_parts; }
   // timerStartSpeech (800 ms, one shot): runs actionSpeech; viewers restart it for automatic reading.
   QTimer *speechStartTimer() const { return m_timerStartSpeech; }
   QTreeView *contentsView() const { return m_treeViewMain; }
@@ -172,8 +187,31 @@ class TformMain : public QMainWindow, public LoaderHost {
   void saveUserDataNow();
   const QString &coreModulePath() const { return m_corePath; }
 
+  // Whether a subsystem holds user data not yet saved (asks askUserDataChanged).
+  bool anyUserDataChanged();
+
+  // The events that several subsystems follow. Connect to what you need; the order in which
+  // subsystems connect carries no meaning.
  signals:
+  // The contents tree's selection is changing in the ready state; `left` is the node being left
+  // (invalid when none): keep its view state and record it in the history. A selection made
+  // while going back through the history (state 5) does not emit it.
+  void leavingTopic(const QModelIndex &left);
+  // A topic's common state is shown (title picture, commands), before its viewer shows it.
+  void topicShown(const QModelIndex &node);
+  // A topic (or none) has been shown completely, viewer included.
   void topicDisplayed(const QModelIndex &node);
+  // The text size level changed (the viewers have applied it; secondary windows follow).
+  void textSizeChanged(int level);
+  // actionSpeech on a topic of `kind` whose page reads aloud a text of its own (every kind but
+  // text and hot image, whose title the speech subsystem reads). Emitted by the speech
+  // subsystem with the sounds on for the length of the command; a subsystem reads what it shows.
+  void readAloud(unsigned char kind);
+  // Asked before saving the user data: a subsystem with unsaved changes sets `changed` (and
+  // never clears it). Connect directly (the answer is read when the signal returns).
+  void askUserDataChanged(bool &changed);
+  // Save the user data now (File > Save settings, closing with unsaved changes).
+  void saveUserDataRequested();
   void initialisationFinished();
   void closed();  // the close went through
 
@@ -187,6 +225,13 @@ class TformMain : public QMainWindow, public LoaderHost {
  private:
   // construction
   void buildLayout();
+  void buildLeftPane();
+  void buildPageLinks(QHBoxLayout &linksLayout);
+  void buildTitleBar(QVBoxLayout &propLayout);
+  void buildViewerPages(QVBoxLayout &propLayout);
+  void buildNavBar();
+  void buildStatusBar(QVBoxLayout &backLayout);
+  void connectTreeSelection();
   void buildCommands();
   void buildMenus();
   void buildToolBar();
@@ -208,6 +253,7 @@ class TformMain : public QMainWindow, public LoaderHost {
   void onTreeSelectionChanged();
   void showTopic(const QModelIndex &node);
   void clearViewers();
+  void forEachViewer(const std::function<void(TopicViewer &)> &step);
   void refreshTitlePicture(const QModelIndex &node);
   void clearTitlePicture();
   void showHeadingPage(const QModelIndex &node, const TNodeData &topic);
@@ -218,7 +264,8 @@ class TformMain : public QMainWindow, public LoaderHost {
   void toggleNavBar();
   void toggleTree();
   void holdTreePane();
-  void selectSavedTreePage();  // "TreesActive", once the left pane has all its pages  // the left pane at most half the window (it gives way when the window shrinks)
+  void
+  selectSavedTreePage();  // "TreesActive", once the left pane has all its pages  // the left pane at most half the window (it gives way when the window shrinks)
   void locateTopic();
   void refreshTopic();
   void navigate(bool forward);
@@ -267,9 +314,12 @@ class TformMain : public QMainWindow, public LoaderHost {
   ModuleList m_modules;
   CommandRules m_rules;
   ShellHooks m_hooks;
+  ShellParts m_parts;
   QHash<QString, QAction *> m_actions;
   QHash<QString, std::function<void()>> m_handlers;
+  QHash<QString, std::function<bool()>> m_intercepts;
   std::map<unsigned char, std::shared_ptr<TopicViewer>> m_viewers;
+  std::map<std::pair<unsigned char, QString>, std::shared_ptr<TopicViewer>> m_tableViewers;
   PaneToggle m_navToggle{kNavBarHeight, kNavBarHeight};
   PaneToggle m_treeToggle{217, 60};
 

@@ -42,13 +42,11 @@ namespace {
 
 // Commands whose behaviour the window itself has; the others wait for a handler.
 const QStringList &ownCommands() {
-  static const QStringList names = {
-      cmd::kWorkOffline,  cmd::kQuit,         cmd::kShowStatusBar,
-      cmd::kShowNavBar,   cmd::kShowTree,     cmd::kRefresh,
-      cmd::kShow3d,       cmd::kShowNacHallDaFama, cmd::kSoundsEnabled,
-      cmd::kVLWeb,        cmd::kAbout,        cmd::kCredits,
-      cmd::kNavPrior,     cmd::kNavNext,      cmd::kLocate,
-      cmd::kTextSize,     cmd::kFileProperties};
+  static const QStringList names = {cmd::kWorkOffline,   cmd::kQuit,    cmd::kShowStatusBar, cmd::kShowNavBar,
+                                    cmd::kShowTree,      cmd::kRefresh, cmd::kShow3d,        cmd::kShowNacHallDaFama,
+                                    cmd::kSoundsEnabled, cmd::kVLWeb,   cmd::kAbout,         cmd::kCredits,
+                                    cmd::kNavPrior,      cmd::kNavNext, cmd::kLocate,        cmd::kTextSize,
+                                    cmd::kFileProperties};
   return names;
 }
 
@@ -114,9 +112,7 @@ void TformMain::buildMenus() {
   add(m_mnFile, cmd::kFileProperties);
   add(m_mnFile, cmd::kWorkOffline);
   add(m_mnFile, cmd::kQuit);
-  connect(m_mnFile, &QMenu::aboutToShow, this, [this] {
-    m_mniSaveConfig->setEnabled(m_hooks.userDataChanged && m_hooks.saveUserData && m_hooks.userDataChanged());
-  });
+  connect(m_mnFile, &QMenu::aboutToShow, this, [this] { m_mniSaveConfig->setEnabled(anyUserDataChanged()); });
 
   QMenu *edit = bar->addMenu(QStringLiteral("&Editar"));
   edit->setObjectName(QStringLiteral("mnEdit"));
@@ -276,7 +272,8 @@ void TformMain::buildTextSizeMenus() {
   for (int level = 0; level < TextSizeLevels::Count; ++level) {
     for (const bool popup : {true, false}) {
       auto *item = new QAction(TextSizeLevels::caption(level), this);
-      item->setObjectName(QStringLiteral("%1TextSize%2").arg(popup ? QStringLiteral("popup") : QStringLiteral("menu")).arg(level));
+      item->setObjectName(
+          QStringLiteral("%1TextSize%2").arg(popup ? QStringLiteral("popup") : QStringLiteral("menu")).arg(level));
       item->setCheckable(true);
       item->setData(level);
       const QString hint = TextSizeLevels::itemHint(level, commandCaption);
@@ -302,21 +299,37 @@ void TformMain::connectCommands() {
       triggerCommand(name);
     });
   }
-  connect(m_mniSaveConfig, &QAction::triggered, this, [this] {
-    if (m_hooks.saveUserData) m_hooks.saveUserData(*this);
-  });
+  connect(m_mniSaveConfig, &QAction::triggered, this, [this] { emit saveUserDataRequested(); });
+}
+
+bool TformMain::anyUserDataChanged() {
+  bool changed = false;
+  emit askUserDataChanged(changed);
+  return changed;
 }
 
 bool TformMain::commandAvailable(const QString &name) const {
   if (name == cmd::kInstall || name == cmd::kSendSugestion) return false;  // no behaviour
-  return ownCommands().contains(name) || m_handlers.contains(name);
+  return ownCommands().contains(name) || m_handlers.contains(name) || m_intercepts.contains(name);
 }
 
 void TformMain::setCommandHandler(const QString &name, std::function<void()> handler) {
-  if (handler)
-    m_handlers.insert(name, std::move(handler));
-  else
+  if (!handler)
     m_handlers.remove(name);
+  else if (m_handlers.contains(name))
+    refuseSecondHandler("command", name);
+  else
+    m_handlers.insert(name, std::move(handler));
+  syncCommands();
+}
+
+void TformMain::interceptCommand(const QString &name, std::function<bool()> first) {
+  if (!first)
+    m_intercepts.remove(name);
+  else if (m_intercepts.contains(name))
+    refuseSecondHandler("command interception", name);
+  else
+    m_intercepts.insert(name, std::move(first));
   syncCommands();
 }
 
@@ -336,8 +349,7 @@ void TformMain::updateCopyButton() {
   const QAction *shown = sel ? action(cmd::kCopySel) : all ? action(cmd::kCopyAll) : nullptr;
   m_toolButtonCopy->setToolTip(shown ? shown->toolTip() : QStringLiteral("Cópia"));
   m_toolButtonCopy->setStatusTip(shown ? shown->statusTip() : action(cmd::kCopySel)->statusTip());
-  m_popMenuCopy->setDefaultAction(sel ? action(cmd::kCopySel)
-                                      : all ? action(cmd::kCopyAll) : nullptr);
+  m_popMenuCopy->setDefaultAction(sel ? action(cmd::kCopySel) : all ? action(cmd::kCopyAll) : nullptr);
 }
 
 void TformMain::triggerCommand(const QString &name) {
@@ -348,6 +360,7 @@ void TformMain::triggerCommand(const QString &name) {
     syncCommands();
     return;
   }
+  if (const auto first = m_intercepts.constFind(name); first != m_intercepts.cend() && (*first)()) return;
   if (const auto handler = m_handlers.constFind(name); handler != m_handlers.cend()) {
     (*handler)();
     return;
@@ -418,8 +431,10 @@ void TformMain::locateTopic() {
 }
 
 void TformMain::refreshTopic() {
-  if (const auto viewer = m_viewers.find(m_viewerKind); viewer != m_viewers.end()) viewer->second->refresh(*this);
-  else if (m_viewerKind == KindText) m_reInfo->viewport()->update();
+  if (const auto viewer = currentViewer())
+    viewer->refresh(*this);
+  else if (m_viewerKind == KindText)
+    m_reInfo->viewport()->update();
 }
 
 void TformMain::navigate(bool forward) {
@@ -447,8 +462,8 @@ bool TformMain::selectTextSize(int level) {
   viewerFont.setPointSize(TextSizeLevels::scaledSize(m_baseFont.pointSize(), level));
   m_pgCtrlViewers->setFont(viewerFont);
   applyTitleBarHeight();
-  for (auto &[kind, viewer] : m_viewers) viewer->applyTextSize(*this, level);
-  if (m_hooks.textSizeChanged) m_hooks.textSizeChanged(level);
+  forEachViewer([this, level](TopicViewer &viewer) { viewer.applyTextSize(*this, level); });
+  emit textSizeChanged(level);
   return true;
 }
 
@@ -475,7 +490,8 @@ void TformMain::openWebLink(const QString &commandName, const QString &address, 
     if (!visit) return;
   }
   PlayEventSound(QStringLiteral("LINK"));
-  const bool opened = m_hooks.openWebAddress ? m_hooks.openWebAddress(address) : QDesktopServices::openUrl(QUrl(address));
+  const bool opened =
+      m_hooks.openWebAddress ? m_hooks.openWebAddress(address) : QDesktopServices::openUrl(QUrl(address));
   if (!opened)
     WarningBox({QStringLiteral("Nenhum programa deste computador conseguiu abrir o endereço"), address, QString(),
                 QStringLiteral("Instale um navegador da Web ou copie o endereço para o navegador que você usa.")},

@@ -18,7 +18,7 @@
 #include "controls/link_label.h"
 #include "controls/panel_gradient.h"
 #include "shell/form_main.h"
-#include "userdata/look.h"
+#include "shell/look.h"
 
 namespace vl {
 

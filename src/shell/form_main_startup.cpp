@@ -164,7 +164,8 @@ void TformMain::onTimerInit() {
     // learner each would open: one program runs for the computer's user)
     if (m_options.singleInstanceCheck) {
       if (!m_instance) {
-        m_instance = std::make_unique<SingleInstance>(SingleInstance::keyForProgram(sharedResultsPath(QStringLiteral(".ini"))));
+        m_instance =
+            std::make_unique<SingleInstance>(SingleInstance::keyForProgram(sharedResultsPath(QStringLiteral(".ini"))));
         connect(m_instance.get(), &SingleInstance::activationRequested, this, &TformMain::bringToFront);
       }
       if (!m_instance->claim()) {
@@ -299,7 +300,7 @@ void TformMain::saveUserDataNow() {
 }
 
 void TformMain::saveUserDataAndSettings() {
-  if (m_hooks.saveUserData && (!m_hooks.userDataChanged || m_hooks.userDataChanged())) m_hooks.saveUserData(*this);
+  if (anyUserDataChanged()) emit saveUserDataRequested();
   writeSettingsAtClose();
 }
 

@@ -41,7 +41,7 @@ void TformMain::clearViewers() {
   m_reInfo->clear();
   if (m_reHotText) m_reHotText->clear();
   m_reParents->clear();
-  for (auto &[kind, viewer] : m_viewers) viewer->clear(*this);
+  forEachViewer([this](TopicViewer &viewer) { viewer.clear(*this); });
 }
 
 void TformMain::showTopic(const QModelIndex &node) {
@@ -72,11 +72,11 @@ void TformMain::showTopic(const QModelIndex &node) {
   const bool historyEmpty = m_hooks.historyEmpty ? m_hooks.historyEmpty() : true;
   m_rules.topicShown(*topic, m_tree->previousNode(node).isValid(), m_tree->nextNode(node).isValid(), historyEmpty);
   refreshNavCommands(node);
-  if (m_hooks.topicShown) m_hooks.topicShown(*this, node);
+  emit topicShown(node);
 
   ModuleTable *table = currentTopicTable();
-  const auto viewer = m_viewers.find(topic->Kind);
-  if (table && viewer != m_viewers.end()) {
+  const std::shared_ptr<TopicViewer> viewer = viewerFor(*topic);
+  if (table && viewer) {
     m_titleBar->setCaption(topic->Title);
     const QString readText = m_hooks.readStatusText ? m_hooks.readStatusText(*topic) : QString();
     m_titleBar->setToolTip(QString());
@@ -84,7 +84,7 @@ void TformMain::showTopic(const QModelIndex &node) {
     m_viewerKind = topic->Kind;
     m_rules.setEnabled(cmd::kDoComment, m_initialised && !m_modules.empty());
     syncCommands();
-    viewer->second->showTopic(*this, node, *topic);
+    viewer->showTopic(*this, node, *topic);
   } else if (m_tree->rowCount(node) > 0) {
     showHeadingPage(node, *topic);  // a topic without text of its own leads to its children
   } else {

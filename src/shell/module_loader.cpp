@@ -64,22 +64,8 @@ ModuleLoader::Result ModuleLoader::LoadModule(const QString &filePath, QUuid &st
   m_host.setLoading(true);
 
   try {
-    m_host.BeginProgress(100);
-    m_host.ShowStatus(SafeFormat(QStringLiteral("Abrindo módulo '%s'"), {filePath}));
-    try {
-      database.close();
-      database.open(filePath);
-    } catch (const ModuleError &error) {
-      throw Fatal{error.lines()};
-    } catch (const std::exception &error) {
-      throw Fatal{moduleProblem(error).lines()};
-    }
-    m_host.EndProgress();
-
+    openModule(database, filePath, moduleIndex);
     const ModuleInfo info = database.info();
-    for (int i = 0; i < moduleIndex; ++i)
-      if (m_modules[static_cast<size_t>(i)].database->info().guid == info.guid)
-        throw Fatal{{SafeFormat(QStringLiteral("Módulo já está carregado:|'%s'"), {info.description})}};
 
     const QString versionText = info.versionText();
     if (info.version[0] > 1) {
@@ -92,19 +78,7 @@ ModuleLoader::Result ModuleLoader::LoadModule(const QString &filePath, QUuid &st
       const QStringList names = database.tableNames();
       if (tablePosition(names, QStringLiteral("toc")) < 0) throw Fatal{{QStringLiteral("O módulo não é de Vialume.")}};
 
-      if (changed) {
-        m_host.BeginProgress(static_cast<int>(names.size()) * 100);
-        for (const QString &name : names) {
-          std::unique_ptr<ModuleTable> table = database.createTable(name);
-          table->open();
-          m_host.ShowStatus(SafeFormat(QStringLiteral("Carregando '%s'"), {name}));
-          const bool sound = table->verify([this](int value) { m_host.ProgressReport(value); });
-          if (!sound)
-            throw Fatal{moduleDamage(SafeFormat(QStringLiteral("A Tabela '%s' está corrompida."), {name})).lines()};
-          table->close();
-        }
-        m_host.EndProgress();
-      }
+      if (changed) verifyTables(database, names);
       // Recorded only now: a module whose verification failed is verified again at the next start.
       storedVersion = versionText;
       storedGuid = info.guid;
@@ -139,6 +113,39 @@ ModuleLoader::Result ModuleLoader::LoadModule(const QString &filePath, QUuid &st
   m_host.EndProgress();
   m_host.setLoading(false);
   return result;
+}
+
+// Opens the module file; a module already loaded (the same identity) is refused.
+void ModuleLoader::openModule(ModuleDatabase &database, const QString &filePath, int moduleIndex) {
+  m_host.BeginProgress(100);
+  m_host.ShowStatus(SafeFormat(QStringLiteral("Abrindo módulo '%s'"), {filePath}));
+  try {
+    database.close();
+    database.open(filePath);
+  } catch (const ModuleError &error) {
+    throw Fatal{error.lines()};
+  } catch (const std::exception &error) {
+    throw Fatal{moduleProblem(error).lines()};
+  }
+  m_host.EndProgress();
+  const ModuleInfo info = database.info();
+  for (int i = 0; i < moduleIndex; ++i)
+    if (m_modules[static_cast<size_t>(i)].database->info().guid == info.guid)
+      throw Fatal{{SafeFormat(QStringLiteral("Módulo já está carregado:|'%s'"), {info.description})}};
+}
+
+// The check values of every table (a new or changed module); a damaged table is fatal.
+void ModuleLoader::verifyTables(ModuleDatabase &database, const QStringList &names) {
+  m_host.BeginProgress(static_cast<int>(names.size()) * 100);
+  for (const QString &name : names) {
+    std::unique_ptr<ModuleTable> table = database.createTable(name);
+    table->open();
+    m_host.ShowStatus(SafeFormat(QStringLiteral("Carregando '%s'"), {name}));
+    const bool sound = table->verify([this](int value) { m_host.ProgressReport(value); });
+    if (!sound) throw Fatal{moduleDamage(SafeFormat(QStringLiteral("A Tabela '%s' está corrompida."), {name})).lines()};
+    table->close();
+  }
+  m_host.EndProgress();
 }
 
 void ModuleLoader::readToc(ModuleDatabase &database, int moduleIndex, int registryBase, std::vector<QString> &topicIds,

@@ -57,6 +57,8 @@ class ModuleLoader {
   struct Fatal {
     QStringList lines;  // the last lines of the loader's box
   };
+  void openModule(ModuleDatabase &database, const QString &filePath, int moduleIndex);
+  void verifyTables(ModuleDatabase &database, const QStringList &names);
   // Where the topics being read go: the module's tables and their places in the registry.
   struct TocPlace {
     const QStringList &names;

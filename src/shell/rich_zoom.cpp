@@ -10,8 +10,6 @@ namespace vl {
 namespace {
 
 constexpr int kBaseSizeProperty = QTextFormat::UserProperty + 0x5A1;
-constexpr char kZoomNumerator[] = "vlZoomNumerator";
-constexpr char kZoomDenominator[] = "vlZoomDenominator";
 
 double scaled(double size, ZoomRatio ratio) {
   return ratio.natural() ? size : size * ratio.numerator / ratio.denominator;
@@ -21,8 +19,6 @@ double scaled(double size, ZoomRatio ratio) {
 
 bool applyZoom(QTextEdit *view, ZoomRatio ratio) {
   if (!view) return false;
-  view->setProperty(kZoomNumerator, ratio.numerator);
-  view->setProperty(kZoomDenominator, ratio.denominator);
   QTextDocument *document = view->document();
   // The document's default size is the base of fragments without an explicit size.
   double defaultBase = document->property("vlBaseDefaultSize").toDouble();
@@ -56,11 +52,6 @@ bool applyZoom(QTextEdit *view, ZoomRatio ratio) {
   cursor.endEditBlock();
   document->setModified(false);
   return true;
-}
-
-ZoomRatio viewZoom(const QTextEdit *view) {
-  if (!view) return {};
-  return {view->property(kZoomNumerator).toInt(), view->property(kZoomDenominator).toInt()};
 }
 
 }  // namespace vl

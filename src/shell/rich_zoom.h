@@ -10,7 +10,5 @@ namespace vl {
 // Scales the view's document to `ratio` (natural size for the natural ratio). Returns false
 // when the view cannot take the zoom (no view).
 bool applyZoom(QTextEdit *view, ZoomRatio ratio);
-// The ratio last applied to the view (natural when none).
-ZoomRatio viewZoom(const QTextEdit *view);
 
 }  // namespace vl

@@ -5,8 +5,11 @@
 #include <QString>
 
 #include <functional>
-#include <map>
 #include <memory>
+
+#include "shell/one_handler.h"
+
+class QTextDocument;
 
 namespace vl {
 
@@ -26,54 +29,47 @@ class TopicViewer {
   virtual void refresh(TformMain &) {}
   // The text size level changed (zoom of the page's own views, fonts).
   virtual void applyTextSize(TformMain &, int /*level*/) {}
-  // What actionSpeech reads for this page when it has a text of its own (the list page's winner).
-  virtual QString announcement(TformMain &) const { return {}; }
+  // The copy of the whole page (actionCopyAll) for a page that is not a rich text view; false
+  // when the page has no copy of its own.
+  virtual bool composeCopy(TformMain &, QTextDocument &) { return false; }
+  // The print of the whole page (actionPrint) for a page that is not a rich text view; false when
+  // the page has no print of its own.
+  virtual bool composePrint(TformMain &, QTextDocument &) { return false; }
 };
 
 // Answer of the speech subsystem for the first-run notice.
 enum class SpeechAvailability { NoEngine, NoPortugueseEngine, PortugueseEngine };
 
+// Requests that have one answer, each set by the one subsystem that owns it (a second setting is
+// refused, see OneHandler). Events that several subsystems follow are signals of TformMain.
 struct ShellHooks {
-  // History (navigation): called when the contents tree changes its selection in state 3, with
-  // the node being left (invalid when none): keep its view state and record it in the history.
-  // A selection made in state 5 (going back through the history) does not call it.
-  std::function<void(TformMain &, const QModelIndex &left)> leaveTopic;
-  // After the topic's common state is shown (parents line, comment window attachment).
-  std::function<void(TformMain &, const QModelIndex &node)> topicShown;
   // Whether the back history is empty (enables actionBack at topic display).
-  std::function<bool()> historyEmpty;
+  OneHandler<bool()> historyEmpty{"historyEmpty"};
 
   // Opens a web address with the user's default program; false when none could. Unset: the
   // platform's default handler.
-  std::function<bool(const QString &address)> openWebAddress;
+  OneHandler<bool(const QString &address)> openWebAddress{"openWebAddress"};
 
   // Start-up: speech engine choice at activation; user state after loading.
-  std::function<void(TformMain &)> chooseSpeechEngine;
-  std::function<void(TformMain &)> readReadMarksAndFavorites;
-  std::function<void(TformMain &)> loadSounds;  // the "Sons" table and the sound settings
-  std::function<void(TformMain &)> readComments;
-  std::function<SpeechAvailability()> speechAvailability;  // unset: the notice is not shown
-  std::function<void()> preferRecordedVoice;
-  // What actionSpeech reads for a viewer kind that has its own reading (the table record, the
-  // list page's announcement); kinds 2 and 7 read the topic title.
-  std::map<unsigned char, std::function<void(TformMain &)>> readAloud;
-
-  // User data: whether any of favorites, comments, read marks changed; save them.
-  std::function<bool()> userDataChanged;
-  std::function<void(TformMain &)> saveUserData;
+  OneHandler<void(TformMain &)> chooseSpeechEngine{"chooseSpeechEngine"};
+  OneHandler<void(TformMain &)> readReadMarksAndFavorites{"readReadMarksAndFavorites"};
+  OneHandler<void(TformMain &)> loadSounds{"loadSounds"};  // the "Sons" table and the sound settings
+  OneHandler<void(TformMain &)> readComments{"readComments"};
+  OneHandler<SpeechAvailability()> speechAvailability{"speechAvailability"};  // unset: the notice is not shown
+  OneHandler<void()> preferRecordedVoice{"preferRecordedVoice"};
 
   // Close requests: return false when the window stays open (the user declined).
-  std::function<bool(const QString &question)> closeGameWindow;
-  std::function<bool(const QString &question)> closeExamWindow;
+  OneHandler<bool(const QString &question)> closeGameWindow{"closeGameWindow"};
+  OneHandler<bool(const QString &question)> closeExamWindow{"closeExamWindow"};
 
   // Destruction: stop sounds and speech, release the sound table.
-  std::function<void()> stopSounds;
+  OneHandler<void()> stopSounds{"stopSounds"};
 
   // The read-status text of a topic (empty when unread), shown in tree and title hints.
-  std::function<QString(const TNodeData &)> readStatusText;
+  OneHandler<QString(const TNodeData &)> readStatusText{"readStatusText"};
 
-  // Secondary windows re-apply a new text size level.
-  std::function<void(int level)> textSizeChanged;
+  // The anchor the next text topic shown scrolls to (a legal-basis link "TOPIC#anchor").
+  OneHandler<void(const QString &anchor)> setPendingAnchor{"setPendingAnchor"};
 };
 
 }  // namespace vl

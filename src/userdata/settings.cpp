@@ -21,8 +21,6 @@ int readColor(const IniFile &ini, const QString &section, const QString &key, in
 
 }  // namespace
 
-QString gamePosSection(const QString &topicId) { return QStringLiteral("GamePos") + topicId; }
-
 QColor colorFromStored(int value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
 
 int colorToStored(const QColor &color) { return color.red() | (color.green() << 8) | (color.blue() << 16); }
@@ -107,7 +105,8 @@ void addRecentSearch(QStringList &list, const QString &text) {
 void readPersistent(const IniFile &ini, Settings &s) {
   const Settings d;
   const QString search = S(kSectionSearch);
-  for (int i = kMaxRecentSearches - 1; i >= 0; --i) addRecentSearch(s.recentSearches, ini.readString(search, QString::number(i)));
+  for (int i = kMaxRecentSearches - 1; i >= 0; --i)
+    addRecentSearch(s.recentSearches, ini.readString(search, QString::number(i)));
 
   const QString p = S(kSectionPersistent);
   s.user = ini.readString(p, "User", s.fallbackUser.isEmpty() ? LoginName() : s.fallbackUser);

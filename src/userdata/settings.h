@@ -25,8 +25,6 @@ inline constexpr char16_t kSectionSoundsFiles[] = u"Sounds.Files";
 inline constexpr char16_t kSectionCustomize[] = u"Customize";
 inline constexpr char16_t kSectionCommentPos[] = u"CommentPos";
 inline constexpr char16_t kSectionExamPos[] = u"ExamPos";
-// "GamePos" followed by the game topic's ID.
-QString gamePosSection(const QString &topicId);
 
 // Colours are stored as Windows colour values, 0x00BBGGRR.
 QColor colorFromStored(int value);
@@ -53,9 +51,9 @@ struct Settings {
   int fontSize = 10;
   int fontColor = 0;
   // "Persistent"
-  QString user;  // defaults to fallbackUser, else the login name, when read
-  QString fallbackUser;  // not stored: the learner's name
-  int textSize = 2;  // 0 largest ... 4 smallest
+  QString user;               // defaults to fallbackUser, else the login name, when read
+  QString fallbackUser;       // not stored: the learner's name
+  int textSize = 2;           // 0 largest ... 4 smallest
   bool soundsEnabled = true;  // key "SoundsOff"
   bool statusBarVisible = true;
   bool navigationBarVisible = true;
@@ -118,9 +116,9 @@ void writeSoundSettings(IniFile &ini, const QList<SoundSetting> &sounds);
 
 // The main window's layout values of "MainPos".
 struct MainLayout {
-  int treesWidth = 0;      // the left pane's width, or its remembered width when hidden
+  int treesWidth = 0;        // the left pane's width, or its remembered width when hidden
   bool treesHidden = false;  // key "TreesVisible": true when the pane was hidden at exit
-  int treesActive = 0;     // 0 contents, 1 favorites
+  int treesActive = 0;       // 0 contents, 1 favorites
   int tableWidth = 0;
   int tableMemoHeight = 0;
   int hotHeight = 0;

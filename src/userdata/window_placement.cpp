@@ -31,17 +31,23 @@ void writeWindowPlacement(IniFile &ini, const QString &section, const WindowPlac
 
 void writeExtraValues(IniFile &ini, const QString &section, const QList<ExtraValue> &extras) {
   for (const ExtraValue &e : extras) {
-    if (const int *i = std::get_if<int>(&e.value)) ini.writeInteger(section, e.key, *i);
-    else if (const bool *b = std::get_if<bool>(&e.value)) ini.writeBool(section, e.key, *b);
-    else ini.writeString(section, e.key, std::get<QString>(e.value));
+    if (const int *i = std::get_if<int>(&e.value))
+      ini.writeInteger(section, e.key, *i);
+    else if (const bool *b = std::get_if<bool>(&e.value))
+      ini.writeBool(section, e.key, *b);
+    else
+      ini.writeString(section, e.key, std::get<QString>(e.value));
   }
 }
 
 void readExtraValues(const IniFile &ini, const QString &section, QList<ExtraValue> &extras) {
   for (ExtraValue &e : extras) {
-    if (int *i = std::get_if<int>(&e.value)) *i = ini.readInteger(section, e.key, *i);
-    else if (bool *b = std::get_if<bool>(&e.value)) *b = ini.readBool(section, e.key, *b);
-    else e.value = ini.readString(section, e.key, std::get<QString>(e.value));
+    if (int *i = std::get_if<int>(&e.value))
+      *i = ini.readInteger(section, e.key, *i);
+    else if (bool *b = std::get_if<bool>(&e.value))
+      *b = ini.readBool(section, e.key, *b);
+    else
+      e.value = ini.readString(section, e.key, std::get<QString>(e.value));
   }
 }
 
@@ -185,12 +191,6 @@ bool LoadWindowPlacement(const IniFile &ini, QWidget *window, const QString &sec
 QRect defaultMainWindowBounds(const QRect &area) {
   const QSize size(area.width() * 7 / 8, area.height() * 7 / 8);
   return QRect(centreIn(area, size), size);
-}
-
-void setDefaultMainWindowPlacement(QWidget *mainWindow) {
-  const QRect bounds = defaultMainWindowBounds(workAreaOf(mainWindow));
-  mainWindow->resize(bounds.size());
-  mainWindow->move(bounds.topLeft());
 }
 
 void KeepOnScreen(QWidget *window, bool flip) {

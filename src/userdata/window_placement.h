@@ -60,7 +60,7 @@ QPoint centreIn(const QRect &workArea, QSize window);
 // -- On real windows --
 
 int windowStateCode(const QWidget *window);  // 0 normal, 1 minimised, 2 maximised
-QRect workAreaOf(const QWidget *window);      // available geometry of the window's screen
+QRect workAreaOf(const QWidget *window);     // available geometry of the window's screen
 QSize screenSizeOf(const QWidget *window);
 QList<QRect> allWorkAreas();  // the available geometry of every screen, the primary one first
 // The work areas less the window's frame: where its client rectangle may lie.
@@ -78,7 +78,6 @@ bool LoadWindowPlacement(const IniFile &ini, QWidget *window, const QString &sec
 
 // The main window's size before its saved placement is read: 7/8 of the work area, centred.
 QRect defaultMainWindowBounds(const QRect &workArea);
-void setDefaultMainWindowPlacement(QWidget *mainWindow);
 
 void KeepOnScreen(QWidget *window, bool flip);
 // Centres the window over its owner, or in the work area when there is none.

@@ -55,16 +55,18 @@ class ListPageTest : public ::testing::Test {
     ASSERT_TRUE(core.open(QIODevice::WriteOnly));
     core.write("module");
     core.close();
-    Record game = topic(1, QStringLiteral("Jogo da Memória"), QStringLiteral("A"), QString(), QStringLiteral("JOGO0001"));
+    Record game =
+        topic(1, QStringLiteral("Jogo da Memória"), QStringLiteral("A"), QString(), QStringLiteral("JOGO0001"));
     game[QStringLiteral("FILE")] = QStringLiteral("{\\rtf1\\ansi Vire uma placa e um nome.}");
     MainWindowOptions options;
     options.programPath = dir.filePath(QStringLiteral("VL"));
     options.databaseFactory = fakeFactory(moduleWith(
         {topic(1, QStringLiteral("Início"), QString(), QStringLiteral("rtf"), QStringLiteral("INIC0001")), game,
-         topic(1, QStringLiteral("Prova"), QStringLiteral("x"), QString(), QStringLiteral("PROV0001"), QStringLiteral("Placas"))}));
+         topic(1, QStringLiteral("Prova"), QStringLiteral("x"), QString(), QStringLiteral("PROV0001"),
+               QStringLiteral("Placas"))}));
     options.singleInstanceCheck = false;
     window = std::make_unique<TformMain>(options);
-    learning = installLearning(*window, {});
+    learning = installLearning(*window);
     window->resize(900, 600);
     window->show();
     window->runInitialisation();
@@ -88,10 +90,11 @@ TEST_F(ListPageTest, GameTopicListsTheHallOfFameAndReadsItsChampion) {
   EXPECT_TRUE(window->rules().enabled(vl::cmd::kSpeech));
 
   QStringList spoken;
-  const SpeechBackend saved = setSpeechBackend({[&spoken](const QString &text, bool) { spoken << text; }, {}, [] { return true; }});
-  const auto reading = window->hooks().readAloud.find(KindGame);
-  ASSERT_NE(reading, window->hooks().readAloud.end());
-  reading->second(*window);
+  const SpeechBackend saved =
+      setSpeechBackend({[&spoken](const QString &text, bool) { spoken << text; }, {}, [] { return true; }});
+  emit window->readAloud(KindText);  // not a kind of the list page
+  EXPECT_TRUE(spoken.isEmpty());
+  emit window->readAloud(KindGame);
   setSpeechBackend(saved);
   EXPECT_EQ(spoken, QStringList{QStringLiteral("O campeão de 'Jogo da Memória', é, Ana!")});
 
@@ -126,7 +129,7 @@ TEST_F(ListPageTest, InstructionsOfTheGameTopicOpenFromTheButtonAndTheCommand) {
   instructions->trigger();
   EXPECT_TRUE(shown->isVisible());
   const qreal before = shown->textView()->document()->firstBlock().begin().fragment().charFormat().fontPointSize();
-  window->hooks().textSizeChanged(0);  // the largest size
+  emit window->textSizeChanged(0);  // the largest size
   const qreal after = shown->textView()->document()->firstBlock().begin().fragment().charFormat().fontPointSize();
   EXPECT_GT(after, before) << "the instructions follow the text size";
 

@@ -27,7 +27,7 @@ class DictionaryTest : public vltest::CoreWindowTest {
   void SetUp() override {
     CoreWindowTest::SetUp();
     if (IsSkipped()) return;
-    commands = installDictionary(*window, *page.text);
+    commands = installDictionary(*window);
     window->action(vl::cmd::kDic)->trigger();
     dic = dictionaryWindow(commands);
     ASSERT_NE(dic, nullptr) << (boxes.requests().isEmpty() ? std::string("no message")

@@ -45,15 +45,16 @@ TEST(SearchUnavailable, SaysThatSearchNeedsTheModule) {
     options.singleInstanceCheck = false;
     TformMain window(options);
     const TextPage page = installTextPage(window);
-    TextSearchCommands *search = installTextSearch(window, *page.text, nullptr, nullptr);
+    TextSearchCommands *search = installTextSearch(window);
     window.show();
     window.runInitialisation();
     search->prepare();
     auto *status = search->page()->findChild<QLabel *>(QStringLiteral("labelSearchStatus"));
     ASSERT_NE(status, nullptr);
     const QString text = status->text();
-    EXPECT_TRUE(text.startsWith(QStringLiteral("A pesquisa não está disponível porque precisa do módulo de conteúdo. ") +
-                                QString::fromUtf8(c.lead)))
+    EXPECT_TRUE(
+        text.startsWith(QStringLiteral("A pesquisa não está disponível porque precisa do módulo de conteúdo. ") +
+                        QString::fromUtf8(c.lead)))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("\nDetalhes: [Orvanto: "))) << text.toStdString();
     EXPECT_FALSE(text.contains(QChar::ReplacementCharacter)) << text.toStdString();

@@ -39,9 +39,9 @@ class TextSearchTest : public vltest::CoreWindowTest {
   void SetUp() override {
     CoreWindowTest::SetUp();
     if (IsSkipped()) return;
-    table = installTablePage(*window, page);
-    dictionary = installDictionary(*window, *page.text);
-    search = installTextSearch(*window, *page.text, table, dictionary);
+    table = installTablePage(*window);
+    dictionary = installDictionary(*window);
+    search = installTextSearch(*window);
   }
   // Types the text into the search box and presses Enter, as a user does, and waits for the
   // results (a search not yet possible only waits for the index).
@@ -63,7 +63,8 @@ class TextSearchTest : public vltest::CoreWindowTest {
   static int countWords(const QString &text, const QStringList &words) {
     int n = 0;
     for (const QString &w : words)
-      n += int(text.count(QRegularExpression(QStringLiteral("\\b%1\\b").arg(w), QRegularExpression::CaseInsensitiveOption)));
+      n += int(
+          text.count(QRegularExpression(QStringLiteral("\\b%1\\b").arg(w), QRegularExpression::CaseInsensitiveOption)));
     return n;
   }
   static QList<QTextEdit::ExtraSelection> selectionsOf(QWidget *view) {
@@ -165,7 +166,8 @@ TEST_F(TextSearchTest, OpeningASignSelectsItsRecordAndATermShowsItsDefinition) {
   EXPECT_EQ(window->viewerKind(), KindTable);
   ASSERT_NE(table->table(), nullptr);
   EXPECT_EQ(QString::fromStdString(table->table()->fieldByName("NOME").asString()), name);
-  auto *memo = window->page(QStringLiteral("tabSheetTable"))->findChild<QPlainTextEdit *>(QStringLiteral("DBRichEdit_1"));
+  auto *memo =
+      window->page(QStringLiteral("tabSheetTable"))->findChild<QPlainTextEdit *>(QStringLiteral("DBRichEdit_1"));
   ASSERT_NE(memo, nullptr);
   EXPECT_EQ(selectionsOf(memo).size(), search->hits().size());
 
@@ -179,8 +181,8 @@ TEST_F(TextSearchTest, OpeningASignSelectsItsRecordAndATermShowsItsDefinition) {
   EXPECT_EQ(dic->currentTerm(), entry);
   EXPECT_EQ(search->hitView(), dic->definition());
   EXPECT_EQ(dic->definition()->extraSelections().size(),
-            dic->definition()->toPlainText().count(QRegularExpression(QStringLiteral("faixa de pedestres"),
-                                                                      QRegularExpression::CaseInsensitiveOption)));
+            dic->definition()->toPlainText().count(
+                QRegularExpression(QStringLiteral("faixa de pedestres"), QRegularExpression::CaseInsensitiveOption)));
 }
 
 TEST_F(TextSearchTest, TheLastTwentySearchesAreKept) {
@@ -228,7 +230,8 @@ TEST_F(TextSearchTest, ANewSearchClearsTheListAtOnceShowsTheBusyMarkAndSuggestsT
   EXPECT_EQ(list->count(), 0);
   QLabel *suggestion = search->page()->suggestionLabel();
   ASSERT_TRUE(suggestion->isVisibleTo(search->page()));
-  EXPECT_EQ(QTextDocumentFragment::fromHtml(suggestion->text()).toPlainText(), QStringLiteral("Você quis dizer: ultrapassagem?"));
+  EXPECT_EQ(QTextDocumentFragment::fromHtml(suggestion->text()).toPlainText(),
+            QStringLiteral("Você quis dizer: ultrapassagem?"));
 
   // the suggestion is a link that searches it
   emit suggestion->linkActivated(QStringLiteral("suggestion"));
@@ -246,8 +249,8 @@ TEST_F(TextSearchTest, TopicsRankAboveTermsThatOnlyMentionTheWordAndSnippetsAddT
   for (size_t i = 0; i < results.size(); ++i) {
     const QString caption = fromCp1252(QByteArray::fromStdString(results[i].fields.front()));
     if (caption == QStringLiteral("Equipamentos de segurança")) topic = int(i);
-    if (results[i].document.kind == DocumentKind::Term && !caption.contains(QStringLiteral("cinto"), Qt::CaseInsensitive) &&
-        firstMention < 0)
+    if (results[i].document.kind == DocumentKind::Term &&
+        !caption.contains(QStringLiteral("cinto"), Qt::CaseInsensitive) && firstMention < 0)
       firstMention = int(i);
   }
   ASSERT_GE(topic, 0);

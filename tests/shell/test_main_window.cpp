@@ -206,7 +206,7 @@ TEST_F(MainWindowTest, TreeChangeWaitsForTheDelayAndNavigationWalksTheTree) {
 
   // leaving a topic in the ready state reaches the history; a selection in state 5 does not
   QList<QModelIndex> left;
-  window->hooks().leaveTopic = [&](TformMain &, const QModelIndex &node) { left << node; };
+  QObject::connect(window.get(), &TformMain::leavingTopic, [&](const QModelIndex &node) { left << node; });
   window->setState(TformMain::StateHistory);
   tree->setCurrentIndex(window->contents().nodeAt(0));
   window->setState(TformMain::StateReady);
@@ -576,7 +576,8 @@ TEST_F(MainWindowTest, CloseIsRefusedWhileAGameStaysOpen) {
     return gameCloses;
   };
   int saves = 0;
-  window->hooks().saveUserData = [&](TformMain &) { ++saves; };
+  QObject::connect(window.get(), &TformMain::askUserDataChanged, [](bool &changed) { changed = true; });
+  QObject::connect(window.get(), &TformMain::saveUserDataRequested, [&] { ++saves; });
   EXPECT_FALSE(window->close());
   EXPECT_EQ(questions, QStringList{"O jogo está ativo, deseja finalizá-lo?"});
   EXPECT_EQ(saves, 0);
@@ -631,4 +632,99 @@ TEST(SecondaryWindows, ModulePropertiesAboutAndCredits) {
   EXPECT_TRUE(about.findChild<QLabel *>(QStringLiteral("labelVersion"))->text().contains(VersionText()));
   CreditsWindow credits(CleanCaption(window.action(vl::cmd::kCredits)->text(), true));
   EXPECT_EQ(credits.windowTitle(), QStringLiteral("Créditos e Agradecimentos"));
+}
+
+// Subsystems plug in without order: a viewer for the topics of one table takes them from its
+// kind's viewer whichever was set first, and a command's interception runs before its handler.
+TEST_F(MainWindowTest, TableViewerAndCommandInterceptionDoNotDependOnOrder) {
+  writeCore();
+  for (const bool specialFirst : {true, false}) {
+    auto window = start(sampleModule());
+    auto kindViewer = std::make_shared<RecordingViewer>();
+    auto tableViewer = std::make_shared<RecordingViewer>();
+    if (specialFirst) window->setViewer(KindExam, QStringLiteral("PLACAS"), tableViewer);
+    window->setViewer(KindExam, kindViewer);
+    if (!specialFirst) window->setViewer(KindExam, QStringLiteral("placas"), tableViewer);
+    window->selectNode(window->contents().nodeById(QStringLiteral("EXAM0001")));
+    EXPECT_EQ(tableViewer->shown, QStringList{"Simulado"}) << specialFirst;
+    EXPECT_TRUE(kindViewer->shown.isEmpty()) << specialFirst;
+    EXPECT_EQ(window->currentViewer(), tableViewer);
+    EXPECT_GT(kindViewer->clears, 0) << "every viewer is cleared before a topic";
+
+    QStringList ran;
+    bool claim = true;
+    if (specialFirst)
+      window->interceptCommand(vl::cmd::kDic, [&] {
+        ran << "first";
+        return claim;
+      });
+    window->setCommandHandler(vl::cmd::kDic, [&] { ran << "handler"; });
+    if (!specialFirst)
+      window->interceptCommand(vl::cmd::kDic, [&] {
+        ran << "first";
+        return claim;
+      });
+    window->action(vl::cmd::kDic)->trigger();
+    EXPECT_EQ(ran, QStringList{"first"});
+    claim = false;
+    window->action(vl::cmd::kDic)->trigger();
+    EXPECT_EQ(ran, (QStringList{"first", "first", "handler"}));
+  }
+}
+
+// A part taken before it is provided reaches its user when it comes; one taken later at once.
+TEST(ShellParts, UseRunsWhenThePartIsProvidedWhateverTheOrder) {
+  ShellParts parts;
+  QStringList seen;
+  parts.use<QString>([&](QString &part) { seen << QStringLiteral("early ") + part; });
+  EXPECT_TRUE(seen.isEmpty());
+  EXPECT_EQ(parts.find<QString>(), nullptr);
+  QString text = QStringLiteral("texto");
+  parts.provide(text);
+  parts.use<QString>([&](QString &part) { seen << QStringLiteral("late ") + part; });
+  EXPECT_EQ(seen, (QStringList{"early texto", "late texto"}));
+  EXPECT_EQ(parts.find<QString>(), &text);
+}
+
+// Single-answer requests, command handlers, viewers and parts refuse a second setting (logged as
+// a fault; a debug build stops there) and keep the first.
+TEST_F(MainWindowTest, ASecondHandlerIsRefusedAndTheFirstKept) {
+#ifndef QT_NO_DEBUG
+  GTEST_SKIP() << "a debug build stops at a second handler";
+#endif
+  writeCore();
+  auto window = start(sampleModule());
+  QStringList logged;
+  static QStringList *sink = nullptr;
+  sink = &logged;
+  const QtMessageHandler previous =
+      qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+        if (type == QtCriticalMsg) *sink << message;
+      });
+  window->hooks().closeGameWindow = [](const QString &) { return false; };
+  window->hooks().closeGameWindow = [](const QString &) { return true; };
+  EXPECT_FALSE(window->hooks().closeGameWindow(QString()));
+
+  QStringList ran;
+  window->setCommandHandler(vl::cmd::kDic, [&] { ran << "first"; });
+  window->setCommandHandler(vl::cmd::kDic, [&] { ran << "second"; });
+  window->action(vl::cmd::kDic)->trigger();
+  EXPECT_EQ(ran, QStringList{"first"});
+
+  auto first = std::make_shared<RecordingViewer>();
+  window->setViewer(KindText, first);
+  window->setViewer(KindText, std::make_shared<RecordingViewer>());
+  window->selectNode(window->contents().nodeById(QStringLiteral("LEGI0002")));
+  EXPECT_EQ(first->shown, QStringList{"Código de Trânsito"});
+
+  QString one, two;
+  window->parts().provide(one);
+  window->parts().provide(two);
+  EXPECT_EQ(window->parts().find<QString>(), &one);
+  qInstallMessageHandler(previous);
+  ASSERT_EQ(logged.size(), 4);
+  EXPECT_TRUE(logged[0].contains(QStringLiteral("closeGameWindow")));
+  EXPECT_TRUE(logged[1].contains(QLatin1String(vl::cmd::kDic)));
+  EXPECT_TRUE(logged[2].contains(QStringLiteral("viewer")));
+  EXPECT_TRUE(logged[3].contains(QStringLiteral("part")));
 }

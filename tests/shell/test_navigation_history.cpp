@@ -4,7 +4,7 @@
 
 #include "common/ini_file.h"
 #include "shell/navigation_history.h"
-#include "shell/navigation_parents.h"
+#include "viewers/text/navigation_parents.h"
 #include "viewers/text/text_viewer_search_history.h"
 #include "support/qt_application.h"
 #include "support/qt_printers.h"

@@ -85,7 +85,7 @@ inline QStringList lowContrastPairs(QWidget &window) {
 
 #include <QApplication>
 
-#include "userdata/look.h"
+#include "shell/look.h"
 #include "userdata/settings.h"
 
 namespace vltest {

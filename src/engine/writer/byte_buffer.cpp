@@ -30,10 +30,4 @@ void OrvantoByteBuffer::putFixedText(std::string_view text, std::size_t fieldSiz
   putZeros(fieldSize - text.size());
 }
 
-void OrvantoByteBuffer::patchWord(std::size_t offset, std::uint16_t v) { orv::putWord(&bytes_.at(offset + 1) - 1, v); }
-
-void OrvantoByteBuffer::patchDword(std::size_t offset, std::uint32_t v) {
-  orv::putDword(&bytes_.at(offset + 3) - 3, v);
-}
-
 }  // namespace vl

@@ -8,7 +8,7 @@
 namespace vl {
 
 class OrvantoByteBuffer {
-public:
+ public:
   std::size_t size() const { return bytes_.size(); }
   const std::vector<std::uint8_t> &bytes() const { return bytes_; }
   std::vector<std::uint8_t> take() { return std::move(bytes_); }
@@ -23,10 +23,7 @@ public:
   // has fieldSize characters or more.
   void putFixedText(std::string_view text, std::size_t fieldSize);
 
-  void patchWord(std::size_t offset, std::uint16_t v);
-  void patchDword(std::size_t offset, std::uint32_t v);
-
-private:
+ private:
   std::vector<std::uint8_t> bytes_;
 };
 

@@ -101,7 +101,7 @@ void putSlotValue(const std::string &table, const TOrvanto_iLow_Field &f, const 
       break;
     }
     case ColumnClass::Float: {
-      double d = std::holds_alternative<double>(v) ? std::get<double>(v)
+      double d = std::holds_alternative<double>(v)         ? std::get<double>(v)
                  : std::holds_alternative<std::int64_t>(v) ? static_cast<double>(std::get<std::int64_t>(v))
                                                            : (wrong(), 0.0);
       std::memcpy(slot, &d, 8);
@@ -109,7 +109,7 @@ void putSlotValue(const std::string &table, const TOrvanto_iLow_Field &f, const 
     }
     case ColumnClass::DateTime: {
       if (f.type == ctDateTime) {
-        double d = std::holds_alternative<double>(v) ? std::get<double>(v)
+        double d = std::holds_alternative<double>(v)         ? std::get<double>(v)
                    : std::holds_alternative<std::int64_t>(v) ? static_cast<double>(std::get<std::int64_t>(v))
                                                              : (wrong(), 0.0);
         std::memcpy(slot, &d, 8);
@@ -139,31 +139,105 @@ std::shared_ptr<OrvantoTableSection> addTable(OrvantoModuleWriter &writer, Orvan
   return section;
 }
 
-std::vector<std::uint8_t> OrvantoTableSection::produce(std::uint32_t base) {
-  const OrvantoTableSpec &s = spec_;
-  const std::string &tn = s.name;
-  const unsigned k = s.checkWidth;
+namespace {
+
+// The steps that write one table section, in file order of their dependencies: the columns and
+// the size template, the records' values, the index objects, the placement of every part, the
+// record area with its checks, the index blocks and descriptors, then the whole section.
+class TableProduction {
+ public:
+  TableProduction(const OrvantoTableSpec &spec, std::uint32_t base) : s(spec), tn(spec.name), k(spec.checkWidth) {
+    layout.base = base;
+  }
+
+  std::vector<std::uint8_t> run(OrvantoTableLayout &result) {
+    layOutColumns();
+    buildSizeTemplate();
+    prepareRecords();
+    writeColumnSection();
+    buildIndexObjects();
+    measureRecords();
+    place();
+    writeRecordArea();
+    blocks.resize(indexCount);
+    distinct.assign(indexCount, count);
+    jumps.assign(indexCount, 0);
+    for (std::size_t i = 0; i < indexCount; ++i) buildIndexBlock(i);
+    writeDescriptors();
+    std::vector<std::uint8_t> section = assemble();
+    result = layout;
+    return section;
+  }
+
+ private:
+  void layOutColumns();
+  void buildSizeTemplate();
+  void prepareRecords();
+  void writeColumnSection();
+  void buildIndexObjects();
+  void measureRecords();
+  void place();
+  void writeRecordArea();
+  // The record's sizes area, body and check into the record area; its share of the table check.
+  void writeRecord(std::size_t r);
+  void buildIndexBlock(std::size_t i);
+  // Secondary index i: its entries in key order with their groups (keys: each record's key image).
+  void sortEntries(std::size_t i, std::vector<std::uint32_t> &order, std::vector<TOrvanto_Index_Entry> &entries,
+                   std::vector<std::vector<std::uint8_t>> &keys);
+  // The jump table of index i after its entries, when its first characters allow one.
+  void appendJumpTable(std::size_t i, const std::vector<std::uint32_t> &order,
+                       const std::vector<std::vector<std::uint8_t>> &keys, std::vector<std::uint8_t> &block);
+  void writeDescriptors();
+  std::vector<std::uint8_t> assemble();
+
+  const OrvantoTableSpec &s;
+  const std::string &tn;
+  const unsigned k;
+  TOrvanto_wLow_Fields fields;
+  bool hasTemplate = false;
+  std::uint32_t bitmap = 0;
+  std::vector<std::uint8_t> templ;
+  std::uint32_t n = 0;  // the size template's length
+  std::vector<PreparedRecord> records;
+  std::uint32_t count = 0;
+  OrvantoByteBuffer columnSection;
+  std::size_t indexCount = 0;
+  std::vector<TOrvanto_iLow_Index> indexes;
+  std::vector<std::uint32_t> recordSizes;
+  OrvantoTableLayout layout;
+  std::uint32_t tableCrc = kTableCrcStart;
+  std::vector<std::uint8_t> recordArea;
+  std::vector<std::vector<std::uint8_t>> blocks;
+  std::vector<std::uint32_t> distinct;
+  std::vector<unsigned> jumps;
+  OrvantoByteBuffer descriptors;
+};
+
+// Columns, laid out by the reader's own code.
+void TableProduction::layOutColumns() {
   if (k > 4) invalid(tn, "largura de verificação maior que 4");
   if (s.columns.size() > 0xFFFF) invalid(tn, "colunas demais");
-
-  // Columns, laid out by the reader's own code.
-  TOrvanto_wLow_Fields fields;
   for (const auto &c : s.columns) {
     std::uint32_t declared = 0;
-    if (c.type == ctString) declared = c.size;
-    else if (c.type == ctBytes) declared = c.size;
-    else if (c.type == ctMemo || c.type == ctBlob) declared = c.p1 > 0 ? static_cast<std::uint32_t>(c.p1) : 0;
+    if (c.type == ctString)
+      declared = c.size;
+    else if (c.type == ctBytes)
+      declared = c.size;
+    else if (c.type == ctMemo || c.type == ctBlob)
+      declared = c.p1 > 0 ? static_cast<std::uint32_t>(c.p1) : 0;
     const std::int8_t p1 = c.type == ctBytes ? static_cast<std::int8_t>(c.size) : c.p1;
     if (c.type == ctString && c.p1 >= 1 && c.p1 < 4 && declared >= (1u << (8 * c.p1)))
       invalid(tn, "largura do tamanho pequena demais na coluna \"" + c.name + "\"");
-    if (c.name.size() > 255 || c.description.size() > 255 || !fields.add(c.type, p1, c.p2, c.p3, declared, c.name, c.description))
+    if (c.name.size() > 255 || c.description.size() > 255 ||
+        !fields.add(c.type, p1, c.p2, c.p3, declared, c.name, c.description))
       invalid(tn, "coluna inválida \"" + c.name + "\"");
   }
-  const bool hasTemplate = fields.hasVariable();
-  const std::uint32_t bitmap = fields.bitmapSize();
+  hasTemplate = fields.hasVariable();
+  bitmap = fields.bitmapSize();
+}
 
-  // Size template: declared String sizes; Memo and Blob numbers are not interpreted.
-  std::vector<std::uint8_t> templ;
+// Size template: declared String sizes; Memo and Blob numbers are not interpreted.
+void TableProduction::buildSizeTemplate() {
   for (std::size_t i = 0; i < fields.count(); ++i) {
     const auto &f = fields[i];
     if (!f.lengthWidth) continue;
@@ -171,22 +245,27 @@ std::vector<std::uint8_t> OrvantoTableSection::produce(std::uint32_t base) {
     templ.resize(at + f.lengthWidth, 0);
     if (f.columnClass == ColumnClass::Text) writeLe(templ.data() + at, f.declaredSize, f.lengthWidth);
   }
-  const std::uint32_t n = static_cast<std::uint32_t>(templ.size());
+  n = static_cast<std::uint32_t>(templ.size());
   if (n > kMaxTemplateSize) invalid(tn, "área de tamanhos grande demais");
+}
 
-  // Records.
-  std::vector<PreparedRecord> records(s.records.size());
+// Each record's values in a record buffer (fixed slots) and as stored bytes.
+void TableProduction::prepareRecords() {
+  records.resize(s.records.size());
   for (std::size_t r = 0; r < s.records.size(); ++r) {
-    if (s.records[r].size() != fields.count()) invalid(tn, "registro " + std::to_string(r) + " com número errado de valores");
+    if (s.records[r].size() != fields.count())
+      invalid(tn, "registro " + std::to_string(r) + " com número errado de valores");
     PreparedRecord &pr = records[r];
     pr.buffer.assign(fields.recordSize() + 3, 0);
     clearRecordBuffer(pr.buffer.data(), pr.buffer.size(), fields.count());
     pr.data.assign(fields.count(), {});
     for (std::size_t i = 0; i < fields.count(); ++i) putSlotValue(tn, fields[i], s.records[r][i], pr);
   }
+  count = static_cast<std::uint32_t>(records.size());
+}
 
-  // Sizes of the fixed sections.
-  OrvantoByteBuffer columnSection;
+// The column section with its check.
+void TableProduction::writeColumnSection() {
   for (std::size_t i = 0; i < fields.count(); ++i) {
     const auto &c = s.columns[i];
     const auto &f = fields[i];
@@ -202,12 +281,14 @@ std::vector<std::uint8_t> OrvantoTableSection::produce(std::uint32_t base) {
   const std::uint32_t columnsCheck = orvCrc(kColumnsStart + static_cast<std::uint32_t>(fields.count()),
                                             columnSection.bytes().data(), columnSection.size());
   columnSection.putDword(columnsCheck);
+}
 
-  // Index objects, as the reader builds them.
-  const std::size_t indexCount = s.indexes.size() + 1;
+// Index objects, as the reader builds them.
+void TableProduction::buildIndexObjects() {
+  indexCount = s.indexes.size() + 1;
   if (indexCount > 0xFFFF) invalid(tn, "índices demais");
   if (!s.indexes.empty() && s.records.empty()) invalid(tn, "índice secundário numa tabela sem registros");
-  std::vector<TOrvanto_iLow_Index> indexes(indexCount);
+  indexes.resize(indexCount);
   for (std::size_t i = 1; i < indexCount; ++i) {
     const OrvantoIndexSpec &is = s.indexes[i - 1];
     TOrvanto_iLow_Index &index = indexes[i];
@@ -228,9 +309,11 @@ std::vector<std::uint8_t> OrvantoTableSection::produce(std::uint32_t base) {
     index.keyLength = keyLengthFor(index, fields);
     index.headBits = is.headFlag ? 1 : 0;
   }
+}
 
-  // Record images need their addresses only for the record check; sizes come first.
-  std::vector<std::uint32_t> recordSizes(records.size());
+// Record images need their addresses only for the record check; sizes come first.
+void TableProduction::measureRecords() {
+  recordSizes.resize(records.size());
   for (std::size_t r = 0; r < records.size(); ++r) {
     std::uint64_t size = n + bitmap + k;
     for (std::size_t i = 0; i < fields.count(); ++i) {
@@ -241,7 +324,8 @@ std::vector<std::uint8_t> OrvantoTableSection::produce(std::uint32_t base) {
         size += records[r].data[i].size();
       } else if (f.isBlob()) {
         const std::size_t l = records[r].data[i].size();
-        if (l > 0xFFFFFFFFull || (f.type == ctMemo && l > 0xFFFF)) invalid(tn, "conteúdo grande demais na coluna \"" + f.name + "\"");
+        if (l > 0xFFFFFFFFull || (f.type == ctMemo && l > 0xFFFF))
+          invalid(tn, "conteúdo grande demais na coluna \"" + f.name + "\"");
         size += l + (l > 0 ? k : 0);
       } else {
         size += f.fixedDiskSize(true);
@@ -250,10 +334,10 @@ std::vector<std::uint8_t> OrvantoTableSection::produce(std::uint32_t base) {
     if (size > 0xFFFFFFFFull) invalid(tn, "registro grande demais");
     recordSizes[r] = static_cast<std::uint32_t>(size);
   }
+}
 
-  // Placement.
-  OrvantoTableLayout layout;
-  layout.base = base;
+// Placement: the offsets of the sections and of every record, the address width.
+void TableProduction::place() {
   layout.columnsOffset = kColumnSectionOffset;
   std::uint64_t offset = kColumnSectionOffset + columnSection.size();
   if (hasTemplate) {
@@ -261,7 +345,8 @@ std::vector<std::uint8_t> OrvantoTableSection::produce(std::uint32_t base) {
     offset += 4 + n + 4;
   }
   std::uint64_t descriptorSize = 0;
-  for (std::size_t i = 1; i < indexCount; ++i) descriptorSize += 1 + 128 + 1 + 4 + 1 + 1 + 1 + 3 * indexes[i].segments.size();
+  for (std::size_t i = 1; i < indexCount; ++i)
+    descriptorSize += 1 + 128 + 1 + 4 + 1 + 1 + 1 + 3 * indexes[i].segments.size();
   if (indexCount > 1) {
     layout.descriptorsOffset = static_cast<std::uint32_t>(offset);
     offset += descriptorSize + 4;
@@ -271,7 +356,7 @@ std::vector<std::uint8_t> OrvantoTableSection::produce(std::uint32_t base) {
     layout.recordAddresses.push_back(static_cast<std::uint32_t>(offset));
     offset += recordSizes[r];
   }
-  if (std::uint64_t(base) + offset > 0xFFFFFFFFull) invalid(tn, "tabela grande demais");
+  if (std::uint64_t(layout.base) + offset > 0xFFFFFFFFull) invalid(tn, "tabela grande demais");
   layout.recordEnd = static_cast<std::uint32_t>(offset);
   const std::uint32_t maxAddress = records.empty() ? 0 : layout.recordAddresses.back();
   layout.addressBits = static_cast<std::uint8_t>(std::max<int>(1, std::bit_width(maxAddress)));
@@ -279,131 +364,148 @@ std::vector<std::uint8_t> OrvantoTableSection::produce(std::uint32_t base) {
     index.addressBits = layout.addressBits;
     index.localeId = s.localeId;
   }
+}
 
-  // Record bytes, record checks and the table check.
-  std::uint32_t tableCrc = kTableCrcStart;
-  std::vector<std::uint8_t> recordArea;
+// Record bytes, record checks and the table check.
+void TableProduction::writeRecordArea() {
   recordArea.reserve(layout.recordEnd - layout.recordStart);
-  for (std::size_t r = 0; r < records.size(); ++r) {
-    PreparedRecord &pr = records[r];
-    const std::uint32_t address = layout.recordAddresses[r];
-    std::vector<std::uint8_t> sizes(n, 0), body;
-    std::uint32_t crc = (address + n) ^ kRecordStart;
-    std::size_t cursor = 0;
-    for (std::size_t i = 0; i < fields.count(); ++i) {
-      const auto &f = fields[i];
-      const std::string &d = pr.data[i];
-      const std::uint8_t *slot = pr.buffer.data() + f.slotOffset;
-      if (!hasTemplate) continue;
-      if (f.columnClass == ColumnClass::Text) {
-        writeLe(sizes.data() + cursor, static_cast<std::uint32_t>(d.size()), f.lengthWidth);
-        crc = orvCrc(crc, d.data(), d.size());
-        body.insert(body.end(), d.begin(), d.end());
-      } else if (f.isBlob()) {
-        writeLe(sizes.data() + cursor, static_cast<std::uint32_t>(d.size()), f.lengthWidth);
-        if (f.previewLength > 0)
-          crc = orvCrc(crc, d.data(), std::min<std::size_t>(d.size(), static_cast<std::size_t>(f.previewLength)));
-        body.insert(body.end(), d.begin(), d.end());
-        if (!d.empty()) putCheck(body, orvCrc(kBlobStart, d.data(), d.size()), k);
-      } else {
-        const std::uint32_t bytes = f.fixedDiskSize(true);
-        crc = orvCrc(crc, slot, bytes);
-        body.insert(body.end(), slot, slot + bytes);
-      }
-      cursor += f.lengthWidth;
-    }
-    if (!hasTemplate) {
-      body.assign(pr.buffer.begin() + bitmap, pr.buffer.begin() + fields.recordSize());
-      crc = orvCrc(crc, body.data(), body.size());
-    }
-    crc = orvCrc(crc, sizes.data(), n);
-    crc = orvCrc(crc, pr.buffer.data(), bitmap);
-    std::vector<std::uint8_t> check;
-    putCheck(check, crc, k);
-    tableCrc = orvCrc(tableCrc, body.data(), body.size());
-    tableCrc = orvCrc(tableCrc, sizes.data(), n);
-    tableCrc = orvCrc(tableCrc, pr.buffer.data(), bitmap);
-    tableCrc = orvCrc(tableCrc, check.data(), check.size());
-    recordArea.insert(recordArea.end(), sizes.begin(), sizes.end());
-    recordArea.insert(recordArea.end(), pr.buffer.begin(), pr.buffer.begin() + bitmap);
-    recordArea.insert(recordArea.end(), body.begin(), body.end());
-    recordArea.insert(recordArea.end(), check.begin(), check.end());
-  }
+  for (std::size_t r = 0; r < records.size(); ++r) writeRecord(r);
   layout.tableCheck = tableCrc;
+}
 
-  // Index blocks.
-  const std::uint32_t count = static_cast<std::uint32_t>(records.size());
-  std::vector<std::vector<std::uint8_t>> blocks(indexCount);
-  std::vector<std::uint32_t> distinct(indexCount, count);
-  std::vector<unsigned> jumps(indexCount, 0);
-  for (std::size_t i = 0; i < indexCount; ++i) {
-    TOrvanto_iLow_Index &index = indexes[i];
-    std::vector<std::uint32_t> order(count);
-    std::iota(order.begin(), order.end(), 0u);
-    std::vector<TOrvanto_Index_Entry> entries(count);
-    std::vector<std::vector<std::uint8_t>> keys;
-    if (i > 0) {
-      keys.assign(count, std::vector<std::uint8_t>(index.keyLength));
-      for (std::uint32_t r = 0; r < count; ++r) buildKeyImage(index, fields, records[r].buffer.data(), keys[r].data());
-      TOrvanto_Search_Spec all;
-      all.segments = static_cast<unsigned>(index.segments.size());
-      bool prefix = false;
-      std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return compareKeyImages(index, fields, all, keys[a].data(), keys[b].data(), prefix) < 0;
-      });
-      std::uint32_t groups = 0, maxDup = 0;
-      for (std::uint32_t p = 0; p < count;) {
-        std::uint32_t q = p + 1;
-        while (q < count && compareKeyImages(index, fields, all, keys[order[p]].data(), keys[order[q]].data(), prefix) == 0) ++q;
-        for (std::uint32_t m = p; m < q; ++m) {
-          entries[m].address = layout.recordAddresses[order[m]];
-          entries[m].head = m == p;
-          entries[m].duplicates = m == p ? q - p - 1 : m - p;
-        }
-        maxDup = std::max(maxDup, q - p - 1);
-        ++groups;
-        p = q;
-      }
-      distinct[i] = groups;
-      index.duplicateBits = index.headBits ? static_cast<std::uint8_t>(std::bit_width(maxDup)) : 0;
-      if (!index.headBits) for (auto &e : entries) e = {e.address, true, 0};
+void TableProduction::writeRecord(std::size_t r) {
+  PreparedRecord &pr = records[r];
+  const std::uint32_t address = layout.recordAddresses[r];
+  std::vector<std::uint8_t> sizes(n, 0), body;
+  std::uint32_t crc = (address + n) ^ kRecordStart;
+  std::size_t cursor = 0;
+  for (std::size_t i = 0; i < fields.count(); ++i) {
+    const auto &f = fields[i];
+    const std::string &d = pr.data[i];
+    const std::uint8_t *slot = pr.buffer.data() + f.slotOffset;
+    if (!hasTemplate) continue;
+    if (f.columnClass == ColumnClass::Text) {
+      writeLe(sizes.data() + cursor, static_cast<std::uint32_t>(d.size()), f.lengthWidth);
+      crc = orvCrc(crc, d.data(), d.size());
+      body.insert(body.end(), d.begin(), d.end());
+    } else if (f.isBlob()) {
+      writeLe(sizes.data() + cursor, static_cast<std::uint32_t>(d.size()), f.lengthWidth);
+      if (f.previewLength > 0)
+        crc = orvCrc(crc, d.data(), std::min<std::size_t>(d.size(), static_cast<std::size_t>(f.previewLength)));
+      body.insert(body.end(), d.begin(), d.end());
+      if (!d.empty()) putCheck(body, orvCrc(kBlobStart, d.data(), d.size()), k);
     } else {
-      for (std::uint32_t r = 0; r < count; ++r) entries[r].address = layout.recordAddresses[r];
+      const std::uint32_t bytes = f.fixedDiskSize(true);
+      crc = orvCrc(crc, slot, bytes);
+      body.insert(body.end(), slot, slot + bytes);
     }
-    const unsigned w = index.entryWidth();
-    std::vector<std::uint8_t> &block = blocks[i];
-    block.push_back(kIndexMarker);
-    block.resize(1 + std::size_t(w) * count, 0);
-    for (std::uint32_t p = 0; p < count; ++p) index.encode(entries[p], block.data() + 1 + std::size_t(p) * w);
-    // Jump table: only when first characters run in character order without interleaving.
-    const bool eligible = i > 0 && spec_.indexes[i - 1].jumpTable &&
-                          (fields[index.segments[0].column].type == ctString || fields[index.segments[0].column].type == ctBytes);
-    if (eligible) {
-      std::array<std::uint32_t, 256> starts{};
-      int previous = -1;
-      bool ordered = true;
-      for (std::uint32_t p = 0; p < count && ordered; ++p) {
-        const unsigned char c = keyFirstCharacter(index, keys[order[p]].data());
-        if (int(c) < previous) ordered = false;
-        else if (int(c) != previous) starts[c] = p + 1;
-        previous = c;
-      }
-      std::vector<std::uint8_t> table;
-      const unsigned j = ordered ? TOrvanto_DigSearch::encode(starts, count, table) : 0;
-      if (j > 0 && j <= 255) {
-        jumps[i] = j;
-        layout.jumpOffsets.push_back(0);  // patched below
-        block.insert(block.end(), table.begin(), table.end());
-      }
-    }
-    const std::uint32_t check = orvCrc(kIndexStart + static_cast<std::uint32_t>(i), block.data() + 1, block.size() - 1);
-    std::uint8_t b[4];
-    writeLe(b, check, 4);
-    block.insert(block.end(), b, b + 4);
+    cursor += f.lengthWidth;
   }
+  if (!hasTemplate) {
+    body.assign(pr.buffer.begin() + bitmap, pr.buffer.begin() + fields.recordSize());
+    crc = orvCrc(crc, body.data(), body.size());
+  }
+  crc = orvCrc(crc, sizes.data(), n);
+  crc = orvCrc(crc, pr.buffer.data(), bitmap);
+  std::vector<std::uint8_t> check;
+  putCheck(check, crc, k);
+  tableCrc = orvCrc(tableCrc, body.data(), body.size());
+  tableCrc = orvCrc(tableCrc, sizes.data(), n);
+  tableCrc = orvCrc(tableCrc, pr.buffer.data(), bitmap);
+  tableCrc = orvCrc(tableCrc, check.data(), check.size());
+  recordArea.insert(recordArea.end(), sizes.begin(), sizes.end());
+  recordArea.insert(recordArea.end(), pr.buffer.begin(), pr.buffer.begin() + bitmap);
+  recordArea.insert(recordArea.end(), body.begin(), body.end());
+  recordArea.insert(recordArea.end(), check.begin(), check.end());
+}
 
-  // Index descriptors.
-  OrvantoByteBuffer descriptors;
+// Index block i: its marker, its entries (primary: record order), its jump table and its check.
+void TableProduction::buildIndexBlock(std::size_t i) {
+  TOrvanto_iLow_Index &index = indexes[i];
+  std::vector<std::uint32_t> order(count);
+  std::iota(order.begin(), order.end(), 0u);
+  std::vector<TOrvanto_Index_Entry> entries(count);
+  std::vector<std::vector<std::uint8_t>> keys;
+  if (i > 0) {
+    sortEntries(i, order, entries, keys);
+  } else {
+    for (std::uint32_t r = 0; r < count; ++r) entries[r].address = layout.recordAddresses[r];
+  }
+  const unsigned w = index.entryWidth();
+  std::vector<std::uint8_t> &block = blocks[i];
+  block.push_back(kIndexMarker);
+  block.resize(1 + std::size_t(w) * count, 0);
+  for (std::uint32_t p = 0; p < count; ++p) index.encode(entries[p], block.data() + 1 + std::size_t(p) * w);
+  appendJumpTable(i, order, keys, block);
+  const std::uint32_t check = orvCrc(kIndexStart + static_cast<std::uint32_t>(i), block.data() + 1, block.size() - 1);
+  std::uint8_t b[4];
+  writeLe(b, check, 4);
+  block.insert(block.end(), b, b + 4);
+}
+
+void TableProduction::sortEntries(std::size_t i, std::vector<std::uint32_t> &order,
+                                  std::vector<TOrvanto_Index_Entry> &entries,
+                                  std::vector<std::vector<std::uint8_t>> &keys) {
+  TOrvanto_iLow_Index &index = indexes[i];
+  keys.assign(count, std::vector<std::uint8_t>(index.keyLength));
+  for (std::uint32_t r = 0; r < count; ++r) buildKeyImage(index, fields, records[r].buffer.data(), keys[r].data());
+  TOrvanto_Search_Spec all;
+  all.segments = static_cast<unsigned>(index.segments.size());
+  bool prefix = false;
+  std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    return compareKeyImages(index, fields, all, keys[a].data(), keys[b].data(), prefix) < 0;
+  });
+  std::uint32_t groups = 0, maxDup = 0;
+  for (std::uint32_t p = 0; p < count;) {
+    std::uint32_t q = p + 1;
+    while (q < count && compareKeyImages(index, fields, all, keys[order[p]].data(), keys[order[q]].data(), prefix) == 0)
+      ++q;
+    for (std::uint32_t m = p; m < q; ++m) {
+      entries[m].address = layout.recordAddresses[order[m]];
+      entries[m].head = m == p;
+      entries[m].duplicates = m == p ? q - p - 1 : m - p;
+    }
+    maxDup = std::max(maxDup, q - p - 1);
+    ++groups;
+    p = q;
+  }
+  distinct[i] = groups;
+  index.duplicateBits = index.headBits ? static_cast<std::uint8_t>(std::bit_width(maxDup)) : 0;
+  if (!index.headBits)
+    for (auto &e : entries) e = {e.address, true, 0};
+}
+
+// Jump table: only when first characters run in character order without interleaving.
+void TableProduction::appendJumpTable(std::size_t i, const std::vector<std::uint32_t> &order,
+                                      const std::vector<std::vector<std::uint8_t>> &keys,
+                                      std::vector<std::uint8_t> &block) {
+  const TOrvanto_iLow_Index &index = indexes[i];
+  const bool eligible =
+      i > 0 && s.indexes[i - 1].jumpTable &&
+      (fields[index.segments[0].column].type == ctString || fields[index.segments[0].column].type == ctBytes);
+  if (!eligible) return;
+  std::array<std::uint32_t, 256> starts{};
+  int previous = -1;
+  bool ordered = true;
+  for (std::uint32_t p = 0; p < count && ordered; ++p) {
+    const unsigned char c = keyFirstCharacter(index, keys[order[p]].data());
+    if (int(c) < previous)
+      ordered = false;
+    else if (int(c) != previous)
+      starts[c] = p + 1;
+    previous = c;
+  }
+  std::vector<std::uint8_t> table;
+  const unsigned j = ordered ? TOrvanto_DigSearch::encode(starts, count, table) : 0;
+  if (j > 0 && j <= 255) {
+    jumps[i] = j;
+    layout.jumpOffsets.push_back(0);  // patched below
+    block.insert(block.end(), table.begin(), table.end());
+  }
+}
+
+// Index descriptors.
+void TableProduction::writeDescriptors() {
   for (std::size_t i = 1; i < indexCount; ++i) {
     const OrvantoIndexSpec &is = s.indexes[i - 1];
     const TOrvanto_iLow_Index &index = indexes[i];
@@ -420,9 +522,12 @@ std::vector<std::uint8_t> OrvantoTableSection::produce(std::uint32_t base) {
     }
   }
   if (indexCount > 1)
-    descriptors.putDword(orvCrc(kIndexStart + static_cast<std::uint32_t>(indexCount), descriptors.bytes().data(), descriptors.size()));
+    descriptors.putDword(
+        orvCrc(kIndexStart + static_cast<std::uint32_t>(indexCount), descriptors.bytes().data(), descriptors.size()));
+}
 
-  // Header and properties.
+// Header and properties, then every part from base + 143.
+std::vector<std::uint8_t> TableProduction::assemble() {
   std::uint8_t header[kTableHeaderSize] = {};
   header[0] = static_cast<std::uint8_t>(k);
   header[1] = layout.addressBits;
@@ -442,7 +547,6 @@ std::vector<std::uint8_t> OrvantoTableSection::produce(std::uint32_t base) {
   if (s.description.size() > 255) invalid(tn, "descrição longa demais");
   std::memcpy(properties + 18, s.description.data(), s.description.size());
 
-  // Assemble from base + 143.
   OrvantoByteBuffer out;
   out.putBytes(header, sizeof header);
   out.putWord(0);
@@ -472,8 +576,13 @@ std::vector<std::uint8_t> OrvantoTableSection::produce(std::uint32_t base) {
     out.putBytes(blocks[i]);
   }
   layout.size = static_cast<std::uint32_t>(out.size());
-  layout_ = layout;
   return out.take();
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> OrvantoTableSection::produce(std::uint32_t base) {
+  return TableProduction(spec_, base).run(layout_);
 }
 
 }  // namespace vl

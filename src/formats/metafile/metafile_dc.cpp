@@ -71,24 +71,36 @@ void MetafileDc::setObject(quint32 index, GdiObject object) {
 void MetafileDc::selectObject(quint32 index) {
   if (index >= objects_.size()) return;
   const GdiObject &o = objects_[index];
-  if (auto *pen = std::get_if<PenObject>(&o)) state_.pen = *pen;
-  else if (auto *brush = std::get_if<BrushObject>(&o)) state_.brush = *brush;
-  else if (auto *font = std::get_if<FontObject>(&o)) state_.font = *font;
-  else if (auto *pal = std::get_if<PaletteObject>(&o)) state_.palette = pal->colors;
+  if (auto *pen = std::get_if<PenObject>(&o))
+    state_.pen = *pen;
+  else if (auto *brush = std::get_if<BrushObject>(&o))
+    state_.brush = *brush;
+  else if (auto *font = std::get_if<FontObject>(&o))
+    state_.font = *font;
+  else if (auto *pal = std::get_if<PaletteObject>(&o))
+    state_.palette = pal->colors;
 }
 
 void MetafileDc::selectStockObject(quint32 id) {
   switch (id) {
-    case 0: case 18: state_.brush = BrushObject{gdi::BsSolid, Qt::white, 0, {}}; break;
+    case 0:
+    case 18: state_.brush = BrushObject{gdi::BsSolid, Qt::white, 0, {}}; break;
     case 1: state_.brush = BrushObject{gdi::BsSolid, QColor(0xC0, 0xC0, 0xC0), 0, {}}; break;
     case 2: state_.brush = BrushObject{gdi::BsSolid, QColor(0x80, 0x80, 0x80), 0, {}}; break;
     case 3: state_.brush = BrushObject{gdi::BsSolid, QColor(0x40, 0x40, 0x40), 0, {}}; break;
     case 4: state_.brush = BrushObject{gdi::BsSolid, Qt::black, 0, {}}; break;
     case 5: state_.brush = BrushObject{gdi::BsNull, Qt::black, 0, {}}; break;
     case 6: state_.pen = PenObject{gdi::PsSolid, 0, Qt::white, {}}; break;
-    case 7: case 19: state_.pen = PenObject{gdi::PsSolid, 0, Qt::black, {}}; break;
+    case 7:
+    case 19: state_.pen = PenObject{gdi::PsSolid, 0, Qt::black, {}}; break;
     case 8: state_.pen = PenObject{gdi::PsNull, 0, Qt::black, {}}; break;
-    case 10: case 11: case 12: case 13: case 14: case 16: case 17: state_.font = FontObject{}; break;
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 16:
+    case 17: state_.font = FontObject{}; break;
     case 15: state_.palette.clear(); break;
     default: break;
   }
@@ -124,8 +136,6 @@ void MetafileDc::scaleViewportExt(qreal xNum, qreal xDen, qreal yNum, qreal yDen
   if (xDen == 0 || yDen == 0) return;
   setViewportExt(QPointF(state_.viewportExt.x() * xNum / xDen, state_.viewportExt.y() * yNum / yDen));
 }
-
-QTransform MetafileDc::logicalToPainter() const { return fullTransform(); }
 
 QTransform MetafileDc::fullTransform() const {
   qreal sx = 1, sy = 1;

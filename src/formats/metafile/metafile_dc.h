@@ -114,7 +114,6 @@ class MetafileDc {
   void setViewportExt(QPointF e);
   void scaleWindowExt(qreal xNum, qreal xDen, qreal yNum, qreal yDen);
   void scaleViewportExt(qreal xNum, qreal xDen, qreal yNum, qreal yDen);
-  QTransform logicalToPainter() const;
   const QTransform &deviceToPainter() const { return base_; }
 
   void save();
@@ -140,8 +139,7 @@ class MetafileDc {
   void arc(const QRectF &box, QPointF start, QPointF end, ArcKind kind);
   void angleArc(QPointF center, qreal radius, qreal startDeg, qreal sweepDeg);
   void setPixel(QPointF p, const QColor &c);
-  void text(QPointF reference, const QString &text, quint32 options, const QRectF &rect,
-            const QList<qreal> &dx);
+  void text(QPointF reference, const QString &text, quint32 options, const QRectF &rect, const QList<qreal> &dx);
   void image(const QRectF &dest, const QImage &image, const QRectF &source, quint32 rop);
   void patBlt(const QRectF &dest, quint32 rop);
 

@@ -16,7 +16,7 @@
 namespace vl {
 class TOrvantoDB;
 class TOrvantoTable;
-}
+}  // namespace vl
 
 namespace vl::fulltext {
 
@@ -63,7 +63,6 @@ class ModuleDocuments {
   DocumentText topicDocument(std::uint32_t record);
   // A cursor on a table, opened at its first use and kept for the next documents.
   TOrvantoTable &tableCursor(const std::string &utf8Name);
-  std::vector<std::string> tableColumns(const std::string &table) const;
 
   TOrvantoDB &database_;
   RichTextReader richText_;

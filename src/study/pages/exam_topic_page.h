@@ -1,11 +1,13 @@
 #pragma once
-// An exam-kind topic with a page of its own (the simulado, the review): its viewer goes in front
-// of the exam kind's viewer before, and the exam command and reading aloud reach the page when
-// the topic is current. Every other exam topic keeps the behaviour installed before.
+// Exam-kind topics with a page of their own (the simulado, the review, Meu progresso): the topics
+// of one table, or one topic of it (a topic's page goes before its table's). Their viewer shows
+// the page; the exam command, reading aloud, copy and print reach the page while its topic is
+// current. Every other exam topic keeps the exam kind's viewer.
 #include <QString>
 
 #include <functional>
 
+class QTextDocument;
 class QWidget;
 
 namespace vl {
@@ -14,12 +16,15 @@ class TformMain;
 struct TNodeData;
 
 struct ExamTopicPage {
-  std::function<bool(const TNodeData *)> owns;  // the topic is this page's
+  QString table;    // the question table of the page's topics
+  QString topicId;  // only this topic of the table; empty: the table's topics without a page of their own
   QWidget *widget = nullptr;
   std::function<void()> show;     // fills the page when its topic is shown
   std::function<void()> refresh;  // the main window's refresh
-  std::function<void()> start;    // the exam command
+  std::function<void()> start;    // the exam command; unset: the page takes none
   std::function<QString()> announcement;
+  std::function<void(QTextDocument &)> composeCopy;   // unset: the page has no copy
+  std::function<void(QTextDocument &)> composePrint;  // unset: the page has no print
 };
 
 void installExamTopicPage(TformMain &window, ExamTopicPage page);

@@ -45,8 +45,8 @@ QString subjectsHtml(const study::LearnerReport &report) {
                       QStringLiteral("Acerto")},
                      "th");
   for (const auto &s : report.subjects)
-    html += row(
-        {subjectName(fromUtf8(s.table)), QString::number(s.answered), QString::number(s.right), percent(s.right, s.answered)});
+    html += row({subjectName(fromUtf8(s.table)), QString::number(s.answered), QString::number(s.right),
+                 percent(s.right, s.answered)});
   return html + QStringLiteral("</table>");
 }
 
@@ -103,7 +103,8 @@ QByteArray reportCsv(const study::LearnerReport &report) {
   lines << QString();
   line({QStringLiteral("Assunto"), QStringLiteral("Respondidas"), QStringLiteral("Certas"), QStringLiteral("Acerto")});
   for (const auto &s : report.subjects)
-    line({subjectName(fromUtf8(s.table)), QString::number(s.answered), QString::number(s.right), percent(s.right, s.answered)});
+    line({subjectName(fromUtf8(s.table)), QString::number(s.answered), QString::number(s.right),
+          percent(s.right, s.answered)});
   lines << QString();
   line({QStringLiteral("Simulado"), QStringLiteral("Data"), QStringLiteral("Acertos"), QStringLiteral("Questões"),
         QStringLiteral("Resultado")});

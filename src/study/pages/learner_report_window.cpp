@@ -46,7 +46,7 @@ study::LearnerReport learnerReport(TformMain &window, study::LearnerRecord &reco
   const std::vector<study::ItemMemory> items = study::itemMemories(record, now);
   report.notebookSize = int(std::count_if(items.begin(), items.end(), [](const auto &m) { return m.inNotebook; }));
   // the readiness of the rule chosen on "Meu progresso", computed as that page does
-  if (auto *progress = window.findChild<ProgressPage *>()) {
+  if (auto *progress = window.parts().find<ProgressPage>()) {
     progress->show();
     const study::Readiness &r = progress->figures().readiness;
     if (r.problem.empty() && r.bank > 0) {

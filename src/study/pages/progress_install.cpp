@@ -1,66 +1,50 @@
 #include "study/pages/progress_install.h"
 
-#include <QPointer>
 #include <QTextDocument>
-
-#include <memory>
 
 #include "shell/command_names.h"
 #include "shell/form_main.h"
 #include "shell/node_data.h"
-#include "shell/speech_calls.h"
+#include "shell/shell_parts.h"
 #include "shell/topic_tree.h"
+#include "study/pages/exam_topic_page.h"
 #include "study/pages/progress_page.h"
-#include "viewers/text/copy_print.h"
+#include "study/pages/record_holder.h"
+#include "study/pages/simulado_bank.h"
 
 namespace vl {
 
 namespace {
 
-bool isProgress(const TNodeData *topic) {
-  return topic && topic->Kind == KindExam &&
-         topic->TopicId.compare(QLatin1String(kProgressTopicId), Qt::CaseInsensitive) == 0;
+ProgressTopics topicsOf(TformMain &window);
+
+// The progress topic's commands: copy, print, locate and reading aloud (its readiness); no search,
+// sign set, exam, game or copy of a selection.
+void enableProgressCommands(TformMain &window) {
+  CommandRules &rules = window.rules();
+  for (const char *name : {cmd::kSearch, cmd::kSearchNext, cmd::kShowSet, cmd::kExam, cmd::kGame, cmd::kCopySel})
+    rules.setEnabled(QLatin1String(name), false);
+  for (const char *name : {cmd::kPrint, cmd::kCopyAll, cmd::kLocate, cmd::kSpeech})
+    rules.setEnabled(QLatin1String(name), true);
+  window.syncCommands();
 }
 
-// The exam kind's viewer: the progress topic gets its page, every other exam the viewer before.
-struct ProgressViewer : TopicViewer {
-  ProgressViewer(std::shared_ptr<TopicViewer> previous, ProgressPage *page)
-      : previous(std::move(previous)), page(page) {}
-  void showTopic(TformMain &window, const QModelIndex &node, TNodeData &topic) override {
-    if (!isProgress(&topic)) {
-      if (previous) previous->showTopic(window, node, topic);
-      return;
-    }
-    if (!page) return;
-    page->show();
-    CommandRules &rules = window.rules();
-    for (const char *name : {cmd::kSearch, cmd::kSearchNext, cmd::kShowSet, cmd::kExam, cmd::kGame, cmd::kCopySel})
-      rules.setEnabled(QLatin1String(name), false);
-    for (const char *name : {cmd::kPrint, cmd::kCopyAll, cmd::kLocate, cmd::kSpeech})  // speech: the readiness
-      rules.setEnabled(QLatin1String(name), true);
-    window.syncCommands();
-    window.showViewerPage(page->widget());
-  }
-  void clear(TformMain &window) override {
-    if (previous) previous->clear(window);
-  }
-  void refresh(TformMain &window) override {
-    if (!isProgress(window.currentTopic())) {
-      if (previous) previous->refresh(window);
-    } else if (page) {
-      page->show();
-    }
-  }
-  void applyTextSize(TformMain &window, int level) override {
-    if (previous) previous->applyTextSize(window, level);
-  }
-  QString announcement(TformMain &window) const override {
-    if (isProgress(window.currentTopic())) return page ? page->announcement() : QString();
-    return previous ? previous->announcement(window) : QString();
-  }
-  std::shared_ptr<TopicViewer> previous;
-  QPointer<ProgressPage> page;
-};
+void installProgressPage(TformMain &window, study::LearnerRecord &record) {
+  auto *page = new ProgressPage(window.tables(), record, topicsOf(window), &window);
+  window.parts().provide(*page);
+  installExamTopicPage(window, {kSimuladoTable,
+                                QLatin1String(kProgressTopicId),
+                                page->widget(),
+                                [&window, page] {
+                                  page->show();
+                                  enableProgressCommands(window);
+                                },
+                                [page] { page->show(); },
+                                {},
+                                [page] { return page->announcement(); },
+                                [page](QTextDocument &buffer) { page->composeCopy(buffer); },
+                                [page](QTextDocument &buffer) { page->composePrint(buffer); }});
+}
 
 ProgressTopics topicsOf(TformMain &window) {
   const auto data = [&window](const QString &id) { return window.contents().nodeData(window.contents().nodeById(id)); };
@@ -81,31 +65,8 @@ ProgressTopics topicsOf(TformMain &window) {
 
 }  // namespace
 
-ProgressPage *installProgress(TformMain &window, study::LearnerRecord &record, CopyPrint &copyPrint) {
-  auto *page = new ProgressPage(window.tables(), record, topicsOf(window), &window);
-  window.addViewerPage(page->widget());
-  window.setViewer(KindExam, std::make_shared<ProgressViewer>(window.viewer(KindExam), page));
-  auto &read = window.hooks().readAloud[KindExam];
-  read = [previous = read, page](TformMain &w) {
-    if (!isProgress(w.currentTopic())) {
-      if (previous) previous(w);
-    } else {
-      SpeakText(page->announcement());
-    }
-  };
-  const auto shown = [&window, page] { return isProgress(window.currentTopic()) && page->widget()->isVisible(); };
-  copyPrint.composeListCopy = [previous = copyPrint.composeListCopy, shown, page](QTextDocument &buffer) {
-    if (shown())
-      page->composeCopy(buffer);
-    else if (previous)
-      previous(buffer);
-  };
-  copyPrint.composePagePrint = [shown, page](QTextDocument &buffer) {
-    if (!shown()) return false;
-    page->composePrint(buffer);
-    return true;
-  };
-  return page;
+void installProgress(TformMain &window) {
+  window.parts().use<RecordHolder>([&window](RecordHolder &holder) { installProgressPage(window, holder.record); });
 }
 
 }  // namespace vl

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "shell/form_main.h"
+#include "shell/shell_parts.h"
 
 namespace vl {
 
@@ -13,7 +14,7 @@ RecordHolder::RecordHolder(const QString &path, QObject *parent)
 }
 
 study::LearnerRecord *learnerRecordOf(const TformMain &window) {
-  auto *holder = window.findChild<RecordHolder *>(QStringLiteral("learnerRecord"), Qt::FindDirectChildrenOnly);
+  auto *holder = window.parts().find<RecordHolder>();
   return holder ? &holder->record : nullptr;
 }
 

@@ -3,51 +3,27 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QRegularExpression>
+#include <QTextDocument>
 
 #include <memory>
 
 #include "learning/exam_launcher.h"
 #include "learning/exam_window.h"
+#include "shell/shell_parts.h"
 #include "shell/form_main.h"
 #include "shell/node_data.h"
 #include "shell/topic_tree.h"
 #include "study/pages/answer_recording.h"
 #include "study/pages/exam_topic_page.h"
+#include "study/pages/record_holder.h"
 #include "study/pages/review_page.h"
 #include "study/pages/review_texts.h"
+#include "study/pages/simulado_bank.h"
+#include "study/pages/study_install.h"
 
 namespace vl {
 
 namespace {
-
-// The welcome topic's line over its text: how many reviews are due, a link to the review topic.
-struct WelcomeViewer : TopicViewer {
-  WelcomeViewer(std::shared_ptr<TopicViewer> previous, QLabel *line) : previous(std::move(previous)), line(line) {}
-  void showTopic(TformMain &window, const QModelIndex &node, TNodeData &topic) override {
-    if (previous) previous->showTopic(window, node, topic);
-    if (line) line->setVisible(topic.TopicId == kWelcomeTopicId && update && update());
-  }
-  void clear(TformMain &window) override {
-    if (line) line->hide();
-    if (previous) previous->clear(window);
-  }
-  void refresh(TformMain &window) override {
-    if (previous) previous->refresh(window);
-  }
-  void applyTextSize(TformMain &window, int level) override {
-    if (previous) previous->applyTextSize(window, level);
-  }
-  QString announcement(TformMain &window) const override {
-    const QString text = previous ? previous->announcement(window) : QString();
-    return line && line->isVisible()
-               ? line->text().remove(QRegularExpression(QStringLiteral("<[^>]*>"))) + QStringLiteral(". ") + text
-               : text;
-  }
-  std::shared_ptr<TopicViewer> previous;
-  QPointer<QLabel> line;
-  std::function<bool()> update;  // fills the line; false when nothing is due
-};
 
 QLabel *addWelcomeLine(TformMain &window) {
   QWidget *page = window.page(QStringLiteral("tabSheetRtf"));
@@ -64,41 +40,57 @@ QLabel *addWelcomeLine(TformMain &window) {
   return line;
 }
 
+// The welcome topic's line over its text (how many reviews are due, a link to the review topic),
+// shown with the welcome topic and hidden with every other.
+void installWelcomeLine(TformMain &window, ReviewPage *page) {
+  QLabel *line = addWelcomeLine(window);
+  if (!line) return;
+  const auto update = [&window, page, line] {
+    const TNodeData *topic = window.currentTopic();
+    if (!topic || topic->TopicId != kWelcomeTopicId) return line->hide();
+    const int due = page->dueCount();
+    line->setText(
+        QStringLiteral("<b>%1</b> no seu caderno de erros. <a href=\"revisao\">Revisar agora</a>").arg(dueLine(due)));
+    line->setVisible(due > 0);
+  };
+  QObject::connect(&window, &TformMain::topicShown, line, [line] { line->hide(); });
+  QObject::connect(&window, &TformMain::topicDisplayed, line, update);
+  QObject::connect(page, &ReviewPage::changed, line, update);
+  QObject::connect(line, &QLabel::linkActivated, line, [&window] {
+    const QModelIndex node = window.contents().nodeById(kReviewTopicId);
+    if (node.isValid()) window.selectNode(node, true);
+  });
+}
+
+void installReviewPage(TformMain &window, study::LearnerRecord &record) {
+  auto *page = new ReviewPage(window.tables(), record, topicJump(window), &window);
+  window.parts().provide(*page);
+  const auto refresh = [page] {
+    if (!page->running()) page->show();
+  };
+  installExamTopicPage(window, {kSimuladoTable,
+                                kReviewTopicId,
+                                page->widget(),
+                                [page] { page->show(); },
+                                refresh,
+                                [page] { page->start(); },
+                                [page] { return page->announcement(); },
+                                [page](QTextDocument &buffer) { page->composeCopy(buffer); },
+                                {}});
+  installWelcomeLine(window, page);
+  window.parts().use<ExamLauncher>([&window, &record, page](ExamLauncher &launcher) {
+    installAnswerRecording(launcher, window.tables(), record, [page] { emit page->changed(); });
+  });
+}
+
 }  // namespace
 
 bool isReviewTopic(const TNodeData *topic) {
   return topic && topic->Kind == KindExam && topic->TopicId.compare(kReviewTopicId, Qt::CaseInsensitive) == 0;
 }
 
-ReviewPage *installReview(TformMain &window, study::LearnerRecord &record, std::function<void(const QString &)> jump) {
-  auto *page = new ReviewPage(window.tables(), record, std::move(jump), &window);
-  const auto refresh = [page] {
-    if (!page->running()) page->show();
-  };
-  installExamTopicPage(window, {isReviewTopic, page->widget(), [page] { page->show(); }, refresh,
-                                [page] { page->start(); }, [page] { return page->announcement(); }});
-  const auto showReview = [&window] {
-    const QModelIndex node = window.contents().nodeById(kReviewTopicId);
-    if (node.isValid()) window.selectNode(node, true);
-  };
-  if (QLabel *line = addWelcomeLine(window)) {
-    auto welcome = std::make_shared<WelcomeViewer>(window.viewer(KindText), line);
-    welcome->update = [page, line] {
-      const int due = page->dueCount();
-      line->setText(
-          QStringLiteral("<b>%1</b> no seu caderno de erros. <a href=\"revisao\">Revisar agora</a>").arg(dueLine(due)));
-      return due > 0;
-    };
-    window.setViewer(KindText, welcome);
-    QObject::connect(line, &QLabel::linkActivated, line, showReview);
-    QObject::connect(page, &ReviewPage::changed, line, [&window, welcome] {
-      if (TNodeData *topic = window.currentTopic(); topic && welcome->line)
-        welcome->line->setVisible(topic->TopicId == kWelcomeTopicId && welcome->update());
-    });
-  }
-  if (auto *launcher = window.findChild<ExamLauncher *>())
-    installAnswerRecording(*launcher, window.tables(), record, [page] { emit page->changed(); });
-  return page;
+void installReview(TformMain &window) {
+  window.parts().use<RecordHolder>([&window](RecordHolder &holder) { installReviewPage(window, holder.record); });
 }
 
 }  // namespace vl

@@ -4,23 +4,17 @@
 // exams' and sign games' answers.
 #include <QString>
 
-#include <functional>
-
 namespace vl {
 
-class ReviewPage;
 class TformMain;
 struct TNodeData;
-namespace study {
-class LearnerRecord;
-}
 
 inline const QString kReviewTopicId = QStringLiteral("REVI0001");
 inline const QString kWelcomeTopicId = QStringLiteral("INTR0001");
 
 bool isReviewTopic(const TNodeData *topic);
 
-// `jump` shows a legal-basis target "TOPIC#anchor".
-ReviewPage *installReview(TformMain &window, study::LearnerRecord &record, std::function<void(const QString &)> jump);
+// Takes the learner's record from the window's parts (installStudy) and provides the ReviewPage.
+void installReview(TformMain &window);
 
 }  // namespace vl

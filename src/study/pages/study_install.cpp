@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QTextDocument>
 
 #include <memory>
 
@@ -14,7 +15,6 @@
 #include "shell/topic_tree.h"
 #include "study/learner_record.h"
 #include "study/pages/exam_topic_page.h"
-#include "study/pages/review_install.h"
 #include "study/pages/record_holder.h"
 #include "study/pages/simulado_page.h"
 #include "study/pages/simulado_result.h"
@@ -25,27 +25,6 @@ namespace vl {
 namespace {
 
 const QString kRecordFile = QStringLiteral("VL-registro.db");
-
-bool isSimulado(const TNodeData *topic) {
-  return topic && topic->Kind == KindExam && topic->TableName.compare(kSimuladoTable, Qt::CaseInsensitive) == 0;
-}
-
-// A legal-basis link "TOPIC#anchor": shows the topic in the main window, brought forward.
-std::function<void(const QString &)> topicJump(TformMain &window,
-                                               std::function<void(const QString &)> setPendingAnchor) {
-  return [&window, setPendingAnchor = std::move(setPendingAnchor)](const QString &target) {
-    const qsizetype hash = target.indexOf(u'#');
-    const QModelIndex node = window.contents().nodeById((hash < 0 ? target : target.left(hash)).trimmed().toUpper());
-    if (!node.isValid()) return QApplication::beep();
-    if (setPendingAnchor) setPendingAnchor(hash < 0 ? QString() : target.mid(hash + 1));
-    if (TNodeData *data = window.contents().nodeData(node)) data->ViewSaved = false;
-    window.suppressNextOpenSound();
-    window.selectNode(node, true);
-    window.showNormal();
-    window.raise();
-    window.activateWindow();
-  };
-}
 
 // After start-up: the record's notice, once, then the offer to resume an interrupted simulado.
 void greet(study::LearnerRecord &record, SimuladoPage *page) {
@@ -75,24 +54,42 @@ void greet(study::LearnerRecord &record, SimuladoPage *page) {
 
 }  // namespace
 
+// A legal-basis link "TOPIC#anchor": shows the topic in the main window, brought forward.
+std::function<void(const QString &)> topicJump(TformMain &window) {
+  return [&window](const QString &target) {
+    const qsizetype hash = target.indexOf(u'#');
+    const QModelIndex node = window.contents().nodeById((hash < 0 ? target : target.left(hash)).trimmed().toUpper());
+    if (!node.isValid()) return QApplication::beep();
+    if (window.hooks().setPendingAnchor) window.hooks().setPendingAnchor(hash < 0 ? QString() : target.mid(hash + 1));
+    if (TNodeData *data = window.contents().nodeData(node)) data->ViewSaved = false;
+    window.suppressNextOpenSound();
+    window.selectNode(node, true);
+    window.showNormal();
+    window.raise();
+    window.activateWindow();
+  };
+}
+
 QString learnerRecordPath(const TformMain &window) {
   return QFileInfo(window.settingsPath()).absoluteDir().filePath(kRecordFile);
 }
 
-SimuladoPage *installStudy(TformMain &window, std::function<void(const QString &)> setPendingAnchor) {
+SimuladoPage *installStudy(TformMain &window) {
   auto *holder = new RecordHolder(learnerRecordPath(window), &window);
   const auto identity = [&window] { return std::pair(window.coreGuid().toString(), window.coreVersion()); };
-  const auto jump = topicJump(window, std::move(setPendingAnchor));
-  auto *page = new SimuladoPage(window.tables(), identity, holder->record, jump, &window);
-  installExamTopicPage(window, {isSimulado, page->widget(), [page] { page->show(); }, [page] { page->refresh(); },
-                                [page] { page->start(); }, [page] { return page->announcement(); }});
-  auto &closeExam = window.hooks().closeExamWindow;
-  closeExam = [previous = closeExam, page](const QString &question) {
-    page->closeWindow();  // the attempt is kept: nothing to ask
-    return previous ? previous(question) : true;
-  };
-  // The review topic shares the exam kind: its viewer and command go in front of the simulado's.
-  installReview(window, holder->record, jump);
+  auto *page = new SimuladoPage(window.tables(), identity, holder->record, topicJump(window), &window);
+  window.parts().provide(*holder);
+  installExamTopicPage(window, {kSimuladoTable,
+                                QString(),
+                                page->widget(),
+                                [page] { page->show(); },
+                                [page] { page->refresh(); },
+                                [page] { page->start(); },
+                                [page] { return page->announcement(); },
+                                [page](QTextDocument &buffer) { page->composeCopy(buffer); },
+                                {}});
+  // the attempt is kept: nothing to ask
+  QObject::connect(&window, &TformMain::closed, page, [page] { page->closeWindow(); });
   QObject::connect(
       &window, &TformMain::initialisationFinished, page, [holder, page] { greet(holder->record, page); },
       Qt::QueuedConnection);

@@ -1,7 +1,7 @@
 #pragma once
 // Installs the study subsystem in the main window: the learner's record in the user data folder,
 // the "Simulado oficial" topic page and its command, the offer to resume an interrupted
-// simulado at start-up, and the mistakes notebook with its "Revisão" topic.
+// simulado at start-up.
 #include <QString>
 
 #include <functional>
@@ -14,7 +14,11 @@ class TformMain;
 // The record's file: in the folder of the settings file.
 QString learnerRecordPath(const TformMain &window);
 
-// `setPendingAnchor` hands the anchor of a legal-basis link to the text viewer.
-SimuladoPage *installStudy(TformMain &window, std::function<void(const QString &anchor)> setPendingAnchor);
+// A legal-basis link "TOPIC#anchor" shown in the main window, brought forward (its anchor goes
+// to the window's setPendingAnchor).
+std::function<void(const QString &)> topicJump(TformMain &window);
+
+// Provides the learner's record (RecordHolder) to the window's parts.
+SimuladoPage *installStudy(TformMain &window);
 
 }  // namespace vl

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "learning/little_show.h"
+#include "controls/little_show.h"
 
 class QLabel;
 class QPlainTextEdit;

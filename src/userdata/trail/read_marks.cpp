@@ -7,7 +7,7 @@
 
 #include "common/ini_file.h"
 #include "shell/node_data.h"
-#include "learning/score_record.h"
+#include "userdata/score_record.h"
 #include "shell/topic_tree.h"
 
 namespace vl {

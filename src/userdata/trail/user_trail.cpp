@@ -36,8 +36,8 @@ UserTrail::UserTrail(TformMain &window) : QObject(&window), window_(window) {
   ShellHooks &hooks = window.hooks();
   hooks.readReadMarksAndFavorites = [this](TformMain &) { loadReadMarksAndFavorites(); };
   hooks.readComments = [this](TformMain &) { loadComments(); };
-  hooks.userDataChanged = [this] { return anyChanged(); };
-  hooks.saveUserData = [this](TformMain &) { SaveUserData(); };
+  connect(&window, &TformMain::askUserDataChanged, this, [this](bool &changed) { changed = changed || anyChanged(); });
+  connect(&window, &TformMain::saveUserDataRequested, this, [this] { SaveUserData(); });
   hooks.readStatusText = [](const TNodeData &topic) { return ReadStatusText(topic); };
 
   window.setCommandHandler(cmd::kSetReaded, [this] { setRead(true); });
@@ -85,18 +85,17 @@ void UserTrail::SaveUserData() {
   const TopicTree &tree = window_.contents();
   FavoritesModel &model = favorites_->model();
   store.beginReport();  // one box for all three
-  if (model.changed() &&
-      store.update([&model](IniFile &ini) { model.save(ini); },
-                   QStringLiteral("Não consegui gravar as informações de Favoritos em"), QStringLiteral("os favoritos")))
+  if (model.changed() && store.update([&model](IniFile &ini) { model.save(ini); },
+                                      QStringLiteral("Não consegui gravar as informações de Favoritos em"),
+                                      QStringLiteral("os favoritos")))
     model.setChanged(false);
   if (commentsChanged_ &&
-      store.update([&tree](IniFile &ini) { SaveComments(ini, tree); }, QStringLiteral("Não consegui salvar os comentários em"),
-                   QStringLiteral("os comentários")))
+      store.update([&tree](IniFile &ini) { SaveComments(ini, tree); },
+                   QStringLiteral("Não consegui salvar os comentários em"), QStringLiteral("os comentários")))
     commentsChanged_ = false;
-  if (readMarksChanged_ &&
-      store.update([&tree](IniFile &ini) { SaveReadMarks(ini, tree); },
-                   QStringLiteral("Não consegui salvar informação sobre os tópicos lidos em"),
-                   QStringLiteral("as marcas de tópicos lidos")))
+  if (readMarksChanged_ && store.update([&tree](IniFile &ini) { SaveReadMarks(ini, tree); },
+                                        QStringLiteral("Não consegui salvar informação sobre os tópicos lidos em"),
+                                        QStringLiteral("as marcas de tópicos lidos")))
     readMarksChanged_ = false;
   store.endReport();
 }
@@ -121,7 +120,8 @@ void UserTrail::UpdateReadCommands(bool canRead, bool isRead) {
       button && button->defaultAction() != shown)
     button->setDefaultAction(shown);
   // the content tree's popup item mni_c_readed follows the button
-  if (auto *popup = window_.findChild<QMenu *>(QStringLiteral("popMenuContent")); popup && popup->actions().contains(other)) {
+  if (auto *popup = window_.findChild<QMenu *>(QStringLiteral("popMenuContent"));
+      popup && popup->actions().contains(other)) {
     popup->insertAction(other, shown);
     popup->removeAction(other);
   }

@@ -66,6 +66,10 @@ class THotViewer : public QObject, public TopicViewer {
 
  private:
   void buildPage();
+  void buildExampleList();
+  void buildExamplePage();
+  void buildPicture();
+  void buildLegendPanel();
   TVLTable *tableAt(int index) const;
   void readLegendRecords();
   const QStringList &exampleCodes(TVLTable &table);

@@ -8,11 +8,10 @@
 #include "controls/hot_image.h"
 #include "shell/form_main.h"
 #include "viewers/text/copy_print.h"
-#include "shell/navigation.h"
+#include "viewers/text/navigation.h"
 #include "shell/node_data.h"
 #include "viewers/hot/hot_viewer.h"
 #include "viewers/text/text_viewer.h"
-#include "viewers/text/text_viewer_install.h"
 
 namespace vl {
 
@@ -30,24 +29,33 @@ struct HotViewerHandle : TopicViewer {
   QPointer<THotViewer> viewer;
 };
 
-}  // namespace
-
-THotViewer *installHotPage(TformMain &window, const TextPage &text) {
-  auto *viewer = new THotViewer(window, *text.text);
+// The hot image page shows its text through the text viewer's link resolution.
+THotViewer *installHotPageOver(TformMain &window, TextViewer &text) {
+  auto *viewer = new THotViewer(window, text);
   window.setViewer(KindHotImage, std::make_shared<HotViewerHandle>(viewer));
   QPointer<THotViewer> guarded(viewer);
-  text.text->showLegendEntry = [guarded](const QString &code) { return guarded && guarded->ShowLegendCode(code); };
-  if (text.copyPrint)
-    text.copyPrint->scenePicture = [guarded] {
+  text.showLegendEntry = [guarded](const QString &code) { return guarded && guarded->ShowLegendCode(code); };
+  window.parts().use<CopyPrint>([guarded](CopyPrint &copyPrint) {
+    copyPrint.scenePicture = [guarded] {
       if (!guarded || guarded->image()->Picture().isNull()) return QImage();
       const HotPicture &picture = guarded->image()->Picture();
       return picture.rendered(picture.size().scaled(QSize(640, 480), Qt::KeepAspectRatio));
     };
-  if (text.navigation)
-    text.navigation->keepHotImageView = [guarded](TNodeData &topic) {
+  });
+  window.parts().use<Navigation>([guarded](Navigation &navigation) {
+    navigation.keepHotImageView = [guarded](TNodeData &topic) {
       if (guarded) guarded->keepViewState(topic);
     };
+  });
   return viewer;
+}
+
+}  // namespace
+
+THotViewer *installHotPage(TformMain &window) {
+  if (TextViewer *text = window.parts().find<TextViewer>()) return installHotPageOver(window, *text);
+  window.parts().use<TextViewer>([&window](TextViewer &text) { installHotPageOver(window, text); });
+  return nullptr;
 }
 
 }  // namespace vl

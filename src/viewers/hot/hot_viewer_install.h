@@ -3,9 +3,10 @@
 namespace vl {
 
 class THotViewer;
-struct TextPage;
 class TformMain;
 
-THotViewer *installHotPage(TformMain &window, const TextPage &text);
+// The page is built as soon as the text page is there (see ShellParts): the viewer, or null
+// when the text page comes later.
+THotViewer *installHotPage(TformMain &window);
 
 }  // namespace vl

@@ -71,6 +71,21 @@ void THotViewer::buildPage() {
   m_splitterImage->addWidget(m_pages);
   m_splitterImage->setStretchFactor(1, 1);
 
+  buildExampleList();
+  buildExamplePage();
+  m_timerHotBlink = new QTimer(this);
+  m_timerHotBlink->setObjectName(QStringLiteral("timerHotBlink"));
+  m_timerHotBlink->setInterval(200);
+
+  const int height = m_window.mainLayout().hotHeight;
+  if (height > 0) {
+    m_textHeight[0] = m_textHeight[1] = height;
+    m_splitterImage->setSizes({height, std::max(100, m_page->height() - height)});
+  }
+}
+
+// The list of the scene's examples.
+void THotViewer::buildExampleList() {
   QWidget *listPage = named<QWidget>("tabSheetHotList", m_pages);
   QVBoxLayout *listLayout = column(listPage);
   listLayout->addWidget(title(QStringLiteral("Exemplos"), listPage));
@@ -87,7 +102,10 @@ void THotViewer::buildPage() {
   m_examples->setStyleSheet(QStringLiteral("QListView::item:hover { text-decoration: underline; }"));
   listLayout->addWidget(m_examples, 1);
   m_pages->addWidget(listPage);
+}
 
+// One example: its tool bar above the picture and the legend.
+void THotViewer::buildExamplePage() {
   QWidget *examplePage = named<QWidget>("tabSheetHotExample", m_pages);
   QVBoxLayout *exampleLayout = column(examplePage);
   auto *bar = named<QToolBar>("toolBarHotImage", examplePage);
@@ -127,6 +145,14 @@ void THotViewer::buildPage() {
 
   m_splitterLegend = named<QSplitter>("VLSplitterHotLegend", examplePage);
   m_splitterLegend->setChildrenCollapsible(false);
+  buildPicture();
+  buildLegendPanel();
+  exampleLayout->addWidget(m_splitterLegend, 1);
+  m_pages->addWidget(examplePage);
+}
+
+// The picture in its scroll box.
+void THotViewer::buildPicture() {
   m_scrollBox = named<QScrollArea>("scrollBoxHotImage", m_splitterLegend);
   m_scrollBox->setMinimumSize(40, 30);
   m_scrollBox->setWidgetResizable(false);
@@ -139,7 +165,10 @@ void THotViewer::buildPage() {
   m_scrollViewport = m_scrollBox->viewport();
   watchEvents(m_scrollViewport, this);
   m_splitterLegend->addWidget(m_scrollBox);
+}
 
+// The legend beside the picture.
+void THotViewer::buildLegendPanel() {
   QWidget *legendPanel = named<QWidget>("panelHotLegend", m_splitterLegend);
   legendPanel->setMinimumWidth(20);
   QVBoxLayout *legendLayout = column(legendPanel);
@@ -163,18 +192,6 @@ void THotViewer::buildPage() {
   m_splitterLegend->addWidget(legendPanel);
   m_splitterLegend->setStretchFactor(0, 1);
   m_splitterLegend->setSizes({480, 220});
-  exampleLayout->addWidget(m_splitterLegend, 1);
-  m_pages->addWidget(examplePage);
-
-  m_timerHotBlink = new QTimer(this);
-  m_timerHotBlink->setObjectName(QStringLiteral("timerHotBlink"));
-  m_timerHotBlink->setInterval(200);
-
-  const int height = m_window.mainLayout().hotHeight;
-  if (height > 0) {
-    m_textHeight[0] = m_textHeight[1] = height;
-    m_splitterImage->setSizes({height, std::max(100, m_page->height() - height)});
-  }
 }
 
 }  // namespace vl

@@ -20,7 +20,9 @@ TfrmSet *signSetWindow(TformMain &window) {
   return window.findChild<TfrmSet *>(QStringLiteral("frmSet"), Qt::FindDirectChildrenOnly);
 }
 
-void installSignSet(TformMain &window, TableViewer &viewer) {
+namespace {
+
+void plugSignSet(TformMain &window, TableViewer &viewer) {
   viewer.showSignSet = [&window] {
     const TNodeData *topic = window.currentTopic();
     if (!topic || topic->Kind != KindTable || topic->TableName.isEmpty() || window.modules().empty()) return;
@@ -45,6 +47,12 @@ void installSignSet(TformMain &window, TableViewer &viewer) {
     set->raise();
     set->activateWindow();
   };
+}
+
+}  // namespace
+
+void installSignSet(TformMain &window) {
+  window.parts().use<TableViewer>([&window](TableViewer &viewer) { plugSignSet(window, viewer); });
 }
 
 }  // namespace vl

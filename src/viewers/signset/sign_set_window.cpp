@@ -28,7 +28,7 @@
 #include "shell/speech_calls.h"
 #include "userdata/window_placement.h"
 #include "viewers/signset/sign_set_layout.h"
-#include "userdata/look.h"
+#include "shell/look.h"
 
 namespace vl {
 
@@ -94,13 +94,43 @@ TfrmSet::TfrmSet(TformMain &window, TOrvantoDB *database)
   m_splitter->setChildrenCollapsible(false);
   backLayout->addWidget(m_splitter);
 
-  // the sign area: the title strip above the scroll box
+  buildSignArea();
+  buildZoomPanel();
+  m_zoomTimer = new QTimer(this);
+  m_zoomTimer->setObjectName(QStringLiteral("timerZoom"));
+  m_zoomTimer->setSingleShot(true);
+  m_zoomTimer->setInterval(200);
+  connect(m_zoomTimer, &QTimer::timeout, this, [this] { SelectSign(m_pending); });
+
+  SelectSign(-1);
+  updateTalkPicture();
+  applyLook();
+  applyFonts();
+}
+
+// The sign area: the title strip above the scroll box of signs.
+void TfrmSet::buildSignArea() {
   auto *area = new QWidget;
   area->setObjectName(QStringLiteral("panelMain"));
   auto *areaLayout = new QVBoxLayout(area);
   areaLayout->setContentsMargins(0, 0, 0, 0);
   areaLayout->setSpacing(4);
-  m_title = new TBv_PanelGradient(area);
+  buildTitleStrip(*area);
+  areaLayout->addWidget(m_title);
+  m_scroll = new QScrollArea(area);
+  m_scroll->setObjectName(QStringLiteral("scrollBoxSigns"));
+  m_scroll->setWidgetResizable(false);
+  m_signArea = new QWidget;
+  m_signArea->setObjectName(QStringLiteral("signArea"));
+  m_scroll->setWidget(m_signArea);
+  watchEvents(m_scroll->viewport(), this);
+  areaLayout->addWidget(m_scroll, 1);
+  m_splitter->addWidget(area);
+}
+
+// The title strip with the reading button and the column commands.
+void TfrmSet::buildTitleStrip(QWidget &area) {
+  m_title = new TBv_PanelGradient(&area);
   m_title->setObjectName(QStringLiteral("bvpgTitle"));
   m_title->setAlignment(Qt::AlignLeft);
   m_title->setTextMargin(10);
@@ -145,18 +175,10 @@ TfrmSet::TfrmSet(TformMain &window, TOrvantoDB *database)
     PlayEventSound(QStringLiteral("CLICK"));
     TalkClicked(QApplication::keyboardModifiers() & Qt::ShiftModifier);
   });
-  areaLayout->addWidget(m_title);
-  m_scroll = new QScrollArea(area);
-  m_scroll->setObjectName(QStringLiteral("scrollBoxSigns"));
-  m_scroll->setWidgetResizable(false);
-  m_signArea = new QWidget;
-  m_signArea->setObjectName(QStringLiteral("signArea"));
-  m_scroll->setWidget(m_signArea);
-  watchEvents(m_scroll->viewport(), this);
-  areaLayout->addWidget(m_scroll, 1);
-  m_splitter->addWidget(area);
+}
 
-  // the zoom panel
+// The zoom panel: the selected sign's name, short text and picture.
+void TfrmSet::buildZoomPanel() {
   m_zoom = new QWidget;
   m_zoom->setObjectName(QStringLiteral("panelZoom"));
   m_zoom->setMinimumSize(80, 80);
@@ -186,17 +208,6 @@ TfrmSet::TfrmSet(TformMain &window, TOrvantoDB *database)
   m_splitter->setStretchFactor(0, 1);
   m_splitter->setSizes({582 - 250, 250});
   connect(m_splitter, &TVLSplitter::OnResizeProgress, this, [this] { LayoutSigns(); });
-
-  m_zoomTimer = new QTimer(this);
-  m_zoomTimer->setObjectName(QStringLiteral("timerZoom"));
-  m_zoomTimer->setSingleShot(true);
-  m_zoomTimer->setInterval(200);
-  connect(m_zoomTimer, &QTimer::timeout, this, [this] { SelectSign(m_pending); });
-
-  SelectSign(-1);
-  updateTalkPicture();
-  applyLook();
-  applyFonts();
 }
 
 TfrmSet::~TfrmSet() = default;

@@ -64,6 +64,9 @@ class TfrmSet : public QWidget {
   bool eventFilter(QObject *watched, QEvent *event) override;
 
  private:
+  void buildSignArea();
+  void buildTitleStrip(QWidget &area);
+  void buildZoomPanel();
   void hovered(TVLPanel *panel, bool arriving);
   void updateTalkPicture();
   void applyFonts();

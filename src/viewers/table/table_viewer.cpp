@@ -68,9 +68,9 @@ QPixmap orderGlyph(const QColor &color) {
 
 }  // namespace
 
-TableViewer::TableViewer(TformMain &window, TextViewer *text) : QObject(&window), m_window(window), m_text(text) {
-  buildPage();
-}
+TableViewer::TableViewer(TformMain &window) : QObject(&window), m_window(window) { buildPage(); }
+
+void TableViewer::setTextViewer(TextViewer *text) { m_text = text; }
 
 TableViewer::~TableViewer() {
   if (m_table && m_attached) m_table->detach(*this);
@@ -83,7 +83,16 @@ void TableViewer::buildPage() {
   m_splitterTable->setChildrenCollapsible(false);
   pageLayout->addWidget(m_splitterTable);
 
-  // left: the search row above the grid
+  buildSearchAndGrid();
+  buildGridMenus();
+  buildRecordFields();
+  buildMemo();
+  restoreSplitterSizes();
+  connectPage();
+}
+
+// Left: the search row above the grid.
+void TableViewer::buildSearchAndGrid() {
   m_panelLeft = named(new QWidget, "panelTableLeft");
   m_panelLeft->setMinimumWidth(60);
   auto *left = new QVBoxLayout(m_panelLeft);
@@ -118,7 +127,10 @@ void TableViewer::buildPage() {
   gridLayout->addWidget(m_grid);
   left->addWidget(m_panelGrid, 1);
   m_splitterTable->addWidget(m_panelLeft);
+}
 
+// The grid's context menu and the order menu of the search row.
+void TableViewer::buildGridMenus() {
   m_orderMenu = named(new QMenu(m_orderButton), "popMenuTableOrder");
   m_gridMenu = named(new QMenu(m_grid), "popMenuGrid");
   QAction *showSet = m_gridMenu->addAction(QStringLiteral("Exibir conjunto de Sinais"));
@@ -129,12 +141,13 @@ void TableViewer::buildPage() {
   });
   m_gridOrderMenu = named(m_gridMenu->addMenu(QStringLiteral("Ordenar por")), "mnip_ShowOrder");
   connect(m_grid, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
-    if (QAction *set = m_window.action(cmd::kShowSet))
-      m_gridMenu->actions().first()->setEnabled(set->isEnabled());
+    if (QAction *set = m_window.action(cmd::kShowSet)) m_gridMenu->actions().first()->setEnabled(set->isEnabled());
     m_gridMenu->popup(m_grid->viewport()->mapToGlobal(p));
   });
+}
 
-  // right: the record's fields, the picture and the memo
+// Right, upper part: the record's fields above its picture.
+void TableViewer::buildRecordFields() {
   m_splitterMemo = named(new TVLSplitter(Qt::Vertical), "VLSplitterFieldMemo");
   m_splitterMemo->setChildrenCollapsible(false);
   auto *upper = named(new QWidget, "panelTableRight");
@@ -165,7 +178,13 @@ void TableViewer::buildPage() {
   m_text3->setWordWrap(false);
   m_panelFields->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   upperLayout->addWidget(m_panelFields);
-  m_images = named(new QStackedWidget(upper), "pgCtrlTableImages");
+  buildPicture(*upper, *upperLayout);
+  m_splitterMemo->addWidget(upper);
+}
+
+// The picture pages: none, or the picture with its sound link above it.
+void TableViewer::buildPicture(QWidget &upper, QVBoxLayout &upperLayout) {
+  m_images = named(new QStackedWidget(&upper), "pgCtrlTableImages");
   m_images->addWidget(named(new QWidget, "tabSheetTableEmpty"));
   auto *imageSheet = named(new QWidget, "tabSheetImage");
   auto *imageLayout = new QVBoxLayout(imageSheet);
@@ -186,8 +205,11 @@ void TableViewer::buildPage() {
   m_image->setBackgroundDraw(false);
   imageLayout->addWidget(m_image, 1);
   m_images->addWidget(imageSheet);
-  upperLayout->addWidget(m_images, 1);
-  m_splitterMemo->addWidget(upper);
+  upperLayout.addWidget(m_images, 1);
+}
+
+// Right, lower part: the memo.
+void TableViewer::buildMemo() {
   m_panelMemo = named(new QWidget, "panelTableMemo");
   auto *memoLayout = new QVBoxLayout(m_panelMemo);
   memoLayout->setContentsMargins(0, 0, 0, 0);
@@ -200,8 +222,10 @@ void TableViewer::buildPage() {
   m_splitterTable->addWidget(m_splitterMemo);
   m_splitterTable->setStretchFactor(1, 1);
   m_splitterMemo->setStretchFactor(0, 1);
+}
 
-  // remembered sizes
+// The sizes kept in the layout file, and kept again when the user drags a splitter.
+void TableViewer::restoreSplitterSizes() {
   const MainLayout &layout = m_window.mainLayout();
   if (layout.tableWidth > 0) m_splitterTable->setSizes({layout.tableWidth, std::max(100, 800 - layout.tableWidth)});
   if (layout.tableMemoHeight > 0) m_splitterMemo->setSizes({400, layout.tableMemoHeight});
@@ -209,8 +233,10 @@ void TableViewer::buildPage() {
           [this] { m_window.mainLayout().tableWidth = m_panelLeft->width(); });
   connect(m_splitterMemo, &QSplitter::splitterMoved, this,
           [this] { m_window.mainLayout().tableMemoHeight = m_panelMemo->height(); });
+}
 
-  // behaviour
+// The behaviour of the page's controls.
+void TableViewer::connectPage() {
   connect(m_orderButton, &QAbstractButton::clicked, this, [this] {
     PlayEventSound(QStringLiteral("CLICK"));
     m_forceRefresh = true;
@@ -492,7 +518,8 @@ bool TableViewer::eventFilter(QObject *watched, QEvent *event) {
   if (watched == m_grid && event->type() == QEvent::KeyPress) {
     auto *key = static_cast<QKeyEvent *>(event);
     const QString text = key->text();
-    if (text.size() == 1 && text.at(0).unicode() > 32 && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    if (text.size() == 1 && text.at(0).unicode() > 32 &&
+        !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
       m_search->setFocus();
       m_search->setText(text);
       m_search->setCursorPosition(static_cast<int>(text.size()));
@@ -503,7 +530,8 @@ bool TableViewer::eventFilter(QObject *watched, QEvent *event) {
       return true;
     }
   }
-  if (watched == m_panelGrid && event->type() == QEvent::Resize) QTimer::singleShot(0, this, &TableViewer::fitGridColumn);
+  if (watched == m_panelGrid && event->type() == QEvent::Resize)
+    QTimer::singleShot(0, this, &TableViewer::fitGridColumn);
   if (watched == m_memo->viewport() && event->type() == QEvent::MouseButtonDblClick) {
     QTimer::singleShot(0, this, [this] {
       const QString word = m_memo->textCursor().selectedText().trimmed();

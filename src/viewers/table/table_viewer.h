@@ -20,6 +20,8 @@ class QTextCursor;
 class QTextDocument;
 class QWidget;
 
+class QVBoxLayout;
+
 namespace vl {
 
 class TBV_LinkLabel;
@@ -38,7 +40,9 @@ struct TNodeData;
 class TableViewer : public QObject, private DataSetObserver {
   Q_OBJECT
  public:
-  TableViewer(TformMain &window, TextViewer *text);
+  explicit TableViewer(TformMain &window);
+  // The text viewer whose pending anchor and term the table page takes (none: not used).
+  void setTextViewer(TextViewer *text);
   ~TableViewer() override;
 
   // ShowTableTopic and the topic clean-up.
@@ -82,6 +86,13 @@ class TableViewer : public QObject, private DataSetObserver {
 
  private:
   void buildPage();
+  void buildSearchAndGrid();
+  void buildGridMenus();
+  void buildRecordFields();
+  void buildPicture(QWidget &upper, QVBoxLayout &upperLayout);
+  void buildMemo();
+  void restoreSplitterSizes();
+  void connectPage();
   void dataSetEvent(DataSet &dataSet, DataEvent event) override;
   void dataSetDestroyed(DataSet &dataSet) override;
   void setCopyState(bool selection, bool all);

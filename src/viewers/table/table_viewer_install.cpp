@@ -5,8 +5,9 @@
 
 #include <memory>
 
+#include "shell/event_sound.h"
 #include "shell/form_main.h"
-#include "shell/navigation.h"
+#include "viewers/text/navigation.h"
 #include "shell/node_data.h"
 #include "viewers/table/table_viewer.h"
 #include "viewers/text/copy_print.h"
@@ -32,44 +33,46 @@ struct TableViewerHandle : TopicViewer {
   QPointer<TableViewer> viewer;
 };
 
-// Runs `mine` on table topics and the behaviour installed before on the others.
-void chainForTables(TformMain &window, const QString &command, std::function<void()> mine) {
-  std::function<void()> previous = window.commandHandler(command);
-  window.setCommandHandler(command, [&window, previous, mine] {
-    if (window.viewerKind() == KindTable)
-      mine();
-    else if (previous)
-      previous();
+// The text page's commands on table topics (find, copy, print) and the kept table view.
+void plugIntoTextPage(TformMain &window, QPointer<TableViewer> guard) {
+  window.parts().use<TextViewer>([guard](TextViewer &text) {
+    if (guard) guard->setTextViewer(&text);
+    text.tableSearch = [guard](const QString &initial) {
+      if (guard) guard->openFindDialog(initial);
+    };
+  });
+  window.parts().use<Navigation>([guard](Navigation &navigation) {
+    navigation.keepTableView = [guard](TNodeData &topic) {
+      if (guard) guard->keepView(topic);
+    };
+  });
+  window.parts().use<CopyPrint>([guard](CopyPrint &copyPrint) {
+    copyPrint.composeTableCopy = [guard](QTextDocument &buffer) {
+      if (guard) guard->composeCopy(buffer);
+    };
+    copyPrint.copyTableSelection = [guard] {
+      if (guard) guard->copySelection();
+    };
+    copyPrint.composeTablePrint = [guard](QTextDocument &buffer, bool wholeTable) {
+      if (guard) guard->composePrint(buffer, wholeTable);
+    };
   });
 }
 
 }  // namespace
 
-TableViewer *installTablePage(TformMain &window, const TextPage &text) {
-  auto *viewer = new TableViewer(window, text.text);
+TableViewer *installTablePage(TformMain &window) {
+  auto *viewer = new TableViewer(window);
   window.setViewer(KindTable, std::make_shared<TableViewerHandle>(viewer));
+  window.parts().provide(*viewer);
+  viewer->playWave = [](const QByteArray &wave) { PlayWave(wave); };
   QPointer<TableViewer> guard(viewer);
-  if (text.navigation)
-    text.navigation->keepTableView = [guard](TNodeData &topic) {
-      if (guard) guard->keepView(topic);
-    };
-  if (text.text)
-    text.text->tableSearch = [guard](const QString &initial) {
-      if (guard) guard->openFindDialog(initial);
-    };
-  if (text.copyPrint) {
-    text.copyPrint->composeTableCopy = [guard](QTextDocument &buffer) {
-      if (guard) guard->composeCopy(buffer);
-    };
-    text.copyPrint->copyTableSelection = [guard] {
-      if (guard) guard->copySelection();
-    };
-    text.copyPrint->composeTablePrint = [guard](QTextDocument &buffer, bool wholeTable) {
-      if (guard) guard->composePrint(buffer, wholeTable);
-    };
-  }
-  chainForTables(window, cmd::kSpeech, [guard] {
+  plugIntoTextPage(window, guard);
+  // actionSpeech on a table topic reads the record shown (the speech subsystem reads the others).
+  window.interceptCommand(cmd::kSpeech, [&window, guard] {
+    if (window.viewerKind() != KindTable) return false;
     if (guard) guard->speak();
+    return true;
   });
   window.setCommandHandler(cmd::kShowSet, [guard] {
     if (guard && guard->showSignSet) guard->showSignSet();

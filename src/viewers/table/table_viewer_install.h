@@ -5,8 +5,8 @@ namespace vl {
 
 class TableViewer;
 class TformMain;
-struct TextPage;
 
-TableViewer *installTablePage(TformMain &window, const TextPage &text);
+// Provides the table viewer as a part of the window and plugs into the text page when it is there.
+TableViewer *installTablePage(TformMain &window);
 
 }  // namespace vl

@@ -108,9 +108,7 @@ void CopyPrint::CopyAll() {
     m_reCopy->setObjectName(QStringLiteral("reCopy"));
   } else if (kind == KindTable && composeTableCopy) {
     composeTableCopy(*m_reCopy);
-  } else if ((kind == KindGame || kind == KindExam) && composeListCopy) {
-    composeListCopy(*m_reCopy);
-  } else {
+  } else if (const auto viewer = window.currentViewer(); !viewer || !viewer->composeCopy(window, *m_reCopy)) {
     disable(cmd::kCopyAll);
     return;
   }
@@ -175,7 +173,8 @@ bool CopyPrint::printTable() {
 
 bool CopyPrint::printPage() {
   QTextDocument buffer;
-  if (!composePagePrint || !composePagePrint(buffer)) return false;
+  const auto viewer = m_window.currentViewer();
+  if (!viewer || !viewer->composePrint(m_window, buffer)) return false;
   bool selection = false;
   if (!printDialog || !printDialog(*m_printer, false, selection)) return true;
   const QString title = m_window.currentTopic() ? m_window.currentTopic()->Title : QString();
@@ -196,9 +195,7 @@ void CopyPrint::Print() {
   printView(*m_printer, selection);
 }
 
-QString CopyPrint::hallOfFamePath() const {
-  return m_window.sharedResultsPath(QStringLiteral(".gme"));
-}
+QString CopyPrint::hallOfFamePath() const { return m_window.sharedResultsPath(QStringLiteral(".gme")); }
 
 void CopyPrint::SendHallOfFame() {
   const QString path = hallOfFamePath();

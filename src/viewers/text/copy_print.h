@@ -44,16 +44,13 @@ class CopyPrint : public QObject {
   std::function<bool(QPrinter &printer, bool selectionAvailable, bool &selection)> printDialog;
   // The page setup dialog.
   std::function<void(QPrinter &printer)> pageSetupDialog;
-  // Other viewers compose the buffer for their kinds (table: Part of the table viewer; lists).
+  // The table viewer composes the buffer for table topics (other pages through their viewer's
+  // composeCopy).
   std::function<void(QTextDocument &buffer)> composeTableCopy;
-  std::function<void(QTextDocument &buffer)> composeListCopy;
   std::function<void()> copyTableSelection;
   // Table topics: the print of the current record (the dialog's selection range, offered first)
   // or of the whole table as a sheet.
   std::function<void(QTextDocument &buffer, bool wholeTable)> composeTablePrint;
-  // Pages without a rich text view (the progress page): their document to print; false when the
-  // shown page has none.
-  std::function<bool(QTextDocument &buffer)> composePagePrint;
   // Scene (hot image) topics: the scene's picture, printed above its text; null when none.
   std::function<QImage()> scenePicture;
   // The web address behind a link of the shown text (see exportLinks).

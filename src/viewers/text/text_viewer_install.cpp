@@ -4,8 +4,9 @@
 
 #include "viewers/text/copy_print.h"
 #include "shell/form_main.h"
-#include "shell/navigation.h"
+#include "viewers/text/navigation.h"
 #include "shell/node_data.h"
+#include "shell/speech_calls.h"
 #include "viewers/text/text_viewer.h"
 
 namespace vl {
@@ -41,13 +42,18 @@ TextPage installTextPage(TformMain &window) {
   };
   window.setViewer(KindText, std::make_shared<ViewerHandle>(page.text));
   Navigation *navigation = page.navigation;
-  ShellHooks &hooks = window.hooks();
-  hooks.leaveTopic = [navigation](TformMain &, const QModelIndex &left) { navigation->LeaveTopic(left); };
-  hooks.topicShown = [navigation, previous = hooks.topicShown](TformMain &w, const QModelIndex &node) {
-    navigation->BuildParentsLine(node);
-    if (previous) previous(w, node);
+  page.text->speechAvailable = [] { return SpeechAvailable(); };
+  window.hooks().setPendingAnchor = [text = QPointer<TextViewer>(page.text)](const QString &anchor) {
+    if (text) text->setPendingAnchor(anchor);
   };
-  hooks.historyEmpty = [navigation] { return navigation->history().empty(); };
+  window.parts().provide(*page.text);
+  window.parts().provide(*page.navigation);
+  window.parts().provide(*page.copyPrint);
+  QObject::connect(&window, &TformMain::leavingTopic, navigation,
+                   [navigation](const QModelIndex &left) { navigation->LeaveTopic(left); });
+  QObject::connect(&window, &TformMain::topicShown, navigation,
+                   [navigation](const QModelIndex &node) { navigation->BuildParentsLine(node); });
+  window.hooks().historyEmpty = [navigation] { return navigation->history().empty(); };
   return page;
 }
 

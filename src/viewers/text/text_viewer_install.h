@@ -8,11 +8,12 @@ class TextViewer;
 class TformMain;
 
 struct TextPage {
-  TextViewer *text = nullptr;      // owned by the window
+  TextViewer *text = nullptr;  // owned by the window
   Navigation *navigation = nullptr;
   CopyPrint *copyPrint = nullptr;
 };
 
+// Provides the three as parts of the window (see ShellParts) and answers setPendingAnchor.
 TextPage installTextPage(TformMain &window);
 
 }  // namespace vl

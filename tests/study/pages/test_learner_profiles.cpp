@@ -61,7 +61,7 @@ class LearnerProfiles : public ::testing::Test {
     auto window = std::make_unique<TformMain>(o);
     installTextPage(*window);
     installUserTrail(*window);
-    installStudy(*window, {});
+    installStudy(*window);
     window->runInitialisation();
     return window;
   }

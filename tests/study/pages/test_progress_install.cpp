@@ -13,6 +13,7 @@
 #include "shell/form_main.h"
 #include "shell/module_factory.h"
 #include "shell/node_data.h"
+#include "shell/shell_parts.h"
 #include "shell/topic_tree.h"
 #include "study/pages/progress_install.h"
 #include "study/pages/progress_page.h"
@@ -39,10 +40,10 @@ class ProgressInstallTest : public testing::Test {
     options.singleInstanceCheck = false;
     window = std::make_unique<TformMain>(options);
     text = installTextPage(*window);
-    simulado = installStudy(*window, {});
-    // What the program's other exam pages copy: the progress page's copy goes before it.
-    text.copyPrint->composeListCopy = [](QTextDocument &buffer) { buffer.setPlainText(QStringLiteral("lista")); };
-    progress = installProgress(*window, simulado->record(), *text.copyPrint);
+    simulado = installStudy(*window);
+    installProgress(*window);
+    progress = window->parts().find<ProgressPage>();
+    ASSERT_NE(progress, nullptr);
     window->resize(1100, 800);
     window->show();
     window->runInitialisation();
@@ -73,7 +74,7 @@ TEST_F(ProgressInstallTest, TopicShowsThePageAndCopyAndPrintTakeIt) {
   EXPECT_TRUE(window->rules().enabled(QLatin1String(cmd::kSpeech)));
   EXPECT_FALSE(window->rules().enabled(QLatin1String(cmd::kExam)));  // no simulado starts from here
 
-  window->commandHandler(QLatin1String(cmd::kCopyAll))();
+  window->action(cmd::kCopyAll)->trigger();
   EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("Meu progresso\n")))
       << qPrintable(QApplication::clipboard()->text());
   int dialogs = 0;
@@ -82,15 +83,18 @@ TEST_F(ProgressInstallTest, TopicShowsThePageAndCopyAndPrintTakeIt) {
     ++dialogs;
     return false;  // cancelled
   };
-  window->commandHandler(QLatin1String(cmd::kPrint))();
+  window->action(cmd::kPrint)->trigger();
   EXPECT_EQ(dialogs, 1);
 
-  select("SIMU0001");  // the simulado keeps its page, and copy goes back to the pages before
+  select("SIMU0001");  // the simulado keeps its page, and copy takes the simulado's page
   EXPECT_TRUE(simulado->widget()->isVisible());
   EXPECT_FALSE(progress->widget()->isVisible());
-  window->commandHandler(QLatin1String(cmd::kCopyAll))();
-  EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("lista\n")))
-      << qPrintable(QApplication::clipboard()->text());
+  window->action(cmd::kCopyAll)->trigger();
+  QTextDocument simuladoCopy;
+  simulado->composeCopy(simuladoCopy);
+  const QString firstLine = simuladoCopy.toPlainText().section(u'\n', 0, 0);
+  ASSERT_FALSE(firstLine.isEmpty());
+  EXPECT_TRUE(QApplication::clipboard()->text().startsWith(firstLine)) << qPrintable(QApplication::clipboard()->text());
 }
 
 }  // namespace

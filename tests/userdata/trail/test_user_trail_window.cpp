@@ -47,9 +47,9 @@ class TrailWindowTest : public ::testing::Test {
   std::unique_ptr<TformMain> start() {
     MainWindowOptions options;
     options.programPath = program;
-    options.databaseFactory = vltest::fakeFactory(vltest::moduleWith(
-        {topic(1, "Legislação", "", "rtf", "LEGI0001"), topic(2, "Código", "", "rtf", "LEGI0002"),
-         topic(2, "Penas", "", "rtf", "LEGI0003"), topic(1, "Sinalização", "", "rtf", "SINA0001")}));
+    options.databaseFactory = vltest::fakeFactory(
+        vltest::moduleWith({topic(1, "Legislação", "", "rtf", "LEGI0001"), topic(2, "Código", "", "rtf", "LEGI0002"),
+                            topic(2, "Penas", "", "rtf", "LEGI0003"), topic(1, "Sinalização", "", "rtf", "SINA0001")}));
     options.singleInstanceCheck = false;
     auto window = std::make_unique<TformMain>(options);
     installTextPage(*window);
@@ -67,7 +67,9 @@ class TrailWindowTest : public ::testing::Test {
     ASSERT_TRUE(action->isEnabled()) << command;
     action->trigger();
   }
-  static bool enabled(TformMain &window, const char *command) { return window.action(QLatin1String(command))->isEnabled(); }
+  static bool enabled(TformMain &window, const char *command) {
+    return window.action(QLatin1String(command))->isEnabled();
+  }
   IniFile settings() const {
     IniFile ini(dir.filePath(QStringLiteral("VL.ini")));
     ini.load();
@@ -101,7 +103,7 @@ TEST_F(TrailWindowTest, MarksCommentsAndFavoritesComeBackAfterARestart) {
     auto *state = window->findChild<QLabel *>(QStringLiteral("imageTopicState"));
     EXPECT_FALSE(state->pixmap().isNull());
     EXPECT_TRUE(state->toolTip().startsWith(QStringLiteral("Lido")));
-    EXPECT_TRUE(window->hooks().userDataChanged());
+    EXPECT_TRUE(window->anyUserDataChanged());
 
     // the comment window follows the selection; the marker follows the memo
     run(*window, vl::cmd::kDoComment);
@@ -212,10 +214,14 @@ TEST_F(TrailWindowTest, DeletingAsksUnlessShiftIsHeld) {
 TEST_F(TrailWindowTest, DamagedSettingsFileNeverLosesTheOtherSections) {
   QFile file(dir.filePath(QStringLiteral("VL.ini")));
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("[Config]\r\nFlat=0\r\n\x01\x02 garbage line\r\n[Readed]\r\nLEGI0002=1e999\r\nLEGI0003=ontem\r\n=\r\n"
-             "[Comments]\r\nLEGI0002=" + QByteArray(1000, 'c') + "\r\nZZZ9=x\r\n"
-             "[Favorites000]\r\nName=A\r\n1=LEGI0002\r\n[Favorites000]\r\n2=LEGI0003\r\n[Favorites001]\r\nName=a\r\n1=LEGI0002\r\n"
-             "[Favorites099]\r\nName=longe\r\n[Sounds.Disable]\r\nCLICK=1\r\n");
+  file.write(
+      "[Config]\r\nFlat=0\r\n\x01\x02 garbage line\r\n[Readed]\r\nLEGI0002=1e999\r\nLEGI0003=ontem\r\n=\r\n"
+      "[Comments]\r\nLEGI0002=" +
+      QByteArray(1000, 'c') +
+      "\r\nZZZ9=x\r\n"
+      "[Favorites000]\r\nName=A\r\n1=LEGI0002\r\n[Favorites000]\r\n2=LEGI0003\r\n[Favorites001]\r\nName=a\r\n1="
+      "LEGI0002\r\n"
+      "[Favorites099]\r\nName=longe\r\n[Sounds.Disable]\r\nCLICK=1\r\n");
   file.close();
   {
     auto window = start();
@@ -225,8 +231,8 @@ TEST_F(TrailWindowTest, DamagedSettingsFileNeverLosesTheOtherSections) {
     FavoritesModel &favorites = trail->favorites().model();
     ASSERT_EQ(favorites.groupCount(), 2);
     EXPECT_EQ(favorites.index(1, 0).data().toString(), QStringLiteral("a 1"));
-    EXPECT_EQ(favorites.rowCount(favorites.index(0, 0)), 2);  // the repeated section is merged
-    EXPECT_EQ(favorites.rowCount(favorites.index(1, 0)), 0);  // its topic is already a favorite
+    EXPECT_EQ(favorites.rowCount(favorites.index(0, 0)), 2);                    // the repeated section is merged
+    EXPECT_EQ(favorites.rowCount(favorites.index(1, 0)), 0);                    // its topic is already a favorite
     EXPECT_TRUE(trail->favorites().view()->isExpanded(favorites.index(0, 0)));  // the first group opens
     EXPECT_FALSE(trail->favorites().view()->isExpanded(favorites.index(1, 0)));
     select(*window, "LEGI0003");
@@ -296,7 +302,7 @@ TEST_F(TrailWindowTest, AFailedCloseShowsOneBoxListingWhatWasNotKept) {
   for (const char *item : {"- os favoritos", "- os comentários", "- as marcas de tópicos lidos", "- o layout da janela",
                            "- o tamanho da janela de comentários"})
     EXPECT_TRUE(lines.contains(QString::fromUtf8(item))) << item << "\n" << box.text.toStdString();
-  EXPECT_FALSE(lines.back().isEmpty());  // the file's own error
-  EXPECT_TRUE(trail->anyChanged());       // nothing is marked as kept
+  EXPECT_FALSE(lines.back().isEmpty());        // the file's own error
+  EXPECT_TRUE(trail->anyChanged());            // nothing is marked as kept
   EXPECT_EQ(trail->commentWindow(), nullptr);  // closed with the program, its size among the rest
 }

@@ -36,7 +36,7 @@ class CoreWindowTest : public ::testing::Test {
     window = std::make_unique<vl::TformMain>(options);
     page = vl::installTextPage(*window);
     page.text->beep = [this] { ++beeps; };
-    hot = vl::installHotPage(*window, page);
+    hot = vl::installHotPage(*window);
     hot->reportError = [this](const QString &message) { errors << message; };
     vl::setEventSoundPlayer([this](const QString &name) { sounds << name; });
     window->resize(1000, 700);

@@ -52,7 +52,7 @@ class TableViewerTest : public ::testing::Test {
     previousPlayer = setEventSoundPlayer([this](const QString &name) { sounds << name; });
     window = std::make_unique<TformMain>(vltest::tableWindowOptions(dir.path()));
     text = installTextPage(*window);
-    viewer = installTablePage(*window, text);
+    viewer = installTablePage(*window);
     window->resize(1000, 700);
     window->show();
     window->runInitialisation();
@@ -214,8 +214,8 @@ TEST_F(TableViewerTest, FindOverTheGridColumn) {
     if (!c.found) {
       EXPECT_TRUE(sounds.contains(QStringLiteral("NOT_FOUND"))) << c.what;
       ASSERT_EQ(boxes.requests().size(), before + 1) << c.what;
-      EXPECT_EQ(boxes.requests().last().text,
-                QStringLiteral("Não encontrei o texto \"%1\".").arg(c.request.text)) << c.what;
+      EXPECT_EQ(boxes.requests().last().text, QStringLiteral("Não encontrei o texto \"%1\".").arg(c.request.text))
+          << c.what;
     }
   }
   EXPECT_FALSE(viewer->FindInTable({QStringLiteral("  "), false, false, true}));
@@ -288,7 +288,8 @@ TEST_F(TableViewerTest, CopyOfTheRecord) {
   QCoreApplication::processEvents();
   viewer->composeCopy(buffer);
   const QString copied = buffer.toPlainText();
-  EXPECT_TRUE(copied.startsWith(QStringLiteral("Catálogo\nDê a preferência\nR-2\nRegulamentação\nDescrição de Dê a preferência")))
+  EXPECT_TRUE(copied.startsWith(
+      QStringLiteral("Catálogo\nDê a preferência\nR-2\nRegulamentação\nDescrição de Dê a preferência")))
       << copied.toStdString();
   EXPECT_TRUE(copied.contains(QChar::ObjectReplacementCharacter));  // the picture
 }
@@ -304,7 +305,8 @@ TEST_F(TableViewerTest, CopyFromTheListCarriesTheRecordAndItsPicture) {
   copyAll->trigger();
   const QMimeData *clip = QApplication::clipboard()->mimeData();
   ASSERT_NE(clip, nullptr);
-  EXPECT_TRUE(clip->text().startsWith(QStringLiteral("Catálogo\nDê a preferência\nR-2\n"))) << clip->text().toStdString();
+  EXPECT_TRUE(clip->text().startsWith(QStringLiteral("Catálogo\nDê a preferência\nR-2\n")))
+      << clip->text().toStdString();
   EXPECT_FALSE(clip->text().contains(QChar::ObjectReplacementCharacter));
   const QString html = clip->html();
   EXPECT_FALSE(html.contains(QStringLiteral("vl-copy-picture")));
@@ -363,19 +365,22 @@ TEST_F(TableViewerTest, PrintsTheRecordOrTheWholeTableAsASheet) {
 }
 
 TEST(TableTopicRules, CaptionsInsteadOfColumnNames) {
-  struct Case { const char *field, *caption; } cases[] = {
-      {"DESCRICAO", "Descrição"}, {"CODIGO", "Código"}, {" nome ", "Nome"}, {"ORDEM", "Ordem do catálogo"},
-      {"QUESTION", "Question"}, {"", ""}};
-  for (const Case &c : cases) EXPECT_EQ(fieldCaption(QString::fromUtf8(c.field)), QString::fromUtf8(c.caption)) << c.field;
+  struct Case {
+    const char *field, *caption;
+  } cases[] = {{"DESCRICAO", "Descrição"},     {"CODIGO", "Código"},     {" nome ", "Nome"},
+               {"ORDEM", "Ordem do catálogo"}, {"QUESTION", "Question"}, {"", ""}};
+  for (const Case &c : cases)
+    EXPECT_EQ(fieldCaption(QString::fromUtf8(c.field)), QString::fromUtf8(c.caption)) << c.field;
   EXPECT_EQ(orderHint("Placas", "Catálogo", "ORDEM"), QStringLiteral("\"Placas\" em ordem de Catálogo"));
   EXPECT_EQ(orderHint("Placas", "<Primary>", "CODIGO"), QStringLiteral("\"Placas\" em ordem de Código"));
 
   // an order in natural code order shows the codes, not its hidden number key
-  const auto isNumber = [](const QString &field) { return field.endsWith(QStringLiteral("NATURAL")) || field == "ORDEM"; };
+  const auto isNumber = [](const QString &field) {
+    return field.endsWith(QStringLiteral("NATURAL")) || field == "ORDEM";
+  };
   EXPECT_EQ(indexDisplayField("CODIGO_NATURAL;CODIGO", isNumber), QStringLiteral("CODIGO"));
   EXPECT_EQ(indexDisplayField("ORDEM", isNumber), QStringLiteral("ORDEM"));
   EXPECT_EQ(indexDisplayField("NOME;CODIGO", isNumber), QStringLiteral("NOME"));
   EXPECT_EQ(indexDisplayField("ORDEM;CODIGO_NATURAL", isNumber), QStringLiteral("ORDEM"));
   EXPECT_EQ(indexDisplayField("", isNumber), QString());
 }
-

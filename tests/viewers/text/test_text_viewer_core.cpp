@@ -16,7 +16,7 @@
 #include "support/module_file.h"
 #include "shell/form_main.h"
 #include "shell/module_factory.h"
-#include "shell/navigation.h"
+#include "viewers/text/navigation.h"
 #include "shell/node_data.h"
 #include "viewers/text/text_viewer.h"
 #include "viewers/text/text_viewer_install.h"

@@ -10,7 +10,7 @@
 
 #include "shell/command_names.h"
 #include "common/ini_file.h"
-#include "shell/navigation.h"
+#include "viewers/text/navigation.h"
 #include "shell/node_data.h"
 #include "viewers/text/text_viewer_find_dialog.h"
 #include "support/qt_printers.h"

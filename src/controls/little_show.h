@@ -34,7 +34,6 @@ class TfrmLittleShow : public QWidget {
 
   // Default on: the window's font is a smaller one than the owner's.
   bool smallFont() const { return smallFont_; }
-  void setSmallFont(bool on);
 
   // Opacity in percent while the window is not active (default 100).
   int inactiveOpacity() const { return inactiveOpacity_; }

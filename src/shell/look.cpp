@@ -1,4 +1,4 @@
-#include "userdata/look.h"
+#include "shell/look.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

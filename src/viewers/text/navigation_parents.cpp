@@ -1,4 +1,4 @@
-#include "shell/navigation_parents.h"
+#include "viewers/text/navigation_parents.h"
 
 #include <QTextCursor>
 #include <QTextDocument>

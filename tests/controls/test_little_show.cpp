@@ -6,7 +6,7 @@
 
 #include "controls/hot_button.h"
 #include "controls/panel_gradient.h"
-#include "learning/little_show.h"
+#include "controls/little_show.h"
 #include "support/qt_application.h"
 
 using namespace vl;

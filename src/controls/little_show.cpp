@@ -1,4 +1,4 @@
-#include "learning/little_show.h"
+#include "controls/little_show.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -100,11 +100,6 @@ QSize TfrmLittleShow::minimumWindowSize() const {
   return {2 * button.width() + 100, 4 * button.height()};
 }
 
-void TfrmLittleShow::setSmallFont(bool on) {
-  smallFont_ = on;
-  applyFont();
-}
-
 void TfrmLittleShow::applyFont() {
   QFont font = parentWidget() ? parentWidget()->font() : QWidget::font();
   if (smallFont_) font.setPointSize(kSmallFontPoints);
@@ -116,9 +111,7 @@ void TfrmLittleShow::setInactiveOpacity(int percent) {
   applyOpacity();
 }
 
-double TfrmLittleShow::wantedOpacity() const {
-  return isActiveWindow() ? 1.0 : opacityForPercent(inactiveOpacity_);
-}
+double TfrmLittleShow::wantedOpacity() const { return isActiveWindow() ? 1.0 : opacityForPercent(inactiveOpacity_); }
 
 void TfrmLittleShow::applyOpacity() { setWindowOpacity(wantedOpacity()); }
 
@@ -181,8 +174,7 @@ bool TfrmLittleShow::eventFilter(QObject *watched, QEvent *event) {
       case QEvent::MouseButtonRelease:
         if (dragRelease(static_cast<QMouseEvent *>(event))) return true;
         break;
-      default:
-        break;
+      default: break;
     }
   }
   return QWidget::eventFilter(watched, event);

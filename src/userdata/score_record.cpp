@@ -1,4 +1,4 @@
-#include "learning/score_record.h"
+#include "userdata/score_record.h"
 
 #include <QtEndian>
 

@@ -12,12 +12,12 @@ struct ScoreRecord {
   static constexpr int kSize = 72;
   static constexpr int kNameLength = 30;
 
-  QString name;                // at most 30 characters are stored
-  std::int32_t hits = -1;      // right answers or signs found; -1 in an empty slot
-  std::int32_t misses = 0;     // wrong answers (exams)
-  std::int32_t total = 0;      // questions or signs
-  std::uint32_t elapsed = 0;   // milliseconds
-  double finish = 0;           // day counts since 1899-12-30
+  QString name;               // at most 30 characters are stored
+  std::int32_t hits = -1;     // right answers or signs found; -1 in an empty slot
+  std::int32_t misses = 0;    // wrong answers (exams)
+  std::int32_t total = 0;     // questions or signs
+  std::uint32_t elapsed = 0;  // milliseconds
+  double finish = 0;          // day counts since 1899-12-30
   double start = 0;
   std::int32_t counter = 0;    // the game's move counter
   std::uint32_t reserved = 0;  // the last 4 bytes, kept as they are

@@ -1,5 +1,5 @@
 #include "shell/command_names.h"
-#include "shell/navigation.h"
+#include "viewers/text/navigation.h"
 
 #include <QAction>
 #include <QMenu>
@@ -10,7 +10,7 @@
 #include "shell/event_sound.h"
 #include "shell/form_main.h"
 #include "shell/hints.h"
-#include "shell/navigation_parents.h"
+#include "viewers/text/navigation_parents.h"
 #include "shell/node_data.h"
 #include "viewers/text/text_viewer.h"
 #include "viewers/text/text_viewer_links.h"
@@ -23,7 +23,8 @@ Navigation::Navigation(TformMain &window, TextViewer &text) : QObject(&window), 
   m_backMenu = window.findChild<QMenu *>(QStringLiteral("popMenuBack"));
   if (m_backMenu) connect(m_backMenu, &QMenu::aboutToShow, this, &Navigation::rebuildBackMenu);
   if (auto *parentsLine = window.findChild<QTextBrowser *>(QStringLiteral("reParents")))
-    connect(parentsLine, &QTextBrowser::anchorClicked, this, [this](const QUrl &url) { ParentsLineClicked(url.toString()); });
+    connect(parentsLine, &QTextBrowser::anchorClicked, this,
+            [this](const QUrl &url) { ParentsLineClicked(url.toString()); });
   text.recordHistory = [this](const QString &caption, int linkIndex) { RecordHistory(caption, linkIndex); };
 }
 
@@ -35,24 +36,23 @@ void Navigation::record(const QModelIndex &node, const QString &caption, int lin
   if (m_backMenu && m_backMenu->isEmpty()) m_backMenu->addAction(node.data().toString());  // lets the drop-down open
 }
 
-void Navigation::RecordHistory(const QString &caption, int linkIndex) { record(m_window.currentNode(), caption, linkIndex); }
+void Navigation::RecordHistory(const QString &caption, int linkIndex) {
+  record(m_window.currentNode(), caption, linkIndex);
+}
 
 void Navigation::LeaveTopic(const QModelIndex &left) {
   TNodeData *topic = m_window.contents().nodeData(left);
   if (!topic || m_window.state() != TformMain::StateReady) return;
   record(left, QString(), -1);
   switch (topic->Kind) {
-    case KindText:
-      TextViewer::keepViewState(m_window.textView(), *topic);
-      break;
+    case KindText: TextViewer::keepViewState(m_window.textView(), *topic); break;
     case KindHotImage:
       if (keepHotImageView) keepHotImageView(*topic);
       break;
     case KindTable:
       if (keepTableView) keepTableView(*topic);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

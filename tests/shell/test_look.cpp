@@ -20,7 +20,7 @@
 #include "support/contrast.h"
 #include "support/qt_application.h"
 #include "support/render.h"
-#include "userdata/look.h"
+#include "shell/look.h"
 #include "userdata/settings.h"
 
 using namespace vl;
