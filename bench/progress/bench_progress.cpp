@@ -59,7 +59,7 @@ void fill(LearnerRecord &record, const QuestionPool &pool) {
     const std::int64_t start = kNow - 120 * kDayMs + std::int64_t(given) * 120 * kDayMs / kAnswers;
     AttemptStart a{AttemptMode::Simulado, "Nacional", 20, 3600000, {}};
     for (int k = 0; k < 30 && given + k < kAnswers; ++k)
-      a.questions.push_back({keys[random() % keys.size()], "", "", "1,2,3,4", 0});
+      a.questions.push_back({keys[random() % keys.size()], "", "", "1,2,3,4", 0, std::nullopt, false, 0, false});
     const std::int64_t id = record.startAttempt(a, start);
     int right = 0;
     for (int k = 0; k < int(a.questions.size()); ++k) {

@@ -29,7 +29,7 @@ void writeSeed() {
     vl::study::AttemptStart start;
     start.title = "Nacional";
     start.passMark = 1;
-    start.questions.push_back({{"Questões de Legislação", "1"}, "{g}", "1.0.0.9", "1,2,3,4", 0, {}, false, 0});
+    start.questions.push_back({{"Questões de Legislação", "1"}, "{g}", "1.0.0.9", "1,2,3,4", 0, {}, false, 0, false});
     const auto id = learner.startAttempt(start, 1000);
     learner.recordAnswer(id, 0, 0, 2000, 100, 0);
     learner.finishAttempt(id, 1, true, 100, 3000);

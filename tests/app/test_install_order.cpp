@@ -160,7 +160,9 @@ TEST_F(ReverseInstallTest, DictionaryAndSearchFindTheirParts) {
   QComboBox *box = search->page()->searchBox();
   QTest::keyClicks(box, QStringLiteral("velocidade"));
   QTest::keyClick(box, Qt::Key_Return);
-  if (finished.isEmpty()) ASSERT_TRUE(finished.wait(20000));
+  if (finished.isEmpty()) {
+    ASSERT_TRUE(finished.wait(20000));
+  }
   ASSERT_FALSE(search->results().empty());
   search->openResult(0);
   QTest::qWait(250);

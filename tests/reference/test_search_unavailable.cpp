@@ -44,7 +44,7 @@ TEST(SearchUnavailable, SaysThatSearchNeedsTheModule) {
     options.databaseFactory = moduleDatabaseFactory();
     options.singleInstanceCheck = false;
     TformMain window(options);
-    const TextPage page = installTextPage(window);
+    installTextPage(window);
     TextSearchCommands *search = installTextSearch(window);
     window.show();
     window.runInitialisation();

@@ -82,7 +82,7 @@ class ProgressPageTest : public testing::Test {
   // Answers in a review (final at once): question `ids[k]` right or wrong, one a minute.
   void answer(const std::vector<std::pair<study::QuestionKey, bool>> &answers, std::int64_t atMs) {
     study::AttemptStart start{study::AttemptMode::Review, "Revisão", 0, 0, {}};
-    for (const auto &[key, right] : answers) start.questions.push_back({key, "", "", "1,2,3,4", 0});
+    for (const auto &[key, right] : answers) start.questions.push_back({key, "", "", "1,2,3,4", 0, std::nullopt, false, 0, false});
     const std::int64_t id = record->startAttempt(start, atMs);
     for (std::size_t k = 0; k < answers.size(); ++k)
       record->recordAnswer(id, int(k), answers[k].second ? 0 : 1, atMs + 60000 * std::int64_t(k), 1000, 0);
