@@ -8,21 +8,14 @@
 #include "study/learner_bundle.h"
 #include "study/learner_record.h"
 #include "study/sqlite_db.h"
+#include "support/temp_folder.h"
 
 namespace vl::study {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Folder {
-  Folder() {
-    char pattern[] = "/tmp/vl-bundle-XXXXXX";
-    path = mkdtemp(pattern);
-  }
-  ~Folder() { fs::remove_all(path); }
-  std::string file(const std::string &name) const { return (fs::path(path) / name).string(); }
-  std::string path;
-};
+using Folder = vltest::TempFolder;
 
 std::string readAll(const std::string &path) {
   std::ifstream in(path, std::ios::binary);

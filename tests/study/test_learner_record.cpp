@@ -11,27 +11,14 @@
 #include "study/learner_record.h"
 #include "study/record_schema.h"
 #include "study/sqlite_db.h"
+#include "support/temp_folder.h"
 
 namespace vl::study {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct TempFolder {
-  TempFolder() {
-    char pattern[] = "/tmp/vl-record-XXXXXX";
-    path = mkdtemp(pattern);
-  }
-  ~TempFolder() { fs::remove_all(path); }
-  std::string file(const std::string &name) const { return (fs::path(path) / name).string(); }
-  std::vector<std::string> names() const {
-    std::vector<std::string> out;
-    for (const auto &e : fs::directory_iterator(path)) out.push_back(e.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
-  }
-  std::string path;
-};
+using vltest::TempFolder;
 
 AttemptStart threeQuestions() {
   AttemptStart start;
