@@ -41,6 +41,7 @@
 #include "study/pages/review_page.h"
 #include "study/pages/simulado_page.h"
 #include "study/pages/study_install.h"
+#include "support/main_window.h"
 #include "support/qt_application.h"
 #include "userdata/profile_list.h"
 #include "userdata/trail/user_trail.h"
@@ -53,19 +54,12 @@ using namespace vl;
 
 namespace {
 
-QString coreModulePath() { return qEnvironmentVariable("VL_APP_DIR") + QStringLiteral("/vl-core.cdb"); }
-
 class ReverseInstallTest : public ::testing::Test {
  protected:
   void SetUp() override {
     vltest::application();
-    if (!QFile::exists(coreModulePath())) GTEST_SKIP() << "core module not built";
-    MainWindowOptions options;
-    options.programPath = dir.filePath(QStringLiteral("VL"));
-    options.coreModulePath = coreModulePath();
-    options.databaseFactory = moduleDatabaseFactory();
-    options.singleInstanceCheck = false;
-    window = std::make_unique<TformMain>(options);
+    window = vltest::coreModuleWindow(dir.path());
+    if (!window) GTEST_SKIP() << "core module not built";
     profiles.load();
     installProfiles(*window, profiles, [](int) {});
     platform.voices = {vltest::FakeSpeechPlatform::voice("brasil", 0x0416)};
@@ -86,9 +80,7 @@ class ReverseInstallTest : public ::testing::Test {
     installTextPage(*window);
     saved = setSpeechBackend({[this](const QString &text, bool) { spoken << text; },
                               [this](DataSet &, const QString &text, bool) { spoken << text; }, [] { return true; }});
-    window->resize(1000, 700);
-    window->show();
-    window->runInitialisation();
+    vltest::startWindow(*window, QSize(1000, 700));
     ASSERT_EQ(window->state(), TformMain::StateReady);
   }
   void TearDown() override {

@@ -15,6 +15,7 @@
 #include "shell/node_data.h"
 #include "shell/speech_calls.h"
 #include "viewers/text/text_window_fixture.h"
+#include "support/main_window.h"
 
 namespace {
 
@@ -49,17 +50,12 @@ class AudioWindowTest : public ::testing::Test {
     data->tableOrder.append(QStringLiteral("Sons"));
     data->tables[QStringLiteral("Sons")] = {sound("CLICK", 'c'), sound("LINK", 'l'), sound("OPEN_TOPIC", 'o')};
     platform.voices = {FakeSpeechPlatform::voice("brasil", 0x0416)};
-    vl::MainWindowOptions options;
-    options.programPath = dir.filePath(QStringLiteral("VL"));
-    options.databaseFactory = vltest::fakeFactory(data);
-    options.singleInstanceCheck = false;
-    window = std::make_unique<vl::TformMain>(options);
+    window = std::make_unique<vl::TformMain>(
+        vltest::windowOptions(dir.filePath(QStringLiteral("VL")), vltest::fakeFactory(data)));
     page = vl::installTextPage(*window);
     page.text->speechAvailable = [] { return vl::SpeechAvailable(); };
     audio = &vl::installAudio(*window, new vl::AudioSystem(sink, &platform));
-    window->resize(900, 600);
-    window->show();
-    window->runInitialisation();
+    vltest::startWindow(*window);
     ASSERT_EQ(window->state(), vl::TformMain::StateReady);
   }
   void TearDown() override { window.reset(); }

@@ -20,6 +20,7 @@
 #include "shell/speech_calls.h"
 #include "shell/topic_tree.h"
 #include "support/fake_module.h"
+#include "support/main_window.h"
 #include "support/qt_application.h"
 #include "support/qt_printers.h"
 
@@ -58,18 +59,14 @@ class ListPageTest : public ::testing::Test {
     Record game =
         topic(1, QStringLiteral("Jogo da Memória"), QStringLiteral("A"), QString(), QStringLiteral("JOGO0001"));
     game[QStringLiteral("FILE")] = QStringLiteral("{\\rtf1\\ansi Vire uma placa e um nome.}");
-    MainWindowOptions options;
-    options.programPath = dir.filePath(QStringLiteral("VL"));
-    options.databaseFactory = fakeFactory(moduleWith(
-        {topic(1, QStringLiteral("Início"), QString(), QStringLiteral("rtf"), QStringLiteral("INIC0001")), game,
-         topic(1, QStringLiteral("Prova"), QStringLiteral("x"), QString(), QStringLiteral("PROV0001"),
-               QStringLiteral("Placas"))}));
-    options.singleInstanceCheck = false;
-    window = std::make_unique<TformMain>(options);
+    window = std::make_unique<TformMain>(vltest::windowOptions(
+        dir.filePath(QStringLiteral("VL")),
+        fakeFactory(moduleWith(
+            {topic(1, QStringLiteral("Início"), QString(), QStringLiteral("rtf"), QStringLiteral("INIC0001")), game,
+             topic(1, QStringLiteral("Prova"), QStringLiteral("x"), QString(), QStringLiteral("PROV0001"),
+                   QStringLiteral("Placas"))}))));
     learning = installLearning(*window);
-    window->resize(900, 600);
-    window->show();
-    window->runInitialisation();
+    vltest::startWindow(*window);
     ASSERT_EQ(window->state(), TformMain::StateReady);
   }
   void show(int creation) { window->selectNode(window->contents().nodeAt(creation), true); }

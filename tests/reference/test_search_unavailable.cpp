@@ -11,6 +11,7 @@
 #include "reference/search_page.h"
 #include "shell/form_main.h"
 #include "shell/module_factory.h"
+#include "support/main_window.h"
 #include "support/qt_application.h"
 #include "viewers/text/text_viewer_install.h"
 
@@ -38,12 +39,7 @@ TEST(SearchUnavailable, SaysThatSearchNeedsTheModule) {
       file.write(c.bytes);
     }
     ScopedMessageRecorder boxes;  // the start-up's own box about the module
-    MainWindowOptions options;
-    options.programPath = dir.filePath(QStringLiteral("VL"));
-    options.coreModulePath = core;
-    options.databaseFactory = moduleDatabaseFactory();
-    options.singleInstanceCheck = false;
-    TformMain window(options);
+    TformMain window(vltest::windowOptions(dir.filePath(QStringLiteral("VL")), {}, core));
     installTextPage(window);
     TextSearchCommands *search = installTextSearch(window);
     window.show();

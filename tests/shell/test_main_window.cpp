@@ -36,6 +36,7 @@
 #include "shell/node_data.h"
 #include "shell/text_size_follow.h"
 #include "shell/topic_tree.h"
+#include "support/main_window.h"
 #include "support/qt_application.h"
 #include "support/qt_printers.h"
 
@@ -75,17 +76,13 @@ class MainWindowTest : public ::testing::Test {
   }
   // The window as created, before it is shown (its size from the settings file or the default).
   std::unique_ptr<TformMain> create(std::shared_ptr<vltest::FakeModuleData> data, bool singleInstance = false) {
-    MainWindowOptions options;
-    options.programPath = program;
-    options.databaseFactory = vltest::fakeFactory(std::move(data));
+    MainWindowOptions options = vltest::windowOptions(program, vltest::fakeFactory(std::move(data)));
     options.singleInstanceCheck = singleInstance;
     return std::make_unique<TformMain>(options);
   }
   std::unique_ptr<TformMain> start(std::shared_ptr<vltest::FakeModuleData> data, bool singleInstance = false) {
     auto window = create(std::move(data), singleInstance);
-    window->resize(900, 600);
-    window->show();
-    window->runInitialisation();
+    vltest::startWindow(*window);
     return window;
   }
   template <class T>

@@ -14,6 +14,7 @@
 #include "shell/command_names.h"
 #include "common/ini_file.h"
 #include "common/message_box.h"
+#include "support/main_window.h"
 #include "support/module_file.h"
 #include "shell/form_main.h"
 #include "shell/module_factory.h"
@@ -39,11 +40,7 @@ class ModuleFileTest : public ::testing::Test {
     out.write(reinterpret_cast<const char *>(image.data()), static_cast<std::streamsize>(image.size()));
   }
   std::unique_ptr<TformMain> start() {
-    MainWindowOptions options;
-    options.programPath = program;
-    options.databaseFactory = moduleDatabaseFactory();
-    options.singleInstanceCheck = false;
-    auto window = std::make_unique<TformMain>(options);
+    auto window = std::make_unique<TformMain>(vltest::windowOptions(program));
     window->show();
     window->runInitialisation();
     return window;
@@ -91,7 +88,8 @@ TEST_F(ModuleFileTest, DamagedTableIsReportedAtEveryStart) {
     ASSERT_EQ(boxes.requests().size(), round + 1);
     const MessageRequest &box = boxes.requests().back();
     EXPECT_EQ(box.caption, QStringLiteral("Carregador de Módulos"));
-    EXPECT_EQ(box.text, QStringLiteral("Não foi possível instalar o módulo de Vialume\n'") + dir.filePath("vl-core.cdb") +
+    EXPECT_EQ(box.text, QStringLiteral("Não foi possível instalar o módulo de Vialume\n'") +
+                            dir.filePath("vl-core.cdb") +
                             QStringLiteral("'\n\nO módulo de conteúdo está incompleto ou danificado.\n"
                                            "Instale o Vialume de novo ou obtenha uma nova cópia do módulo.\n\n"
                                            "Detalhes:\nA Tabela 'Placas' está corrompida."));
@@ -203,16 +201,11 @@ TEST(Program, SecondInstanceEndsByItselfWithoutAMessage) {
 
 TEST(CoreModule, TheBuiltCoreModuleLoadsWithoutAMessage) {
   vltest::application();
-  const QString core = qEnvironmentVariable("VL_APP_DIR") + QStringLiteral("/vl-core.cdb");
+  const QString core = vltest::builtCoreModule();
   ASSERT_TRUE(QFile::exists(core)) << "the build makes " << core.toStdString();
   QTemporaryDir dir;
   ScopedMessageRecorder boxes;
-  MainWindowOptions options;
-  options.programPath = dir.filePath(QStringLiteral("VL"));
-  options.coreModulePath = core;
-  options.databaseFactory = moduleDatabaseFactory();
-  options.singleInstanceCheck = false;
-  TformMain window(options);
+  TformMain window(vltest::windowOptions(dir.filePath(QStringLiteral("VL")), {}, core));
   window.show();
   window.runInitialisation();
   for (const MessageRequest &box : boxes.requests()) ADD_FAILURE() << box.text.toStdString();

@@ -16,6 +16,7 @@
 #include "shell/module_properties.h"
 #include "shell/single_instance.h"
 #include "support/fake_module.h"
+#include "support/main_window.h"
 #include "support/qt_application.h"
 #include "support/unprivileged.h"
 
@@ -29,14 +30,10 @@ std::shared_ptr<vltest::FakeModuleData> smallModule() {
 }
 
 std::unique_ptr<TformMain> startWindow(const QString &program, bool singleInstance) {
-  MainWindowOptions options;
-  options.programPath = program;
-  options.databaseFactory = vltest::fakeFactory(smallModule());
+  MainWindowOptions options = vltest::windowOptions(program, vltest::fakeFactory(smallModule()));
   options.singleInstanceCheck = singleInstance;
   auto window = std::make_unique<TformMain>(options);
-  window->resize(800, 600);
-  window->show();
-  window->runInitialisation();
+  vltest::startWindow(*window, QSize(800, 600));
   return window;
 }
 
@@ -93,7 +90,8 @@ TEST(UserDataStart, PortableFolderKeepsTheFilesBesideTheProgram) {
 
 TEST(UserDataFolderShown, InPropertiesAndAbout) {
   vltest::application();
-  TfrmModuleProp properties({{QStringLiteral("Vialume"), QStringLiteral("1.0.0.1")}}, QStringLiteral("/home/ana/.local/share/Vialume"));
+  TfrmModuleProp properties({{QStringLiteral("Vialume"), QStringLiteral("1.0.0.1")}},
+                            QStringLiteral("/home/ana/.local/share/Vialume"));
   auto *label = properties.findChild<QLabel *>(QStringLiteral("labelUserDataFolder"));
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->text(), QStringLiteral("Dados do usuário: /home/ana/.local/share/Vialume"));

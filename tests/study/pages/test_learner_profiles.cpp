@@ -22,6 +22,7 @@
 #include "study/pages/record_holder.h"
 #include "study/pages/study_install.h"
 #include "support/fake_module.h"
+#include "support/main_window.h"
 #include "support/qt_application.h"
 #include "userdata/profile_list.h"
 #include "userdata/trail/user_trail.h"
@@ -52,10 +53,10 @@ class LearnerProfiles : public ::testing::Test {
     ASSERT_TRUE(core.open(QIODevice::WriteOnly));
     core.write("module");
     profiles.load();
-    options.programPath = dir.filePath(QStringLiteral("VL"));
-    options.databaseFactory = vltest::fakeFactory(
-        vltest::moduleWith({topic(1, "Legislação", "", "rtf", "LEGI0001"), topic(2, "Código", "", "rtf", "LEGI0002")}));
-    options.singleInstanceCheck = false;
+    options =
+        vltest::windowOptions(dir.filePath(QStringLiteral("VL")),
+                              vltest::fakeFactory(vltest::moduleWith({topic(1, "Legislação", "", "rtf", "LEGI0001"),
+                                                                      topic(2, "Código", "", "rtf", "LEGI0002")})));
   }
   static std::unique_ptr<TformMain> build(const MainWindowOptions &o) {
     auto window = std::make_unique<TformMain>(o);

@@ -19,6 +19,7 @@
 #include "study/pages/progress_page.h"
 #include "study/pages/simulado_page.h"
 #include "study/pages/study_install.h"
+#include "support/main_window.h"
 #include "support/qt_application.h"
 #include "viewers/text/copy_print.h"
 #include "viewers/text/text_viewer_install.h"
@@ -26,27 +27,18 @@
 namespace vl {
 namespace {
 
-QString coreModulePath() { return qEnvironmentVariable("VL_APP_DIR") + QStringLiteral("/vl-core.cdb"); }
-
 class ProgressInstallTest : public testing::Test {
  protected:
   void SetUp() override {
     vltest::application();
-    if (!QFile::exists(coreModulePath())) GTEST_SKIP() << "core module not built";
-    MainWindowOptions options;
-    options.programPath = dir.filePath(QStringLiteral("VL"));
-    options.coreModulePath = coreModulePath();
-    options.databaseFactory = moduleDatabaseFactory();
-    options.singleInstanceCheck = false;
-    window = std::make_unique<TformMain>(options);
+    window = vltest::coreModuleWindow(dir.path());
+    if (!window) GTEST_SKIP() << "core module not built";
     text = installTextPage(*window);
     simulado = installStudy(*window);
     installProgress(*window);
     progress = window->parts().find<ProgressPage>();
     ASSERT_NE(progress, nullptr);
-    window->resize(1100, 800);
-    window->show();
-    window->runInitialisation();
+    vltest::startWindow(*window, QSize(1100, 800));
     ASSERT_EQ(window->state(), TformMain::StateReady);
   }
 

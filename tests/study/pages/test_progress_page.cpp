@@ -22,6 +22,7 @@
 #include "study/pages/progress_page.h"
 #include "support/fake_module.h"
 #include "support/qt_application.h"
+#include "study_module.h"
 
 namespace vl {
 namespace {
@@ -39,20 +40,12 @@ Record question(const QString &id, const QString &jump) {
                 {QStringLiteral("Jump"), jump}};
 }
 
-class ProgressPageTest : public testing::Test {
+class ProgressPageTest : public vltest::StudyModuleTest {
  protected:
   void SetUp() override {
-    vltest::application();
-    data = std::make_shared<vltest::FakeModuleData>();
     data->tableOrder = {QStringLiteral("Simulados"), QStringLiteral("Questões de Legislação"),
                         QStringLiteral("Questões de Mecânica Básica")};
-    data->tables[QStringLiteral("Simulados")] = {Record{
-        {QStringLiteral("NOME"), QStringLiteral("Nacional")},
-        {QStringLiteral("QUESTOES"), 4},
-        {QStringLiteral("APROVACAO"), 3},
-        {QStringLiteral("MINUTOS"), 60},
-        {QStringLiteral("TEMPO_DOBRO"), true},
-        {QStringLiteral("COTAS"), QStringLiteral("Questões de Legislação = 3; Questões de Mecânica Básica = 1")}}};
+    data->tables[QStringLiteral("Simulados")] = {vltest::nationalSimulado()};
     const QString jumps[] = {QStringLiteral("VELO0001#locais"), QStringLiteral("VELO0001"),
                              QStringLiteral("ESTA0001#vagas"), QStringLiteral("PARA0001"), QStringLiteral("VELO0001")};
     for (int k = 1; k <= 5; ++k)
@@ -61,9 +54,7 @@ class ProgressPageTest : public testing::Test {
     for (int k = 1; k <= 2; ++k)
       data->tables[QStringLiteral("Questões de Mecânica Básica")].push_back(
           question(QStringLiteral("M%1").arg(k), QStringLiteral("MOTO0001")));
-    database = std::make_unique<vltest::FakeDatabase>(data);
-    for (int i = 0; i < data->tableOrder.size(); ++i) tables.Add(*database, i);
-    record = std::make_unique<study::LearnerRecord>(dir.filePath(QStringLiteral("r.db")).toStdString(), 1000);
+    openModule();
     page = newPage();
   }
 
@@ -82,7 +73,8 @@ class ProgressPageTest : public testing::Test {
   // Answers in a review (final at once): question `ids[k]` right or wrong, one a minute.
   void answer(const std::vector<std::pair<study::QuestionKey, bool>> &answers, std::int64_t atMs) {
     study::AttemptStart start{study::AttemptMode::Review, "Revisão", 0, 0, {}};
-    for (const auto &[key, right] : answers) start.questions.push_back({key, "", "", "1,2,3,4", 0, std::nullopt, false, 0, false});
+    for (const auto &[key, right] : answers)
+      start.questions.push_back({key, "", "", "1,2,3,4", 0, std::nullopt, false, 0, false});
     const std::int64_t id = record->startAttempt(start, atMs);
     for (std::size_t k = 0; k < answers.size(); ++k)
       record->recordAnswer(id, int(k), answers[k].second ? 0 : 1, atMs + 60000 * std::int64_t(k), 1000, 0);
@@ -109,11 +101,6 @@ class ProgressPageTest : public testing::Test {
   static inline const QDate kToday{2026, 12, 16};
   static inline const std::int64_t kNow = QDateTime(kToday, QTime(12, 0)).toMSecsSinceEpoch();
 
-  QTemporaryDir dir;
-  std::shared_ptr<vltest::FakeModuleData> data;
-  std::unique_ptr<vltest::FakeDatabase> database;
-  TVLTables tables;
-  std::unique_ptr<study::LearnerRecord> record;
   std::unique_ptr<ProgressPage> page;
   QStringList read, shown;
 };

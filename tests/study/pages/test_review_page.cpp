@@ -19,6 +19,7 @@
 #include "support/fake_module.h"
 #include "support/qt_application.h"
 #include "support/wmf_fixture.h"
+#include "study_module.h"
 
 namespace vl {
 namespace {
@@ -44,11 +45,9 @@ Record sign(const QString &code, const QString &name) {
                 {QStringLiteral("FILE"), vltest::wmfRectangle(200, 100)}};
 }
 
-class ReviewPageTest : public testing::Test {
+class ReviewPageTest : public vltest::StudyModuleTest {
  protected:
   void SetUp() override {
-    vltest::application();
-    data = std::make_shared<vltest::FakeModuleData>();
     data->tableOrder = {QStringLiteral("Questões de Legislação"), QStringLiteral("Placas de Regulamentação")};
     for (int k = 1; k <= 3; ++k)
       data->tables[QStringLiteral("Questões de Legislação")].push_back(
@@ -58,9 +57,7 @@ class ReviewPageTest : public testing::Test {
         sign(QStringLiteral("R-2"), QStringLiteral("Dê a preferência")),
         sign(QStringLiteral("R-3"), QStringLiteral("Sentido proibido")),
         sign(QStringLiteral("R-4a"), QStringLiteral("Proibido virar à esquerda"))};
-    database = std::make_unique<vltest::FakeDatabase>(data);
-    for (int i = 0; i < data->tableOrder.size(); ++i) tables.Add(*database, i);
-    record = std::make_unique<study::LearnerRecord>(dir.filePath(QStringLiteral("r.db")).toStdString(), 1000);
+    openModule();
     page = std::make_unique<ReviewPage>(tables, *record, [this](const QString &target) { jumps << target; });
     page->widget()->resize(700, 500);
   }
@@ -92,11 +89,6 @@ class ReviewPageTest : public testing::Test {
   QLabel *label(const char *name) { return page->widget()->findChild<QLabel *>(QString::fromLatin1(name)); }
   QPushButton *button(const QString &name) { return page->widget()->findChild<QPushButton *>(name); }
 
-  QTemporaryDir dir;
-  std::shared_ptr<vltest::FakeModuleData> data;
-  std::unique_ptr<vltest::FakeDatabase> database;
-  TVLTables tables;
-  std::unique_ptr<study::LearnerRecord> record;
   std::unique_ptr<ReviewPage> page;
   QStringList jumps;
 };

@@ -24,6 +24,7 @@
 #include "support/fake_module.h"
 #include "support/qt_application.h"
 #include "support/wmf_fixture.h"
+#include "study_module.h"
 
 namespace vl {
 namespace {
@@ -44,21 +45,14 @@ Record question(const QString &id, const QString &text, bool explained) {
   return r;
 }
 
-class SimuladoPageTest : public testing::Test {
+class SimuladoPageTest : public vltest::StudyModuleTest {
  protected:
   void SetUp() override {
-    vltest::application();
-    data = std::make_shared<vltest::FakeModuleData>();
     data->tableOrder = {QStringLiteral("Simulados"), QStringLiteral("Questões de Legislação"),
                         QStringLiteral("Questões de Mecânica Básica")};
-    data->tables[QStringLiteral("Simulados")] = {
-        Record{{QStringLiteral("NOME"), QStringLiteral("Nacional")},
-               {QStringLiteral("QUESTOES"), 4},
-               {QStringLiteral("APROVACAO"), 3},
-               {QStringLiteral("MINUTOS"), 60},
-               {QStringLiteral("TEMPO_DOBRO"), true},
-               {QStringLiteral("COTAS"), QStringLiteral("Questões de Legislação = 3; Questões de Mecânica Básica = 1")},
-               {QStringLiteral("NOTA"), QStringLiteral("Regra de teste.")}}};
+    Record simulado = vltest::nationalSimulado();
+    simulado.insert(QStringLiteral("NOTA"), QStringLiteral("Regra de teste."));
+    data->tables[QStringLiteral("Simulados")] = {simulado};
     for (int k = 1; k <= 5; ++k)
       data->tables[QStringLiteral("Questões de Legislação")].push_back(
           question(QStringLiteral("L%1").arg(k), QStringLiteral("Legislação %1?").arg(k), true));
@@ -70,9 +64,7 @@ class SimuladoPageTest : public testing::Test {
     data->tableOrder << QStringLiteral("Placas de Regulamentação");
     data->tables[QStringLiteral("Placas de Regulamentação")] = {Record{
         {QStringLiteral("CODIGO"), QStringLiteral("R-1")}, {QStringLiteral("FILE"), vltest::wmfRectangle(200, 100)}}};
-    database = std::make_unique<vltest::FakeDatabase>(data);
-    for (int i = 0; i < data->tableOrder.size(); ++i) tables.Add(*database, i);
-    record = std::make_unique<study::LearnerRecord>(dir.filePath(QStringLiteral("r.db")).toStdString(), 1000);
+    openModule();
     page = std::make_unique<SimuladoPage>(
         tables, [] { return std::pair(QStringLiteral("{guid}"), QStringLiteral("1.0.0.6")); }, *record,
         [this](const QString &target) { jumps << target; });
@@ -92,11 +84,6 @@ class SimuladoPageTest : public testing::Test {
     return w;
   }
 
-  QTemporaryDir dir;
-  std::shared_ptr<vltest::FakeModuleData> data;
-  std::unique_ptr<vltest::FakeDatabase> database;
-  TVLTables tables;
-  std::unique_ptr<study::LearnerRecord> record;
   std::unique_ptr<SimuladoPage> page;
   QStringList jumps;
 };

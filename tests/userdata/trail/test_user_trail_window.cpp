@@ -22,6 +22,7 @@
 #include "shell/node_data.h"
 #include "shell/topic_tree.h"
 #include "support/fake_module.h"
+#include "support/main_window.h"
 #include "support/qt_application.h"
 #include "userdata/trail/comment_window.h"
 #include "userdata/trail/favorites_model.h"
@@ -45,18 +46,13 @@ class TrailWindowTest : public ::testing::Test {
     core.write("module");
   }
   std::unique_ptr<TformMain> start() {
-    MainWindowOptions options;
-    options.programPath = program;
-    options.databaseFactory = vltest::fakeFactory(
-        vltest::moduleWith({topic(1, "Legislação", "", "rtf", "LEGI0001"), topic(2, "Código", "", "rtf", "LEGI0002"),
-                            topic(2, "Penas", "", "rtf", "LEGI0003"), topic(1, "Sinalização", "", "rtf", "SINA0001")}));
-    options.singleInstanceCheck = false;
-    auto window = std::make_unique<TformMain>(options);
+    auto window = std::make_unique<TformMain>(vltest::windowOptions(
+        program, vltest::fakeFactory(vltest::moduleWith(
+                     {topic(1, "Legislação", "", "rtf", "LEGI0001"), topic(2, "Código", "", "rtf", "LEGI0002"),
+                      topic(2, "Penas", "", "rtf", "LEGI0003"), topic(1, "Sinalização", "", "rtf", "SINA0001")}))));
     installTextPage(*window);
     trail = installUserTrail(*window);
-    window->resize(900, 600);
-    window->show();
-    window->runInitialisation();
+    vltest::startWindow(*window);
     return window;
   }
   void select(TformMain &window, const char *id) {

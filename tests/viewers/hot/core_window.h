@@ -13,6 +13,7 @@
 #include "shell/module_factory.h"
 #include "shell/node_data.h"
 #include "shell/topic_tree.h"
+#include "support/main_window.h"
 #include "support/qt_application.h"
 #include "viewers/hot/hot_viewer.h"
 #include "viewers/hot/hot_viewer_install.h"
@@ -21,27 +22,18 @@
 
 namespace vltest {
 
-inline QString coreModulePath() { return qEnvironmentVariable("VL_APP_DIR") + QStringLiteral("/vl-core.cdb"); }
-
 class CoreWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     application();
-    if (!QFile::exists(coreModulePath())) GTEST_SKIP() << "core module not built";
-    vl::MainWindowOptions options;
-    options.programPath = dir.filePath(QStringLiteral("VL"));
-    options.coreModulePath = coreModulePath();
-    options.databaseFactory = vl::moduleDatabaseFactory();
-    options.singleInstanceCheck = false;
-    window = std::make_unique<vl::TformMain>(options);
+    window = coreModuleWindow(dir.path());
+    if (!window) GTEST_SKIP() << "core module not built";
     page = vl::installTextPage(*window);
     page.text->beep = [this] { ++beeps; };
     hot = vl::installHotPage(*window);
     hot->reportError = [this](const QString &message) { errors << message; };
     vl::setEventSoundPlayer([this](const QString &name) { sounds << name; });
-    window->resize(1000, 700);
-    window->show();
-    window->runInitialisation();
+    startWindow(*window, QSize(1000, 700));
     ASSERT_EQ(window->state(), vl::TformMain::StateReady);
     ASSERT_TRUE(boxes.requests().isEmpty());
   }

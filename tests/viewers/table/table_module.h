@@ -13,6 +13,7 @@
 #include "engine/writer/table_writer.h"
 #include "shell/form_main.h"
 #include "shell/module_factory.h"
+#include "support/main_window.h"
 #include "support/wmf_fixture.h"
 
 namespace vltest {
@@ -26,10 +27,10 @@ struct TableSign {
 
 inline const std::vector<TableSign> &tableSigns() {
   static const std::vector<TableSign> signs = {
-      {"R-1", "Parada obrigatória", "wmf", true},     {"R-2", "Dê a preferência", "wmf", true},
-      {"R-3", "Sentido proibido", "wmf", false},      {"R-4a", "Proibido virar à esquerda", "wmf", true},
+      {"R-1", "Parada obrigatória", "wmf", true},        {"R-2", "Dê a preferência", "wmf", true},
+      {"R-3", "Sentido proibido", "wmf", false},         {"R-4a", "Proibido virar à esquerda", "wmf", true},
       {"R-4b", "Proibido virar à direita", "wmf", true}, {"R-5a", "Proibido retornar à esquerda", "swf", true},
-      {"R-6a", "Proibido estacionar", "wmf", true},   {"R-19", "Velocidade máxima permitida", "WMF", true},
+      {"R-6a", "Proibido estacionar", "wmf", true},      {"R-19", "Velocidade máxima permitida", "WMF", true},
   };
   return signs;
 }
@@ -42,16 +43,27 @@ inline void writeTableModule(const std::string &path, const char *orders = "Nome
   };
   vl::OrvantoTableSpec toc;
   toc.name = "toc";
-  toc.columns = {C::Fixed("LEVEL", vl::orv::ctInteger), C::String("CAPTION", 80), C::String("TITLE", 120),
-                 C::String("TYPE", 3), C::String("TOPIC_TYPE", 1), C::String("TOPIC_ID", 24), C::String("TABLE", 40),
-                 C::Fixed("CANREVISED", vl::orv::ctBoolean), C::Memo("FILE"), C::String("FIELDS", 120),
-                 C::String("ORDERS", 120), C::String("JUMP", 40), C::Fixed("SET_ORDER", vl::orv::ctInteger)};
+  toc.columns = {C::Fixed("LEVEL", vl::orv::ctInteger),
+                 C::String("CAPTION", 80),
+                 C::String("TITLE", 120),
+                 C::String("TYPE", 3),
+                 C::String("TOPIC_TYPE", 1),
+                 C::String("TOPIC_ID", 24),
+                 C::String("TABLE", 40),
+                 C::Fixed("CANREVISED", vl::orv::ctBoolean),
+                 C::Memo("FILE"),
+                 C::String("FIELDS", 120),
+                 C::String("ORDERS", 120),
+                 C::String("JUMP", 40),
+                 C::Fixed("SET_ORDER", vl::orv::ctInteger)};
   const auto topic = [&](int level, const char *caption, const char *topicType, const char *type, const char *id,
                          const char *table, const char *fields, const char *orderList, const char *jump, int set) {
-    return vl::OrvantoRecord{std::int64_t{level}, text(caption), std::monostate{}, text(type), text(topicType),
-                             text(id), text(table), std::int64_t{1},
-                             vl::utf8ToCp1252(std::string("{\\rtf1 ") + caption + "}"), text(fields),
-                             text(orderList), text(jump), std::int64_t{set}};
+    return vl::OrvantoRecord{
+        std::int64_t{level}, text(caption),   std::monostate{},
+        text(type),          text(topicType), text(id),
+        text(table),         std::int64_t{1}, vl::utf8ToCp1252(std::string("{\\rtf1 ") + caption + "}"),
+        text(fields),        text(orderList), text(jump),
+        std::int64_t{set}};
   };
   toc.records = {
       topic(1, "Introdução", "", "rtf", "INTR0001", "", "", "", "", 0),
@@ -61,14 +73,14 @@ inline void writeTableModule(const std::string &path, const char *orders = "Nome
   vl::OrvantoTableSpec signs;
   signs.name = "Placas";
   signs.columns = {C::String("NOME", 60), C::String("CODIGO", 8), C::String("TIPO", 40), C::Memo("DESCRICAO"),
-                   C::Blob("FILE"), C::String("TYPE", 3), C::Blob("SOUND"), C::Blob("SPEECH")};
+                   C::Blob("FILE"),       C::String("TYPE", 3),   C::Blob("SOUND"),      C::Blob("SPEECH")};
   for (const TableSign &s : tableSigns()) {
     const QByteArray picture = wmfRectangle(100, 100);
-    signs.records.push_back({text(s.name), text(s.code), text("Regulamentação"),
-                             vl::utf8ToCp1252(std::string("Descrição de ") + s.name),
-                             std::string(picture.constData(), static_cast<std::size_t>(picture.size())), text(s.type),
-                             s.sound ? vl::OrvantoValue(std::string("RIFF....WAVE")) : vl::OrvantoValue(std::monostate{}),
-                             std::monostate{}});
+    signs.records.push_back(
+        {text(s.name), text(s.code), text("Regulamentação"), vl::utf8ToCp1252(std::string("Descrição de ") + s.name),
+         std::string(picture.constData(), static_cast<std::size_t>(picture.size())), text(s.type),
+         s.sound ? vl::OrvantoValue(std::string("RIFF....WAVE")) : vl::OrvantoValue(std::monostate{}),
+         std::monostate{}});
   }
   signs.indexes = {vl::OrvantoIndexSpec{"Nome", {{"NOME"}}, 0x02},
                    vl::OrvantoIndexSpec{vl::utf8ToCp1252("Código"), {{"CODIGO"}}, 0x02}};
@@ -87,12 +99,7 @@ inline void writeTableModule(const std::string &path, const char *orders = "Nome
 // Options of a main window whose program folder is `folder` with the table module written there.
 inline vl::MainWindowOptions tableWindowOptions(const QString &folder) {
   writeTableModule((folder + QStringLiteral("/vl-core.cdb")).toStdString());
-  vl::MainWindowOptions options;
-  options.programPath = folder + QStringLiteral("/VL");
-  options.coreModulePath = folder + QStringLiteral("/vl-core.cdb");
-  options.databaseFactory = vl::moduleDatabaseFactory();
-  options.singleInstanceCheck = false;
-  return options;
+  return windowOptions(folder + QStringLiteral("/VL"), {}, folder + QStringLiteral("/vl-core.cdb"));
 }
 
 }  // namespace vltest

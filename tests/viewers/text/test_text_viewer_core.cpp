@@ -13,6 +13,7 @@
 
 #include "shell/command_names.h"
 #include "common/message_box.h"
+#include "support/main_window.h"
 #include "support/module_file.h"
 #include "shell/form_main.h"
 #include "shell/module_factory.h"
@@ -29,16 +30,9 @@ using namespace vl;
 namespace {
 
 std::unique_ptr<TformMain> startOn(const QString &program, const QString &core, TextPage &page) {
-  MainWindowOptions options;
-  options.programPath = program;
-  options.coreModulePath = core;
-  options.databaseFactory = moduleDatabaseFactory();
-  options.singleInstanceCheck = false;
-  auto window = std::make_unique<TformMain>(options);
+  auto window = std::make_unique<TformMain>(vltest::windowOptions(program, {}, core));
   page = installTextPage(*window);
-  window->resize(1000, 700);
-  window->show();
-  window->runInitialisation();
+  vltest::startWindow(*window, QSize(1000, 700));
   return window;
 }
 
@@ -56,19 +50,20 @@ TEST(TextViewerModules, LoadsTheTopicTextThroughTheEngine) {
   ScopedMessageRecorder boxes;
   const std::vector<std::uint8_t> image = vltest::buildModuleImage(vltest::sampleTopics());
   const QString core = dir.filePath(QStringLiteral("vl-core.cdb"));
-  std::ofstream(core.toStdString(), std::ios::binary).write(reinterpret_cast<const char *>(image.data()),
-                                                            static_cast<std::streamsize>(image.size()));
+  std::ofstream(core.toStdString(), std::ios::binary)
+      .write(reinterpret_cast<const char *>(image.data()), static_cast<std::streamsize>(image.size()));
   TextPage page;
   auto window = startOn(dir.filePath(QStringLiteral("VL")), core, page);
   ASSERT_TRUE(boxes.requests().isEmpty());
   window->selectNode(nodeWithId(window->contents(), QStringLiteral("LEGI0001")), true);
   EXPECT_EQ(window->textView()->toPlainText(), QStringLiteral("O Código de Trânsito Brasileiro"));
-  EXPECT_EQ(window->findChild<QTextBrowser *>(QStringLiteral("reParents"))->toPlainText(), QStringLiteral("Legislação de trânsito"));
+  EXPECT_EQ(window->findChild<QTextBrowser *>(QStringLiteral("reParents"))->toPlainText(),
+            QStringLiteral("Legislação de trânsito"));
 }
 
 TEST(TextViewerModules, TheCoreModuleShowsItsTextsWithLinks) {
   vltest::application();
-  const QString core = qEnvironmentVariable("VL_APP_DIR") + QStringLiteral("/vl-core.cdb");
+  const QString core = vltest::builtCoreModule();
   if (!QFile::exists(core)) GTEST_SKIP() << "core module not built: " << core.toStdString();
   QTemporaryDir dir;
   ScopedMessageRecorder boxes;
@@ -114,7 +109,8 @@ TEST(TextViewerModules, TheCoreModuleShowsItsTextsWithLinks) {
   const QModelIndex ctb = nodeWithId(tree, QStringLiteral("LEGI0001"));
   ASSERT_TRUE(ctb.isValid());
   window->selectNode(ctb, true);
-  EXPECT_EQ(window->findChild<QTextBrowser *>(QStringLiteral("reParents"))->toPlainText(), ctb.parent().data().toString());
+  EXPECT_EQ(window->findChild<QTextBrowser *>(QStringLiteral("reParents"))->toPlainText(),
+            ctb.parent().data().toString());
   page.navigation->ParentsLineClicked(QStringLiteral("vl:0"));
   EXPECT_EQ(window->currentNode(), ctb.parent());
   if (!qEnvironmentVariable("VL_SHOT_DIR").isEmpty())

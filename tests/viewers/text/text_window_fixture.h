@@ -14,6 +14,7 @@
 #include "viewers/text/text_viewer.h"
 #include "viewers/text/text_viewer_install.h"
 #include "shell/topic_tree.h"
+#include "support/main_window.h"
 #include "support/qt_application.h"
 
 namespace vltest {
@@ -29,7 +30,8 @@ inline QString rtfOf(const QString &text) {
     else if (c.unicode() < 128)
       rtf += c;
     else
-      rtf += QStringLiteral("\\'%1").arg(static_cast<unsigned char>(vl::toCp1252(QString(c)).at(0)), 2, 16, QChar(u'0'));
+      rtf +=
+          QStringLiteral("\\'%1").arg(static_cast<unsigned char>(vl::toCp1252(QString(c)).at(0)), 2, 16, QChar(u'0'));
   }
   return rtf + u'}';
 }
@@ -53,23 +55,29 @@ inline QString filler(int lines) {
 enum TextTopic { Legislation = 0, Speed, Urban, Highway, Road, Addresses, Empty, Articles, Last };
 
 inline std::shared_ptr<FakeModuleData> textModule() {
-  const QString legislation =
-      QStringLiteral("Veja ~«2CONT0001» e ~«4CONT0001#velocidade~ver regras».\n~«4#limites~acima» e ~«0https://www.gov.br/~portal» "
-                     "e ~«5R-1~placa» e ~«7NADA~comando».\n") +
-      filler(80) + QStringLiteral("~«6limites»Limites aqui no fim.");
-  const QString speed = QStringLiteral("Tipos de via:\n~^1\n") + filler(60) + QStringLiteral("A velocidade máxima depende da via.");
-  return moduleWith({textTopic(1, QStringLiteral("Legislação"), QStringLiteral("LEGI0001"), legislation,
-                               QStringLiteral("Legislação de trânsito")),
-                     textTopic(2, QStringLiteral("Velocidade"), QStringLiteral("CONT0001"), speed, QStringLiteral("Limites de velocidade")),
-                     textTopic(3, QStringLiteral("Via urbana"), QStringLiteral("VIAS0001"), QStringLiteral("Na via urbana.")),
-                     textTopic(3, QStringLiteral("Rodovia"), QStringLiteral("VIAS0002"), QStringLiteral("Na rodovia.")),
-                     textTopic(3, QStringLiteral("Estrada"), QStringLiteral("VIAS0003"), QStringLiteral("Na estrada.")),
-                     textTopic(1, QStringLiteral("Endereços"), QStringLiteral("ENDE0001"), QStringLiteral("Visite www.gov.br/transito hoje.")),
-                     textTopic(1, QStringLiteral("Vazio"), QStringLiteral("VAZI0001"), QString()),
-                     textTopic(1, QStringLiteral("Artigos"), QStringLiteral("ARTI0001"),
-                               QStringLiteral("Introdução.\nArt. 1 Primeiro.\n") + filler(40) + QStringLiteral("Art. 2 Segundo.\nArt. 3 Terceiro."),
-                               QString(), QStringLiteral("Art")),
-                     textTopic(1, QStringLiteral("Último"), QStringLiteral("ULTI0001"), QStringLiteral("Fim."))});
+  const QString legislation = QStringLiteral(
+                                  "Veja ~«2CONT0001» e ~«4CONT0001#velocidade~ver regras».\n~«4#limites~acima» e "
+                                  "~«0https://www.gov.br/~portal» "
+                                  "e ~«5R-1~placa» e ~«7NADA~comando».\n") +
+                              filler(80) + QStringLiteral("~«6limites»Limites aqui no fim.");
+  const QString speed =
+      QStringLiteral("Tipos de via:\n~^1\n") + filler(60) + QStringLiteral("A velocidade máxima depende da via.");
+  return moduleWith(
+      {textTopic(1, QStringLiteral("Legislação"), QStringLiteral("LEGI0001"), legislation,
+                 QStringLiteral("Legislação de trânsito")),
+       textTopic(2, QStringLiteral("Velocidade"), QStringLiteral("CONT0001"), speed,
+                 QStringLiteral("Limites de velocidade")),
+       textTopic(3, QStringLiteral("Via urbana"), QStringLiteral("VIAS0001"), QStringLiteral("Na via urbana.")),
+       textTopic(3, QStringLiteral("Rodovia"), QStringLiteral("VIAS0002"), QStringLiteral("Na rodovia.")),
+       textTopic(3, QStringLiteral("Estrada"), QStringLiteral("VIAS0003"), QStringLiteral("Na estrada.")),
+       textTopic(1, QStringLiteral("Endereços"), QStringLiteral("ENDE0001"),
+                 QStringLiteral("Visite www.gov.br/transito hoje.")),
+       textTopic(1, QStringLiteral("Vazio"), QStringLiteral("VAZI0001"), QString()),
+       textTopic(1, QStringLiteral("Artigos"), QStringLiteral("ARTI0001"),
+                 QStringLiteral("Introdução.\nArt. 1 Primeiro.\n") + filler(40) +
+                     QStringLiteral("Art. 2 Segundo.\nArt. 3 Terceiro."),
+                 QString(), QStringLiteral("Art")),
+       textTopic(1, QStringLiteral("Último"), QStringLiteral("ULTI0001"), QStringLiteral("Fim."))});
 }
 
 class TextWindowTest : public ::testing::Test {
@@ -81,17 +89,11 @@ class TextWindowTest : public ::testing::Test {
     ASSERT_TRUE(core.open(QIODevice::WriteOnly));
     core.write("module");
     core.close();
-    vl::MainWindowOptions options;
-    options.programPath = dir.filePath(QStringLiteral("VL"));
-    options.databaseFactory = fakeFactory(module());
-    options.singleInstanceCheck = false;
-    window = std::make_unique<vl::TformMain>(options);
+    window = std::make_unique<vl::TformMain>(windowOptions(dir.filePath(QStringLiteral("VL")), fakeFactory(module())));
     page = vl::installTextPage(*window);
     page.text->beep = [this] { ++beeps; };
     vl::setEventSoundPlayer([this](const QString &name) { sounds << name; });
-    window->resize(900, 600);
-    window->show();
-    window->runInitialisation();
+    startWindow(*window);
     ASSERT_EQ(window->state(), vl::TformMain::StateReady);
     info = window->findChild<QTextBrowser *>(QStringLiteral("reInfo"));
     ASSERT_NE(info, nullptr);
