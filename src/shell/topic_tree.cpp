@@ -1,5 +1,7 @@
 #include "shell/topic_tree.h"
 
+#include <algorithm>
+
 #include "shell/picture_lists.h"
 
 namespace vl {
@@ -148,25 +150,46 @@ QModelIndex TopicTree::appendNode(const QModelIndex &parent, const QString &capt
 int TopicTree::Batch::append(int parentPosition, const QString &caption, std::unique_ptr<TNodeData> data,
                              int imageIndex, int stateIndex) {
   const int position = m_tree.nodeCount();
-  QStandardItem *item = m_tree.newItem(caption, std::move(data), imageIndex, stateIndex);
-  if (parentPosition >= 0 && parentPosition < position) {
-    QStandardItem *parent = m_tree.m_order[static_cast<size_t>(parentPosition)];
-    parent->appendRow(item);
-    for (QStandardItem *up = parent; up; up = up->parent())
-      if (TNodeData *ancestor = dataOf(up)) ++ancestor->DescendantCount;
-  } else
-    m_topLevel.push_back(item);
-  m_tree.m_order.push_back(item);
+  if (m_parents.empty()) m_first = position;
+  if (parentPosition >= position) parentPosition = -1;
+  m_tree.m_order.push_back(m_tree.newItem(caption, std::move(data), imageIndex, stateIndex));
   ++m_tree.m_detached;
+  m_parents.push_back(std::max(parentPosition, -1));
+  // Ancestors in the batch by their positions, then those already in the tree through the model.
+  int up = parentPosition;
+  for (; up >= m_first; up = m_parents[static_cast<size_t>(up - m_first)])
+    ++topicItem(m_tree.m_order[static_cast<size_t>(up)])->nodeData()->DescendantCount;
+  if (up >= 0) {
+    const QModelIndex ancestor = m_tree.nodeAt(up);
+    if (TNodeData *ancestorData = m_tree.nodeData(ancestor)) ++ancestorData->DescendantCount;
+    m_tree.countAsDescendant(ancestor);
+  }
   return position;
 }
 
 void TopicTree::Batch::attach() {
+  if (m_parents.empty()) return;
+  const auto itemAt = [&](int position) { return m_tree.m_order[static_cast<size_t>(position)]; };
+  const int count = static_cast<int>(m_parents.size());
+  // The rows of every node of the batch, each list inserted at once while the nodes are apart
+  // from the model.
+  std::vector<QList<QStandardItem *>> rows(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i)
+    if (const int parent = m_parents[static_cast<size_t>(i)]; parent >= m_first)
+      rows[static_cast<size_t>(parent - m_first)].append(itemAt(m_first + i));
+  for (int i = 0; i < count; ++i)
+    if (!rows[static_cast<size_t>(i)].isEmpty()) itemAt(m_first + i)->insertRows(0, rows[static_cast<size_t>(i)]);
+  // Then the nodes that join the model, one row at a time: QStandardItem::insertRows leaves the
+  // model of the rows' descendants unset, appendRow sets it all through.
   m_tree.m_appending = true;
-  // One row at a time: QStandardItem::appendRows leaves the model of the rows' descendants unset.
-  for (QStandardItem *item : m_topLevel) m_tree.invisibleRootItem()->appendRow(item);
+  for (int i = 0; i < count; ++i) {
+    const int parent = m_parents[static_cast<size_t>(i)];
+    if (parent >= m_first) continue;
+    QStandardItem *parentItem = parent < 0 ? m_tree.invisibleRootItem() : itemAt(parent);
+    parentItem->appendRow(itemAt(m_first + i));
+  }
   m_tree.m_appending = false;
-  m_topLevel.clear();
+  m_parents.clear();
   m_tree.m_detached = 0;
 }
 

@@ -45,15 +45,17 @@ class TopicTree : public QStandardItemModel {
     Batch(const Batch &) = delete;
     Batch &operator=(const Batch &) = delete;
     ~Batch() { attach(); }
-    // Appends a node as the last child of the node at `parentPosition` (a top-level node when
-    // negative) and counts it as a descendant of its ancestors; returns its creation position.
+    // Appends a node as the last child of the node at `parentPosition` (a node of the batch or
+    // of the tree; a top-level node when negative) and counts it as a descendant of its
+    // ancestors; returns its creation position.
     int append(int parentPosition, const QString &caption, std::unique_ptr<TNodeData> data, int imageIndex = -1,
                int stateIndex = -1);
     void attach();
 
    private:
     TopicTree &m_tree;
-    std::vector<QStandardItem *> m_topLevel;
+    int m_first = 0;             // creation position of the batch's first node
+    std::vector<int> m_parents;  // each node's parent position, -1 for a top-level node
   };
 
   void setImageIndex(const QModelIndex &node, int imageIndex);

@@ -76,6 +76,18 @@ TEST(TopicTreeBatch, BuildsTheTreeNodeByNodeAppendingBuilds) {
     EXPECT_EQ(batched.nodeById(QString::fromUtf8(kNodes[i].id)), node) << i;
     EXPECT_EQ(batched.nodeByName(QString::fromUtf8(kNodes[i].caption).toUpper()), node) << i;
   }
+
+  // A later batch under a node already in the tree, and under its own node.
+  const Spec later[] = {{4, "Regulamentação", "REGU0001"}, {7, "Pare", "PARE0001"}};
+  for (const Spec &n : later)
+    single.countAsDescendant(single.appendNode(single.nodeAt(n.parent), QString::fromUtf8(n.caption), dataFor(n)));
+  {
+    TopicTree::Batch batch(batched);
+    for (const Spec &n : later) batch.append(n.parent, QString::fromUtf8(n.caption), dataFor(n));
+  }
+  EXPECT_EQ(shape(batched), shape(single));
+  EXPECT_EQ(shape(batched).first(), QStringLiteral("Legislação/6"));
+  EXPECT_EQ(batched.nodeById(QStringLiteral("PARE0001")), batched.nodeAt(8));
 }
 
 TEST(TopicTreeBatch, AFailureEndingTheBatchLeavesNodesTruncateCanRemove) {
