@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 
 #include <stdexcept>
+#include <utility>
 
 #include "shell/node_data.h"
 #include "shell/picture_lists.h"
@@ -17,20 +18,17 @@ using namespace vl;
 
 namespace {
 
-struct Spec {
-  int parent;  // creation position of the parent, -1 for a top-level node
-  const char *caption;
-  const char *id;
-};
+// Parent position (-1 for a top-level node) and caption of each node, in creation order: two
+// top-level nodes, levels down to four, a sibling after a deeper branch.
+using Spec = std::pair<int, const char *>;
+const Spec kNodes[] = {{-1, "Legislação"}, {0, "Velocidade"}, {1, "Rodovias"},  {2, "Pistas"},
+                       {0, "Placas"},      {-1, "Cenas"},     {5, "Cruzamento"}};
 
-// Two top-level nodes, levels down to four, a sibling after a deeper branch.
-const Spec kNodes[] = {{-1, "Legislação", "LEGI0000"}, {0, "Velocidade", "VELO0001"}, {1, "Rodovias", "RODO0001"},
-                       {2, "Pistas", "PIST0001"},      {0, "Placas", "PLAC0001"},     {-1, "Cenas", "CENA0001"},
-                       {5, "Cruzamento", "CRUZ0001"}};
+QString idAt(int position) { return QStringLiteral("TOPI%1").arg(position, 4, 10, QChar(u'0')); }
 
-std::unique_ptr<TNodeData> dataFor(const Spec &n) {
+std::unique_ptr<TNodeData> dataFor(int position) {
   auto data = std::make_unique<TNodeData>();
-  data->TopicId = QString::fromUtf8(n.id);
+  data->TopicId = idAt(position);
   data->Kind = KindText;
   return data;
 }
@@ -45,24 +43,24 @@ QStringList shape(const TopicTree &tree) {
 
 }  // namespace
 
-TEST(TopicTreeBatch, BuildsTheTreeNodeByNodeAppendingBuilds) {
+TEST(TopicTreeBatch, BuildsTheTreeAppendingNodeByNodeBuilds) {
   vltest::application();
   TopicTree single, batched;
-  for (const Spec &n : kNodes) {
-    const QModelIndex node = single.appendNode(n.parent < 0 ? QModelIndex() : single.nodeAt(n.parent),
-                                               QString::fromUtf8(n.caption), dataFor(n));
-    single.countAsDescendant(node);
-  }
+  const auto appendSingle = [&](int position, const Spec &n) {
+    const QModelIndex parent = n.first < 0 ? QModelIndex() : single.nodeAt(n.first);
+    single.countAsDescendant(single.appendNode(parent, QString::fromUtf8(n.second), dataFor(position)));
+  };
+  for (int i = 0; i < int(std::size(kNodes)); ++i) appendSingle(i, kNodes[i]);
   QSignalSpy inserted(&batched, &QAbstractItemModel::rowsInserted);
   QSignalSpy changed(&batched, &QAbstractItemModel::dataChanged);
   {
     TopicTree::Batch batch(batched);
     for (int i = 0; i < int(std::size(kNodes)); ++i)
-      EXPECT_EQ(batch.append(kNodes[i].parent, QString::fromUtf8(kNodes[i].caption), dataFor(kNodes[i])), i);
+      EXPECT_EQ(batch.append(kNodes[i].first, QString::fromUtf8(kNodes[i].second), dataFor(i)), i);
     // Not in the model yet: no index, and the look-ups do not see the nodes.
     EXPECT_EQ(batched.rowCount(), 0);
     EXPECT_FALSE(batched.nodeAt(3).isValid());
-    EXPECT_FALSE(batched.nodeById(QStringLiteral("PIST0001")).isValid());
+    EXPECT_FALSE(batched.nodeById(idAt(3)).isValid());
     batch.attach();
   }
   EXPECT_EQ(inserted.count(), 2);  // one for each top-level node
@@ -73,41 +71,40 @@ TEST(TopicTreeBatch, BuildsTheTreeNodeByNodeAppendingBuilds) {
     const QModelIndex node = batched.nodeAt(i);
     ASSERT_TRUE(node.isValid()) << i;
     EXPECT_EQ(batched.creationPosition(node), i);
-    EXPECT_EQ(batched.nodeById(QString::fromUtf8(kNodes[i].id)), node) << i;
-    EXPECT_EQ(batched.nodeByName(QString::fromUtf8(kNodes[i].caption).toUpper()), node) << i;
+    EXPECT_EQ(batched.nodeById(idAt(i)), node) << i;
+    EXPECT_EQ(batched.nodeByName(QString::fromUtf8(kNodes[i].second).toUpper()), node) << i;
   }
 
   // A later batch under a node already in the tree, and under its own node.
-  const Spec later[] = {{4, "Regulamentação", "REGU0001"}, {7, "Pare", "PARE0001"}};
-  for (const Spec &n : later)
-    single.countAsDescendant(single.appendNode(single.nodeAt(n.parent), QString::fromUtf8(n.caption), dataFor(n)));
+  const Spec later[] = {{4, "Regulamentação"}, {7, "Pare"}};
+  for (int i = 0; i < 2; ++i) appendSingle(7 + i, later[i]);
   {
     TopicTree::Batch batch(batched);
-    for (const Spec &n : later) batch.append(n.parent, QString::fromUtf8(n.caption), dataFor(n));
+    for (int i = 0; i < 2; ++i) batch.append(later[i].first, QString::fromUtf8(later[i].second), dataFor(7 + i));
   }
   EXPECT_EQ(shape(batched), shape(single));
   EXPECT_EQ(shape(batched).first(), QStringLiteral("Legislação/6"));
-  EXPECT_EQ(batched.nodeById(QStringLiteral("PARE0001")), batched.nodeAt(8));
+  EXPECT_EQ(batched.nodeById(idAt(8)), batched.nodeAt(8));
 }
 
 TEST(TopicTreeBatch, AFailureEndingTheBatchLeavesNodesTruncateCanRemove) {
   vltest::application();
   TopicTree tree;
-  tree.appendNode({}, QStringLiteral("Antes"), dataFor({-1, "Antes", "ANTE0001"}));
+  tree.appendNode({}, QStringLiteral("Antes"), dataFor(0));
   const int before = tree.nodeCount();
   try {
     TopicTree::Batch batch(tree);
-    const int top = batch.append(-1, QStringLiteral("Novo"), dataFor({-1, "Novo", "NOVO0001"}));
-    batch.append(top, QStringLiteral("Filho"), dataFor({0, "Filho", "FILH0001"}));
+    const int top = batch.append(-1, QStringLiteral("Novo"), dataFor(1));
+    batch.append(top, QStringLiteral("Filho"), dataFor(2));
     throw std::runtime_error("registro danificado");
   } catch (const std::runtime_error &) {
   }
   ASSERT_EQ(tree.nodeCount(), before + 2);
-  EXPECT_TRUE(tree.nodeById(QStringLiteral("FILH0001")).isValid());
+  EXPECT_TRUE(tree.nodeById(idAt(2)).isValid());
   tree.truncate(before);
   EXPECT_EQ(tree.rowCount(), 1);
   EXPECT_EQ(tree.nodeCount(), 1);
-  EXPECT_FALSE(tree.nodeById(QStringLiteral("NOVO0001")).isValid());
+  EXPECT_FALSE(tree.nodeById(idAt(1)).isValid());
   EXPECT_EQ(tree.nodeByName(QStringLiteral("antes")), tree.nodeAt(0));
 }
 
@@ -117,7 +114,7 @@ TEST(TopicTreeNode, IconFollowsTheImageIndexAndCaptionIsNotEditable) {
   ASSERT_GT(pictures.contentsCount(), 1);
   TopicTree tree;
   tree.setPictures(&pictures);
-  const QModelIndex node = tree.appendNode({}, QStringLiteral("Placas"), dataFor({-1, "Placas", "PLAC0001"}), 1);
+  const QModelIndex node = tree.appendNode({}, QStringLiteral("Placas"), dataFor(0), 1);
   const QIcon icon = node.data(Qt::DecorationRole).value<QIcon>();
   EXPECT_FALSE(icon.isNull());
   EXPECT_EQ(icon.pixmap(pictures.contentsPicture(1).size()).toImage(), pictures.contentsPicture(1).toImage());
