@@ -393,13 +393,17 @@ void DataSet::next() {
     ++active_;
   } else {
     positionOn(window_.back());
-    Record r;
+    Record r = takeRecord();
     if (!fetchInto(r, FetchMode::Next)) {
+      spare_.push_back(std::move(r));
       eof_ = true;
       updateCursorPos();
       return;
     }
-    if (static_cast<int>(window_.size()) >= bufferCount_) window_.erase(window_.begin());
+    if (static_cast<int>(window_.size()) >= bufferCount_) {
+      spare_.push_back(std::move(window_.front()));
+      window_.erase(window_.begin());
+    }
     window_.push_back(std::move(r));
     active_ = static_cast<int>(window_.size()) - 1;
   }
@@ -419,13 +423,17 @@ void DataSet::prior() {
     --active_;
   } else {
     positionOn(window_.front());
-    Record r;
+    Record r = takeRecord();
     if (!fetchInto(r, FetchMode::Prior)) {
+      spare_.push_back(std::move(r));
       bof_ = true;
       updateCursorPos();
       return;
     }
-    if (static_cast<int>(window_.size()) >= bufferCount_) window_.pop_back();
+    if (static_cast<int>(window_.size()) >= bufferCount_) {
+      spare_.push_back(std::move(window_.back()));
+      window_.pop_back();
+    }
     window_.insert(window_.begin(), std::move(r));
     active_ = 0;
   }

@@ -1,8 +1,8 @@
 #include "shell/module_loader.h"
 
-#include <QModelIndex>
-
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 
 #include "common/message_box.h"
 #include "common/module_message.h"
@@ -26,6 +26,13 @@ int tablePosition(const QStringList &names, const QString &name) {
   for (int i = 0; i < names.size(); ++i)
     if (names[i].compare(name, Qt::CaseInsensitive) == 0) return i;
   return -1;
+}
+
+// QString::toUpper, with an identifier already in upper-case ASCII (nearly all) kept as it is.
+QString upperCased(const QString &text) {
+  for (const QChar c : text)
+    if (c.unicode() >= 0x80 || (c >= u'a' && c <= u'z')) return text.toUpper();
+  return text;
 }
 
 }  // namespace
@@ -161,26 +168,24 @@ void ModuleLoader::readToc(ModuleDatabase &database, int moduleIndex, int regist
   m_host.setTreeUpdates(false);
 
   const TocPlace place{names, moduleIndex, registryBase, topicIds, gameLevels};
-  QModelIndex lastAtLevel[kMaxLevel + 1];
-  bool haveLevel[kMaxLevel + 1] = {};
+  int lastAtLevel[kMaxLevel + 1];
+  std::fill(std::begin(lastAtLevel), std::end(lastAtLevel), -1);
+  // The module's nodes join the tree together at the end (or when a failure ends the batch).
+  TopicTree::Batch batch(m_tree);
   for (toc->first(); !toc->eof(); toc->next()) {
     m_host.advanceGauge();
     const int level = toc->asInteger(QStringLiteral("LEVEL"));
     const QString caption = toc->asText(QStringLiteral("CAPTION"));
     if (level < 1 || level > kMaxLevel)
       throw Fatal{moduleDamage(QStringLiteral("Nível inválido."), toc->tableName()).lines()};
-    QModelIndex parent;
-    if (level > 1 && haveLevel[level - 1]) parent = lastAtLevel[level - 1];
+    const int parent = level > 1 ? lastAtLevel[level - 1] : -1;
 
     auto data = std::make_unique<TNodeData>();
     const int pictureIndex = readNode(*toc, caption, place, *data);
     const int imageIndex = pictureIndex < 0 ? defaultTreePicture(data->Kind) : pictureIndex;
-    // The node goes in complete: no change to announce for each of its roles.
-    const QModelIndex index = m_tree.appendNode(parent, caption, std::move(data), imageIndex, pictureIndex);
-    m_tree.countAsDescendant(index);
-    lastAtLevel[level] = index;
-    haveLevel[level] = true;
+    lastAtLevel[level] = batch.append(parent, caption, std::move(data), imageIndex, pictureIndex);
   }
+  batch.attach();
   toc->close();
   m_tree.refreshLookups();
   m_host.EndProgress();
@@ -200,7 +205,7 @@ int ModuleLoader::readNode(ModuleTable &toc, const QString &caption, const TocPl
   node.SectionShow = toc.asText(QStringLiteral("SCT_SHOW"));
   node.TableName = toc.asText(QStringLiteral("TABLE"));
   node.CanRevise = toc.asBoolean(QStringLiteral("CANREVISED"));
-  node.TopicId = toc.asText(QStringLiteral("TOPIC_ID")).toUpper();
+  node.TopicId = upperCased(toc.asText(QStringLiteral("TOPIC_ID")));
   node.TopicNumber = topicNumberOf(node.TopicId);
   node.Kind = topicKindOf(toc.asText(QStringLiteral("TOPIC_TYPE")), toc.asText(QStringLiteral("TYPE")));
   node.ReadState = 0;

@@ -1,15 +1,25 @@
 #include "shell/node_data.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace vl {
 
 unsigned char topicKindOf(const QString &topicType, const QString &contentType) {
-  const QString type = topicType.trimmed();
+  const QStringView type = QStringView(topicType).trimmed();
   if (type.isEmpty()) {
-    const QString content = contentType.trimmed().toLower();
-    if (content == u"txt" || content == u"rtf") return KindText;
-    if (content == u"wmf") return KindPicture;
+    const QStringView content = QStringView(contentType).trimmed();
+    // The names are ASCII: no other character lower-cases to one of their letters.
+    const auto is = [&](const char(&name)[4]) {
+      if (content.size() != 3) return false;
+      for (int i = 0; i < 3; ++i) {
+        const char16_t c = content[i].unicode();
+        if ((c >= 'A' && c <= 'Z' ? char16_t(c + 32) : c) != char16_t(name[i])) return false;
+      }
+      return true;
+    };
+    if (is("txt") || is("rtf")) return KindText;
+    if (is("wmf")) return KindPicture;
     return KindHeading;
   }
   switch (type.at(0).toUpper().unicode()) {
@@ -22,14 +32,15 @@ unsigned char topicKindOf(const QString &topicType, const QString &contentType) 
 }
 
 int topicNumberOf(const QString &topicId) {
-  const QString digits = topicId.mid(4, 20);
+  const QStringView digits = QStringView(topicId).mid(4, 20);
   if (digits.isEmpty()) return 0;
-  for (QChar c : digits)
+  constexpr qint64 kMax = std::numeric_limits<int>::max();
+  qint64 value = 0;
+  for (const QChar c : digits) {
     if (c < u'0' || c > u'9') return 0;
-  bool ok = false;
-  const qlonglong value = digits.toLongLong(&ok);
-  if (!ok || value > std::numeric_limits<int>::max()) return 0;
-  return static_cast<int>(value);
+    value = std::min(value * 10 + (c.unicode() - u'0'), kMax + 1);  // past the largest int: 0
+  }
+  return value > kMax ? 0 : static_cast<int>(value);
 }
 
 int defaultTreePicture(unsigned char kind) {

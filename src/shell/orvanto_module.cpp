@@ -45,10 +45,12 @@ class OrvantoModuleTable : public ModuleTable {
   QString tableName() const override { return fromUtf8(m_table.tableName()); }
   void open() override {
     m_fields.clear();
+    m_nextField = 0;
     run([&] { m_table.open(); });
   }
   void close() override {
     m_fields.clear();
+    m_nextField = 0;
     run([&] { m_table.close(); });
   }
   bool isOpen() const override { return m_table.active(); }
@@ -112,8 +114,19 @@ class OrvantoModuleTable : public ModuleTable {
  private:
   // The field of a name, looked up once while the table stays open (the loader asks for the same
   // few names on every record).
-  // A table has a few columns: a short list compared by length first beats hashing the name.
+  // A table has a few columns: a short list compared by length first beats hashing the name. A
+  // reader asks for the same names in the same order on every record: the search starts after the
+  // name found last, and a name given as the same literal as before is found without comparing
+  // its characters.
   const Field *fieldNamed(const QString &name) {
+    const size_t count = m_fields.size();
+    for (size_t i = 0; i < count; ++i) {
+      const auto &[known, field] = m_fields[(m_nextField + i) % count];
+      if (known.constData() == name.constData() && known.size() == name.size()) {
+        m_nextField = (m_nextField + i + 1) % count;
+        return field;
+      }
+    }
     for (const auto &[known, field] : m_fields)
       if (known.size() == name.size() && known == name) return field;
     const Field *field = m_table.active() ? m_table.findField(utf8(name)) : nullptr;
@@ -128,6 +141,7 @@ class OrvantoModuleTable : public ModuleTable {
 
   vl::TOrvantoTable m_table;
   std::vector<std::pair<QString, const Field *>> m_fields;
+  size_t m_nextField = 0;
 };
 
 }  // namespace

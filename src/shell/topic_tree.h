@@ -3,7 +3,8 @@
 // (which is tree order) so that a failed load can remove exactly the nodes it added. Look-ups by
 // topic identifier, link name, topic record and table go through maps of creation positions,
 // brought up to date with the nodes appended since the last look-up and rebuilt when nodes are
-// removed or renamed.
+// removed or renamed. Many nodes at once (a module's contents) are built apart from the model and
+// join it together: one insertion signal for each top-level node instead of one for each node.
 #include <QHash>
 #include <QIcon>
 #include <QStandardItemModel>
@@ -34,9 +35,36 @@ class TopicTree : public QStandardItemModel {
   // with its image and state indexes.
   QModelIndex appendNode(const QModelIndex &parent, const QString &caption, std::unique_ptr<TNodeData> data,
                          int imageIndex = -1, int stateIndex = -1);
+  // Nodes appended through a batch are built apart from the model, with no signal each; they join
+  // the tree together when the batch ends, also when an exception ends it (a failed load then
+  // truncates them as usual). Until then they have creation positions but no model index, and
+  // the look-ups do not see them.
+  class Batch {
+   public:
+    explicit Batch(TopicTree &tree) : m_tree(tree) {}
+    Batch(const Batch &) = delete;
+    Batch &operator=(const Batch &) = delete;
+    ~Batch() { attach(); }
+    // Appends a node as the last child of the node at `parentPosition` (a node of the batch or
+    // of the tree; a top-level node when negative) and counts it as a descendant of its
+    // ancestors; returns its creation position.
+    int append(int parentPosition, const QString &caption, std::unique_ptr<TNodeData> data, int imageIndex = -1,
+               int stateIndex = -1);
+    void attach();
+
+   private:
+    TopicTree &m_tree;
+    int m_first = 0;             // creation position of the batch's first node
+    std::vector<int> m_parents;  // each node's parent position, -1 for a top-level node
+  };
+
   void setImageIndex(const QModelIndex &node, int imageIndex);
   void setStateIndex(const QModelIndex &node, int stateIndex);
   int imageIndex(const QModelIndex &node) const;
+  // The contents picture of an image index as an icon (none for an index without a picture).
+  QIcon contentsIcon(int imageIndex) const;
+  Qt::ItemFlags flags(const QModelIndex &index) const override;  // no node is edited in place
+  QMap<int, QVariant> itemData(const QModelIndex &index) const override;
   int stateIndex(const QModelIndex &node) const;
 
   TNodeData *nodeData(const QModelIndex &node) const;
@@ -67,14 +95,17 @@ class TopicTree : public QStandardItemModel {
   void countAsDescendant(const QModelIndex &node);
 
  private:
-  void refreshIcon(QStandardItem *item) const;
   void catchUpLookups() const;
   void dropLookups() const;
   template <class Key>
   QModelIndex firstOf(const QHash<Key, int> &map, const Key &key) const;
 
+  QStandardItem *newItem(const QString &caption, std::unique_ptr<TNodeData> data, int imageIndex, int stateIndex);
+  int indexedCount() const { return nodeCount() - m_detached; }
+
   std::vector<QStandardItem *> m_order;
   bool m_appending = false;
+  int m_detached = 0;  // the last nodes of m_order, built by a batch and not in the model yet
   // The creation position of the first node with each key, over the first `indexed` nodes.
   struct Lookups {
     int indexed = 0;
