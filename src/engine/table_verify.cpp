@@ -34,9 +34,12 @@ class Progress {
     done_ += bytes;
     if (done_ < next_) return proceed_;
     const std::uint8_t percent =
-        total_ == 0 ? 100 : static_cast<std::uint8_t>(std::min<double>(100.0, std::floor(100.0 * double(done_) / double(total_))));
+        total_ == 0
+            ? 100
+            : static_cast<std::uint8_t>(std::min<double>(100.0, std::floor(100.0 * double(done_) / double(total_))));
     // The next byte count at which the percentage changes.
-    next_ = total_ == 0 ? ~std::uint64_t(0) : static_cast<std::uint64_t>(std::ceil(double(total_) * (percent + 1) / 100.0));
+    next_ =
+        total_ == 0 ? ~std::uint64_t(0) : static_cast<std::uint64_t>(std::ceil(double(total_) * (percent + 1) / 100.0));
     if (percent != last_) {
       last_ = percent;
       return report(percent);
@@ -147,9 +150,9 @@ std::uint32_t countUpTo(const std::uint32_t *ends, std::uint32_t n, std::uint64_
   } else {
     return guess;
   }
-  return lo + static_cast<std::uint32_t>(std::upper_bound(ends + lo, ends + hi, v, [](std::uint64_t x, std::uint32_t e) {
-                return x < e;
-              }) - (ends + lo));
+  return lo + static_cast<std::uint32_t>(
+                  std::upper_bound(ends + lo, ends + hi, v, [](std::uint64_t x, std::uint32_t e) { return x < e; }) -
+                  (ends + lo));
 }
 
 std::uint32_t littleEndian(const std::uint8_t *p, std::size_t n) {
@@ -161,15 +164,316 @@ std::uint32_t littleEndian(const std::uint8_t *p, std::size_t n) {
 
 }  // namespace
 
+// The steps of the record loop, kept in it: out of line, their terms would pass through memory.
+#if defined(__GNUC__)
+#define VL_INLINE [[gnu::always_inline]] inline
+#else
+#define VL_INLINE inline
+#endif
+
+// One Verify pass over an open table, in the order its errors are reported: the secondary index
+// blocks, then the records in primary order (the primary block's entries with the batches of
+// addresses read from them), then the primary block's jump table, then the table check.
+//
+// Records: both checks run over each record rotated: body, then sizes and bitmap (the head), then
+// the stored check. Neither is computed over rotated bytes: with record checks, the table check
+// follows from them by combination; without, one pass over the record area in file order is
+// corrected for the moved heads (see addRecordTerms and addBoundaryTerms).
+class TOrvanto_Table_Verifier {
+ public:
+  TOrvanto_Table_Verifier(TOrvanto_iLow_Table &table, Progress &report)
+      : table_(table),
+        report_(report),
+        source_(table.file_),
+        stored_(getDword(table.header_.data() + 2)),
+        k_(table.CheckWidth()),
+        perRecord_(k_ > 0 && !table.fields_.hasBlobs()),
+        n_(table.sizes_.N),
+        headSize_(n_ + table.fields_.bitmapSize()),
+        g_(headSize_ + k_),
+        width_(table.indexes_[0].entryWidth()),
+        powers_(crc::detail::powerTable()) {}
+
+  // The bytes Verify reads for its percentages: the record area and every entry array.
+  static std::uint64_t bytesToCheck(const TOrvanto_iLow_Table &t) {
+    std::uint64_t total = std::uint64_t(t.r1_ > t.r0_ ? t.r1_ - t.r0_ : 0);
+    for (std::size_t i = 0; i < t.indexes_.count(); ++i)
+      total += std::uint64_t(t.indexes_[i].entryWidth()) * t.recordCount_;
+    return total;
+  }
+
+  // Whether every check matched (a stopped pass does not).
+  bool run() {
+    auto work = [this] { pass(); };
+    if (!source_.run(work))
+      throw EOrvanto_IO_Error(orv::kIoReading, static_cast<std::uint32_t>(source_.lastCount()), 0);
+    return ok_ && report_.proceed() && tableMatches_;
+  }
+
+ private:
+  // Records are verified a region at a time (several windows), windows of up to kWindow bytes
+  // summed at once; addresses come from the primary entry array kBatch at a time.
+  static constexpr std::uint32_t kBatch = 8192;
+
+  // Terms of the current window: value times factor (a sum of powers).
+  struct Terms {
+    std::uint32_t *values;
+    std::uint32_t *factors;
+    std::size_t count;
+  };
+
+  void pass() {
+    // The primary block's entries are checked with the address batches that read them.
+    for (std::size_t i = 1; i < table_.indexes_.count() && ok_ && report_.proceed(); ++i)
+      ok_ = blockMatches(i, kIndexStart + static_cast<std::uint32_t>(i), 0);
+    if (!ok_ || !report_.proceed()) return;
+    checkRecords();
+    // The rest of the primary block (its jump table) once every batch was read.
+    if (ok_ && report_.proceed()) ok_ = blockMatches(0, primaryCrc_, std::uint64_t(table_.recordCount_) * width_);
+    if (!perRecord_ && ok_ && record_ == table_.recordCount_) tableMatches_ = areaMatches();
+    if (perRecord_) tableMatches_ = tableCrc_ == stored_;
+  }
+
+  // Index block i (entry array and jump table under one check) from byte `done` on, its check
+  // continued from `crc`; whether the stored check matches.
+  bool blockMatches(std::size_t i, std::uint32_t crc, std::uint64_t done) {
+    const TOrvanto_iLow_Index &index = table_.indexes_[i];
+    const std::uint64_t entries = std::uint64_t(index.entryWidth()) * table_.recordCount_;
+    const std::uint64_t length =
+        entries + TOrvanto_DigSearch::storedLength(index.jumpTable.jumpCount(), index.jumpTable.width());
+    const std::uint64_t at = table_.absolute(index.blockOffset) + 1;
+    while (done < length && report_.proceed()) {
+      const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(length - done, kRegion));
+      crc = orvCrc(crc, source_.bytes(at + done, n), n);
+      report_.add(std::min<std::uint64_t>(n, entries - std::min(entries, done)));
+      done += n;
+    }
+    return report_.proceed() && getDword(source_.bytes(at + length, 4)) == crc;
+  }
+
+  void checkRecords() {
+    const std::uint32_t count = table_.recordCount_;
+    // The first batch's check also covers the first address.
+    if (count) loadBatch(0);
+    first_ = count ? addresses_[0] : table_.r1_;
+    if (!perRecord_ && MovedHeads::usable(headSize_, k_)) movedHeads_.emplace(headSize_, k_, table_.r1_);
+    while (record_ < count && ok_ && report_.proceed()) {
+      if (record_ == batchStart_ + batchCount_) loadBatch(record_);  // the next batch
+      if (addressesBad_) {
+        ok_ = false;
+        break;
+      }
+      checkNextRegion();
+    }
+  }
+
+  // A batch holds the addresses of records batchStart_ .. batchStart_ + batchCount_ (the last one
+  // the end of the batch's last record): record r ends where r + 1 begins. Every record of a batch
+  // must lie in the record area in address order and hold at least its head and stored check.
+  void loadBatch(std::uint32_t r) {
+    const std::uint32_t recordCount = table_.recordCount_;
+    batchStart_ = r;
+    batchCount_ = std::min(kBatch, recordCount - r);
+    const std::uint32_t entries = std::min(batchCount_ + 1, recordCount - r);
+    addresses_.resize(std::size_t(batchCount_) + 1);
+    const std::uint8_t *p =
+        source_.bytes(table_.absolute(table_.indexes_[0].blockOffset) + 1 + std::uint64_t(r) * width_,
+                      std::size_t(entries) * width_, 1);
+    // Checked here, the entries are then at hand for the copy.
+    primaryCrc_ = orvCrc(primaryCrc_, p, std::size_t(batchCount_) * width_);
+    report_.add(std::uint64_t(batchCount_) * width_);
+    std::uint32_t *to = addresses_.data();
+    if (width_ == 4 && std::endian::native == std::endian::little) {
+      std::memcpy(to, p, std::size_t(entries) * 4);
+    } else {
+      for (std::uint32_t i = 0; i < entries; ++i, p += width_) to[i] = readLe(p, width_);
+    }
+    if (entries == batchCount_) to[batchCount_] = table_.r1_;
+    if (to[0] < table_.r0_ || to[batchCount_] > table_.r1_ || !risingBy(to, batchCount_, g_)) addressesBad_ = true;
+  }
+
+  // The region: the next records of the batch, at most kRegion bytes unless one record is longer,
+  // taken at once.
+  void checkNextRegion() {
+    const std::uint32_t *bound = addresses_.data() + (record_ - batchStart_);  // bound[i]: address of record_ + i
+    const std::uint32_t count = regionSize(bound, batchStart_ + batchCount_ - record_);
+    const std::uint32_t rs = bound[0], re = bound[count];
+    const std::uint8_t *bytes = source_.bytes(table_.absolute(rs), re - rs);
+    if (!perRecord_) areaCrc_ = orvCrc(areaCrc_, bytes, re - rs);
+    if (movedHeads_) {
+      movedHeads_->add(bytes, bound, count);
+      record_ += count;
+      report_.add(re - rs);
+      return;
+    }
+    checkWindows(bound, count, bytes);
+    record_ += count;
+  }
+
+  // How many of the `available` records from bound[0] the region takes: at most kRegion bytes
+  // unless one record is longer, and no further than the record that moves the percentage.
+  std::uint32_t regionSize(const std::uint32_t *bound, std::uint32_t available) {
+    const std::uint32_t rs = bound[0];
+    const std::uint32_t *ends = bound + 1;
+    const std::uint64_t until = report_.untilNext();
+    std::uint32_t count = 1;
+    if (until > kRegion) {
+      count = countUpTo(ends, available, std::uint64_t(rs) + kRegion, regionCount_);
+    } else if (until > 0) {  // up to and with the record that crosses the next percentage
+      count = countUpTo(ends, available, std::uint64_t(rs) + until - 1, regionCount_);
+      if (count < available && ends[count] <= std::uint64_t(rs) + kRegion) ++count;
+    }
+    regionCount_ = count;
+    return std::clamp<std::uint32_t>(count, 1, available);
+  }
+
+  // Windows of at most kWindow bytes (or one record) over the region's `count` records, whose
+  // bytes start at bound[0]: records w .. x - 1, [bound[w], bound[x]).
+  void checkWindows(const std::uint32_t *bound, std::uint32_t count, const std::uint8_t *bytes) {
+    for (std::uint32_t w = 0; w < count && ok_ && report_.proceed();) {
+      const std::uint32_t ws = bound[w];
+      std::uint32_t x = w + 1;
+      while (x < count && bound[x + 1] - ws <= kWindow) ++x;
+      const std::uint32_t we = bound[x];
+      Terms terms = termsFor(x - w);
+      if (!windowTerms(bound, w, x, bytes, terms)) break;
+      const std::uint32_t sum = crc::sumOfProducts(terms.values, terms.factors, terms.count);
+      if (perRecord_)
+        tableCrc_ = crc::shift(tableCrc_, we - ws) ^ sum;
+      else
+        boundaries_ = crc::shift(boundaries_, we - ws) ^ sum;
+      w = x;
+    }
+  }
+
+  // Room for the terms of `records` records.
+  Terms termsFor(std::uint32_t records) {
+    const std::size_t most = std::size_t(records) * (perRecord_ ? 2 : (headSize_ + 3) / 4 + 1);
+    if (values_.size() < most) {
+      values_.resize(most);
+      factors_.resize(most);
+    }
+    return {values_.data(), factors_.data(), 0};
+  }
+
+  // The terms of records w .. x - 1 of the region; false when a record check does not match or
+  // the pass was stopped.
+  VL_INLINE bool windowTerms(const std::uint32_t *bound, std::uint32_t w, std::uint32_t x, const std::uint8_t *bytes,
+                             Terms &terms) {
+    const std::uint32_t rs = bound[0], we = bound[x];
+    for (std::uint32_t i = w; i < x; ++i) {
+      const std::uint32_t a = bound[i], e = bound[i + 1];
+      const std::uint8_t *head = bytes + (a - rs), *stored = bytes + (e - rs) - k_;
+      if (perRecord_) {
+        if (!addRecordTerms(head, stored, a, e, we, terms)) {
+          ok_ = false;
+          break;
+        }
+      } else {
+        addBoundaryTerms(head, stored, a, e, we, terms);
+      }
+      if (!report_.add(e - a)) break;
+    }
+    return ok_ && report_.proceed();
+  }
+
+  // With record checks: record i (address a, end e, record check c, stored bytes s) takes the
+  // table check t to crc(t, record) = shift(t ^ start_i, e - a) ^ crc(c, s), start_i being its
+  // record check's start value; crc(c, s) is kResidue when the 4 stored bytes are c. Over a
+  // window of records ending at w that is shift(t, w - first a) ^ the sum of
+  // shift(start_i, w - a) ^ shift(crc(c, s), w - e). False when the record check does not match.
+  VL_INLINE bool addRecordTerms(const std::uint8_t *head, const std::uint8_t *stored, std::uint32_t a, std::uint32_t e,
+                                std::uint32_t we, Terms &terms) {
+    const std::uint8_t *body = head + headSize_;
+    const std::uint32_t bodySize = e - a - g_;
+    const std::uint32_t start = (a + n_) ^ kRecordStart;
+    std::uint32_t recordCrc;
+    std::uint8_t scratch[512];
+    if (bodySize + headSize_ <= sizeof scratch) {  // one call over the record rotated into a scratch buffer
+      std::memcpy(scratch, body, bodySize);
+      std::memcpy(scratch + bodySize, head, headSize_);
+      recordCrc = orvCrc(start, scratch, bodySize + headSize_);
+    } else {
+      recordCrc = orvCrc(orvCrc(start, body, bodySize), head, headSize_);
+    }
+    if ((recordCrc & checkMask(k_)) != (littleEndian(stored, k_) & checkMask(k_))) return false;
+    terms.values[terms.count] = start;
+    terms.factors[terms.count++] = powerOf(we - a);
+    terms.values[terms.count] = k_ == 4 ? crc::kResidue : orvCrc(recordCrc, stored, k_);
+    terms.factors[terms.count++] = powerOf(we - e);
+    return true;
+  }
+
+  // Without: the rotated area S and the area F as stored differ only around each record
+  // boundary b: with the head size h, (h zero bytes, S) xor (F, h zero bytes) holds at
+  // [b - k, b + h) the bytes (head and stored check of the record before b) xor (its stored
+  // check and the head after b). So raw(S) = shift(raw(F), h) ^ the sum over boundaries of
+  // shift(raw(those k + h bytes), end of area - b); a piece of up to 4 of them from j counts as
+  // shift(piece, end of area - b + k + h - j). Each record's head and stored check go in twice:
+  // the head after boundary a (from k) and before boundary e (from 0); the stored check before e
+  // (from h and from 0).
+  VL_INLINE void addBoundaryTerms(const std::uint8_t *head, const std::uint8_t *stored, std::uint32_t a,
+                                  std::uint32_t e, std::uint32_t we, Terms &terms) const {
+    const std::uint32_t size = e - a;
+    for (std::uint32_t t = 0; t < headSize_; t += 4) {
+      const std::uint32_t piece = std::min<std::uint32_t>(4, headSize_ - t);
+      terms.values[terms.count] = t + 4 <= size ? getDword(head + t) & checkMask(piece) : littleEndian(head + t, piece);
+      terms.factors[terms.count++] = powerOf(we - a + g_ - k_ - t) ^ powerOf(we - e + g_ - t);
+    }
+    if (k_) {
+      terms.values[terms.count] = littleEndian(stored, k_);
+      terms.factors[terms.count++] = powerOf(we - e + k_) ^ powerOf(we - e + g_);
+    }
+  }
+
+  VL_INLINE std::uint32_t powerOf(std::uint32_t e) const {
+    return e < crc::detail::kTablePowers ? powers_[e] : crc::power(e);
+  }
+
+  // Without record checks: whether the stored table check holds. It does when
+  // raw(S) == ~T ^ shift(~start, area length); the moved-head sum compares both sides continued
+  // kLead bytes further.
+  bool areaMatches() const {
+    const std::uint32_t expected = ~stored_ ^ crc::shift(~kTableCrcStart, std::uint64_t(table_.r1_ - first_));
+    const std::uint32_t lead = movedHeads_ ? MovedHeads::kLead : 0;
+    const std::uint32_t boundaries = movedHeads_ ? movedHeads_->total() : boundaries_;
+    return (crc::shift(~areaCrc_, headSize_ + lead) ^ boundaries) == crc::shift(expected, lead);
+  }
+
+  TOrvanto_iLow_Table &table_;
+  Progress &report_;
+  SpanSource source_;
+  const std::uint32_t stored_;  // the table check
+  const std::uint32_t k_;       // record check width
+  const bool perRecord_;        // records checked one by one (with record checks, without blobs)
+  const std::uint32_t n_, headSize_, g_;
+  const unsigned width_;  // of the primary entries
+  const std::uint32_t *powers_;
+
+  bool ok_ = true;
+  bool tableMatches_ = false;
+  // Owned out here: a file cut short under its mapping leaves the pass without unwinding it.
+  std::vector<std::uint32_t> addresses_, values_, factors_;
+  std::optional<MovedHeads> movedHeads_;
+  std::uint32_t batchStart_ = 0, batchCount_ = 0;
+  bool addressesBad_ = false;
+  // The primary block's check over the entries of the batches so far (they come in order).
+  std::uint32_t primaryCrc_ = kIndexStart;
+  std::uint32_t record_ = 0;                 // the next record to check
+  std::uint32_t regionCount_ = 0;            // records in the latest region
+  std::uint32_t first_ = 0;                  // the first record's address
+  std::uint32_t tableCrc_ = kTableCrcStart;  // with record checks
+  std::uint32_t areaCrc_ = ~0u;              // without: raw(F) inverted, continued from the register 0
+  std::uint32_t boundaries_ = 0;             // without: the sum over boundaries, up to the current window
+};
+
 bool TOrvanto_iLow_Table::Verify(const TOrvanto_Progress &progress, void *context) {
   if (!IsOpen()) return false;
   if (rangeCount_ == 0 || last_ == 0) return true;
   const TOrvanto_Saved_State saved = SaveState();
   const bool refind = refind_;
-  bool ok = true;
-  std::uint64_t total = std::uint64_t(r1_ > r0_ ? r1_ - r0_ : 0);
-  for (std::size_t i = 0; i < indexes_.count(); ++i) total += std::uint64_t(indexes_[i].entryWidth()) * recordCount_;
-  Progress report(progress, context, total);
+  bool ok = false;
+  Progress report(progress, context, TOrvanto_Table_Verifier::bytesToCheck(*this));
   try {
     error_.Reset();
     refind_ = true;
@@ -178,210 +482,7 @@ bool TOrvanto_iLow_Table::Verify(const TOrvanto_Progress &progress, void *contex
     SetUnique(false);
     WholeTable();
     report.report(0);
-    SpanSource source(file_);
-
-    std::uint32_t tableCrc = kTableCrcStart;  // with record checks
-    const std::uint32_t stored = getDword(header_.data() + 2);
-    bool tableMatches = false;
-    // Owned out here: a file cut short under its mapping leaves the pass without unwinding it.
-    std::vector<std::uint32_t> addresses, values, factors;
-    // Index block i (entry array and jump table under one check) from byte `done` on, its
-    // check continued from `crc`; whether the stored check matches.
-    auto blockMatches = [&](std::size_t i, std::uint32_t crc, std::uint64_t done) {
-      const TOrvanto_iLow_Index &index = indexes_[i];
-      const std::uint64_t entries = std::uint64_t(index.entryWidth()) * recordCount_;
-      const std::uint64_t length =
-          entries + TOrvanto_DigSearch::storedLength(index.jumpTable.jumpCount(), index.jumpTable.width());
-      const std::uint64_t at = absolute(index.blockOffset) + 1;
-      while (done < length && report.proceed()) {
-        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(length - done, kRegion));
-        crc = orvCrc(crc, source.bytes(at + done, n), n);
-        report.add(std::min<std::uint64_t>(n, entries - std::min(entries, done)));
-        done += n;
-      }
-      return report.proceed() && getDword(source.bytes(at + length, 4)) == crc;
-    };
-    auto work = [&] {
-      // The primary block's entries are checked with the address batches that read them (below).
-      for (std::size_t i = 1; i < indexes_.count() && ok && report.proceed(); ++i)
-        ok = blockMatches(i, kIndexStart + static_cast<std::uint32_t>(i), 0);
-      if (!ok || !report.proceed()) return;
-
-      // Records in primary order. Both checks run over each record rotated: body, then sizes and
-      // bitmap (the head), then the stored check. Neither is computed over rotated bytes: with
-      // record checks, the table check follows from them by combination; without, one pass over
-      // the record area in file order is corrected for the moved heads (see below).
-      const std::uint32_t k = CheckWidth();
-      const bool perRecord = k > 0 && !fields_.hasBlobs();
-      const std::uint32_t n = sizes_.N;
-      const std::uint32_t headSize = n + fields_.bitmapSize();
-      const TOrvanto_iLow_Index &primary = indexes_[0];
-      const unsigned width = primary.entryWidth();
-
-      // Addresses come from the primary entry array in batches: record r ends where r + 1 begins.
-      // A batch holds the addresses of records batchStart .. batchStart + count (the last one the
-      // end of the batch's last record).
-      constexpr std::uint32_t kBatch = 8192;
-      std::uint32_t batchStart = 0, batchCount = 0;
-      const std::uint32_t g = headSize + k;
-      // Every record of a batch lies in the record area in address order and holds at least its
-      // head and stored check; else the table fails.
-      bool addressesBad = false;
-      // The primary block's check over the entries of the batches so far (they come in order).
-      std::uint32_t primaryCrc = kIndexStart;
-      auto loadBatch = [&](std::uint32_t r) {
-        batchStart = r;
-        batchCount = std::min(kBatch, recordCount_ - r);
-        const std::uint32_t entries = std::min(batchCount + 1, recordCount_ - r);
-        addresses.resize(std::size_t(batchCount) + 1);
-        const std::uint8_t *p =
-            source.bytes(absolute(primary.blockOffset) + 1 + std::uint64_t(r) * width, std::size_t(entries) * width, 1);
-        // Checked here, the entries are then at hand for the copy.
-        primaryCrc = orvCrc(primaryCrc, p, std::size_t(batchCount) * width);
-        report.add(std::uint64_t(batchCount) * width);
-        std::uint32_t *to = addresses.data();
-        if (width == 4 && std::endian::native == std::endian::little) {
-          std::memcpy(to, p, std::size_t(entries) * 4);
-        } else {
-          for (std::uint32_t i = 0; i < entries; ++i, p += width) to[i] = readLe(p, width);
-        }
-        if (entries == batchCount) to[batchCount] = r1_;
-        if (to[0] < r0_ || to[batchCount] > r1_ || !risingBy(to, batchCount, g)) addressesBad = true;
-      };
-      auto matches = [&](std::uint32_t recordCrc, const std::uint8_t *stored) {
-        return (recordCrc & checkMask(k)) == (littleEndian(stored, k) & checkMask(k));
-      };
-
-      // With record checks: record i (address a, end e, record check c, stored bytes s) takes the
-      // table check t to crc(t, record) = shift(t ^ start_i, e - a) ^ crc(c, s), start_i being its
-      // record check's start value; crc(c, s) is kResidue when the 4 stored bytes are c. Over a
-      // window of records ending at w that is shift(t, w - first a) ^ the sum of
-      // shift(start_i, w - a) ^ shift(crc(c, s), w - e).
-      // Without: the rotated area S and the area F as stored differ only around each record
-      // boundary b: with the head size h, (h zero bytes, S) xor (F, h zero bytes) holds at
-      // [b - k, b + h) the bytes (head and stored check of the record before b) xor (its stored
-      // check and the head after b). So raw(S) = shift(raw(F), h) ^ the sum over boundaries of
-      // shift(raw(those k + h bytes), end of area - b); a piece of up to 4 of them from j counts as
-      // shift(piece, end of area - b + k + h - j). Each record's head and stored check go in twice.
-      std::uint32_t areaCrc = ~0u;   // raw(F) inverted: continued from the register 0
-      std::uint32_t boundaries = 0;  // the sum over boundaries, up to the current window
-      // Terms of the current window: value times factor (a sum of powers).
-      std::size_t terms = 0;
-      const std::uint32_t *powers = crc::detail::powerTable();
-      auto powerOf = [powers](std::uint32_t e) { return e < crc::detail::kTablePowers ? powers[e] : crc::power(e); };
-      std::uint8_t scratch[512];
-      // The first batch's check also covers the first address.
-      if (recordCount_) loadBatch(0);
-      const std::uint32_t first = recordCount_ ? addresses[0] : r1_;
-      std::optional<MovedHeads> movedHeads;
-      if (!perRecord && MovedHeads::usable(headSize, k)) movedHeads.emplace(headSize, k, r1_);
-      std::uint32_t r = 0, regionCount = 0;  // records in the latest region
-      while (r < recordCount_ && ok && report.proceed()) {
-        // The region: records r .. q - 1, [rs, re), at most kRegion bytes unless one record is
-        // longer, within one batch of addresses; taken at once.
-        if (r == batchStart + batchCount) loadBatch(r);  // the next batch
-        if (addressesBad) {
-          ok = false;
-          break;
-        }
-        const std::uint32_t *bound = addresses.data() + (r - batchStart);  // bound[i - r]: address of record i
-        const std::uint32_t batchEnd = batchStart + batchCount;
-        const std::uint32_t rs = bound[0];
-        // At most kRegion bytes unless one record is longer, and no further than the record that
-        // moves the percentage.
-        const std::uint32_t *ends = bound + 1, available = batchEnd - r;
-        const std::uint64_t until = report.untilNext();
-        std::uint32_t count = 1;
-        if (until > kRegion) {
-          count = countUpTo(ends, available, std::uint64_t(rs) + kRegion, regionCount);
-        } else if (until > 0) {  // up to and with the record that crosses the next percentage
-          count = countUpTo(ends, available, std::uint64_t(rs) + until - 1, regionCount);
-          if (count < available && ends[count] <= std::uint64_t(rs) + kRegion) ++count;
-        }
-        regionCount = count;
-        const std::uint32_t q = r + std::clamp<std::uint32_t>(count, 1, available);
-        const std::uint32_t re = bound[q - r];
-        const std::uint8_t *bytes = source.bytes(absolute(rs), re - rs);
-        if (!perRecord) areaCrc = orvCrc(areaCrc, bytes, re - rs);
-        if (movedHeads) {
-          movedHeads->add(bytes, bound, q - r);
-          r = q;
-          report.add(re - rs);
-          continue;
-        }
-        // Windows of at most kWindow bytes (or one record): records w .. x - 1, [ws, we).
-        for (std::uint32_t w = r; w < q && ok && report.proceed();) {
-          const std::uint32_t ws = bound[w - r];
-          std::uint32_t x = w + 1;
-          while (x < q && bound[x - r + 1] - ws <= kWindow) ++x;
-          const std::uint32_t we = bound[x - r];
-          const std::size_t most = std::size_t(x - w) * (perRecord ? 2 : (headSize + 3) / 4 + 1);
-          if (values.size() < most) {
-            values.resize(most);
-            factors.resize(most);
-          }
-          terms = 0;
-          for (std::uint32_t i = w; i < x; ++i) {
-            const std::uint32_t a = bound[i - r], e = bound[i - r + 1];
-            const std::uint8_t *head = bytes + (a - rs), *stored = bytes + (e - rs) - k;
-            if (perRecord) {
-              const std::uint8_t *body = head + headSize;
-              const std::uint32_t bodySize = e - a - g;
-              const std::uint32_t start = (a + n) ^ kRecordStart;
-              std::uint32_t recordCrc;
-              if (bodySize + headSize <= sizeof scratch) {  // one call over the record rotated into a scratch buffer
-                std::memcpy(scratch, body, bodySize);
-                std::memcpy(scratch + bodySize, head, headSize);
-                recordCrc = orvCrc(start, scratch, bodySize + headSize);
-              } else {
-                recordCrc = orvCrc(orvCrc(start, body, bodySize), head, headSize);
-              }
-              if (!matches(recordCrc, stored)) {
-                ok = false;
-                break;
-              }
-              values[terms] = start;
-              factors[terms++] = powerOf(we - a);
-              values[terms] = k == 4 ? crc::kResidue : orvCrc(recordCrc, stored, k);
-              factors[terms++] = powerOf(we - e);
-            } else {
-              // The head after boundary a (from k) and before boundary e (from 0); the stored
-              // check before e (from h and from 0).
-              const std::uint32_t size = e - a;
-              for (std::uint32_t t = 0; t < headSize; t += 4) {
-                const std::uint32_t piece = std::min<std::uint32_t>(4, headSize - t);
-                values[terms] = t + 4 <= size ? getDword(head + t) & checkMask(piece) : littleEndian(head + t, piece);
-                factors[terms++] = powerOf(we - a + g - k - t) ^ powerOf(we - e + g - t);
-              }
-              if (k) {
-                values[terms] = littleEndian(stored, k);
-                factors[terms++] = powerOf(we - e + k) ^ powerOf(we - e + g);
-              }
-            }
-            if (!report.add(e - a)) break;
-          }
-          if (!ok || !report.proceed()) break;
-          const std::uint32_t sum = crc::sumOfProducts(values.data(), factors.data(), terms);
-          if (perRecord) tableCrc = crc::shift(tableCrc, we - ws) ^ sum;
-          else boundaries = crc::shift(boundaries, we - ws) ^ sum;
-          w = x;
-        }
-        r = q;
-      }
-      // The rest of the primary block (its jump table) once every batch was read.
-      if (ok && report.proceed()) ok = blockMatches(0, primaryCrc, std::uint64_t(recordCount_) * width);
-      if (!perRecord && ok && r == recordCount_) {
-        // The stored check T holds when raw(S) == ~T ^ shift(~start, area length).
-        // The moved-head sum compares both sides continued kLead bytes further.
-        const std::uint32_t expected = ~stored ^ crc::shift(~kTableCrcStart, std::uint64_t(r1_ - first));
-        const std::uint32_t lead = movedHeads ? MovedHeads::kLead : 0;
-        if (movedHeads) boundaries = movedHeads->total();
-        tableMatches = (crc::shift(~areaCrc, headSize + lead) ^ boundaries) == crc::shift(expected, lead);
-      }
-      if (perRecord) tableMatches = tableCrc == stored;
-    };
-    if (!source.run(work)) throw EOrvanto_IO_Error(orv::kIoReading, static_cast<std::uint32_t>(source.lastCount()), 0);
-    ok = ok && report.proceed() && tableMatches;
+    ok = TOrvanto_Table_Verifier(*this, report).run();
   } catch (const EOrvanto_IO_Error &e) {
     recordIoError(error_, e);
     ok = false;

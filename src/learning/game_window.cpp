@@ -59,6 +59,21 @@ TfrmVLGame::TfrmVLGame(GameSetup setup, QWidget *parent) : QMainWindow(parent), 
   m_session->stateEntered = [this](GameState s) { stateEntered(s); };
   m_session->stateEntering = [this](GameState) { m_timerBalloon->stop(); };
 
+  buildCommands();
+  buildLayout();
+  buildTimers();
+
+  if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    resize(area.width() * 2 / 3, area.height() * 2 / 3);
+    move(area.center() - rect().center());
+  }
+  setMinimumSize(250, 200);
+  applyLook(m_setup.settings.flat);
+  PlayEventSound(QStringLiteral("GAME_START"));
+}
+
+void TfrmVLGame::buildCommands() {
   m_toolBar = addToolBar(QStringLiteral("Jogo"));
   m_toolBar->setObjectName(QStringLiteral("ToolBar"));
   m_toolBar->setMovable(false);
@@ -91,7 +106,9 @@ TfrmVLGame::TfrmVLGame(GameSetup setup, QWidget *parent) : QMainWindow(parent), 
   connect(gameAction(cmd::kHint), &QAction::triggered, this, [this] { HintCommand(); });
   connect(gameAction(cmd::kInstructions), &QAction::triggered, this, &TfrmVLGame::instructionsCommand);
   gameAction(cmd::kInstructions)->setEnabled(bool(m_setup.showInstructions));
+}
 
+void TfrmVLGame::buildLayout() {
   auto *central = new QWidget(this);
   auto *column = new QVBoxLayout(central);
   column->setContentsMargins(4, 4, 4, 4);
@@ -125,7 +142,9 @@ TfrmVLGame::TfrmVLGame(GameSetup setup, QWidget *parent) : QMainWindow(parent), 
   column->addWidget(m_board, 1);
   setCentralWidget(central);
   statusBar();
+}
 
+void TfrmVLGame::buildTimers() {
   m_balloon = new TVLBalloon(this);
   m_timerBalloon = new QTimer(this);
   m_timerBalloon->setObjectName(QStringLiteral("timerBalloon"));
@@ -140,15 +159,6 @@ TfrmVLGame::TfrmVLGame(GameSetup setup, QWidget *parent) : QMainWindow(parent), 
   m_timer = new QTimer(this);
   m_timer->setInterval(int(GameSession::kTick));
   connect(m_timer, &QTimer::timeout, this, &TfrmVLGame::tick);
-
-  if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->availableGeometry();
-    resize(area.width() * 2 / 3, area.height() * 2 / 3);
-    move(area.center() - rect().center());
-  }
-  setMinimumSize(250, 200);
-  applyLook(m_setup.settings.flat);
-  PlayEventSound(QStringLiteral("GAME_START"));
 }
 
 TfrmVLGame::~TfrmVLGame() { m_balloon->hide(); }

@@ -124,6 +124,10 @@ class TfrmVLGame : public QMainWindow, public GameBoard {
   bool m_blinkAbort = false;
 
  private:
+  // construction: the tool bar's commands, the clock, score and player above the board, the timers
+  void buildCommands();
+  void buildLayout();
+  void buildTimers();
   void stateEntered(GameState state);
   bool stopWith(const QString &question, bool closing);
   void tick();

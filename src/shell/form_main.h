@@ -235,6 +235,8 @@ class TformMain : public QMainWindow, public LoaderHost {
   void buildCommands();
   void buildMenus();
   void buildToolBar();
+  void buildCopyButton(QToolBar *bar);
+  void setUpNavButton(const QString &buttonName, const char *command);
   void buildContextMenus();
   void buildTextSizeMenus();
   void connectCommands();

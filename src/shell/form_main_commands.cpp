@@ -50,6 +50,26 @@ const QStringList &ownCommands() {
   return names;
 }
 
+QMenu *namedMenu(QWidget *parent, const char *objectName) {
+  auto *menu = new QMenu(parent);
+  menu->setObjectName(QLatin1String(objectName));
+  return menu;
+}
+
+// A tool button for the command `name` ("actionX" gives "toolButtonX"); with a menu, beside its arrow.
+QToolButton *addCommandButton(QToolBar *bar, QAction *command, const QString &name, QMenu *menu) {
+  auto *toolButton = new QToolButton(bar);
+  toolButton->setObjectName(QStringLiteral("toolButton") + name.mid(6));
+  toolButton->setDefaultAction(command);
+  toolButton->setAutoRaise(true);
+  if (menu) {
+    toolButton->setMenu(menu);
+    toolButton->setPopupMode(QToolButton::MenuButtonPopup);
+  }
+  bar->addWidget(toolButton);
+  return toolButton;
+}
+
 }  // namespace
 
 QString TformMain::productAddress() { return QStringLiteral("https://vialume.example.org/"); }
@@ -162,30 +182,16 @@ void TformMain::buildMenus() {
 
 void TformMain::buildToolBar() {
   QToolBar *bar = m_toolBarViewers;
-  const auto button = [this, bar](const QString &name, QMenu *menu = nullptr) {
-    auto *toolButton = new QToolButton(bar);
-    toolButton->setObjectName(QStringLiteral("toolButton") + name.mid(6));
-    toolButton->setDefaultAction(action(name));
-    toolButton->setAutoRaise(true);
-    if (menu) {
-      toolButton->setMenu(menu);
-      toolButton->setPopupMode(QToolButton::MenuButtonPopup);
-    }
-    bar->addWidget(toolButton);
-    return toolButton;
+  const auto button = [this, bar](const char *name, QMenu *menu = nullptr) {
+    return addCommandButton(bar, action(name), QLatin1String(name), menu);
   };
-  auto *popMenuBack = new QMenu(this);
-  popMenuBack->setObjectName(QStringLiteral("popMenuBack"));
-  auto *popMenuFavorites = new QMenu(this);
-  popMenuFavorites->setObjectName(QStringLiteral("popMenuFavGroups"));
-  auto *popMenuSearch = new QMenu(this);
-  popMenuSearch->setObjectName(QStringLiteral("popMenuSearch"));
-  m_popMenuCopy = new QMenu(this);
-  m_popMenuCopy->setObjectName(QStringLiteral("popMenuCopy"));
+  QMenu *popMenuBack = namedMenu(this, "popMenuBack");
+  QMenu *popMenuFavorites = namedMenu(this, "popMenuFavGroups");
+  QMenu *popMenuSearch = namedMenu(this, "popMenuSearch");
+  m_popMenuCopy = namedMenu(this, "popMenuCopy");
   m_popMenuCopy->addAction(action(cmd::kCopySel));
   m_popMenuCopy->addAction(action(cmd::kCopyAll));
-  m_popMenuTextSize = new QMenu(this);
-  m_popMenuTextSize->setObjectName(QStringLiteral("popMenuTextSize"));
+  m_popMenuTextSize = namedMenu(this, "popMenuTextSize");
 
   button(cmd::kBack, popMenuBack);
   button(cmd::kAddToFavorites, popMenuFavorites);
@@ -197,6 +203,27 @@ void TformMain::buildToolBar() {
   m_toolButtonReaded->setObjectName(QStringLiteral("toolButtonReaded"));
   button(cmd::kDoComment);
   button(cmd::kSearch, popMenuSearch);
+  buildCopyButton(bar);
+  button(cmd::kShowSet);
+  bar->addSeparator();
+  button(cmd::kSectPrior);
+  button(cmd::kSectNext);
+  bar->addSeparator();
+  button(cmd::kTextSize, m_popMenuTextSize);
+  connect(m_popMenuTextSize, &QMenu::aboutToShow, this, [this] {
+    const int next = TextSizeLevels::nextLarger(m_textSize);
+    m_popMenuTextSize->setDefaultAction(m_popMenuTextSize->actions().value(next));
+  });
+  bar->addSeparator();
+  button(cmd::kSpeech);
+
+  setUpNavButton(QStringLiteral("bvhBtnPrior"), cmd::kNavPrior);
+  setUpNavButton(QStringLiteral("bvhBtnNext"), cmd::kNavNext);
+}
+
+// The copy button runs whichever copy command the page allows (selection or all), so it has no
+// one default action.
+void TformMain::buildCopyButton(QToolBar *bar) {
   m_toolButtonCopy = new QToolButton(bar);
   m_toolButtonCopy->setObjectName(QStringLiteral("toolButtonCopy"));
   m_toolButtonCopy->setIcon(commandIcon(cmd::kCopySel));
@@ -212,34 +239,17 @@ void TformMain::buildToolBar() {
       action(command)->trigger();
   });
   bar->addWidget(m_toolButtonCopy);
-  button(cmd::kShowSet);
-  bar->addSeparator();
-  button(cmd::kSectPrior);
-  button(cmd::kSectNext);
-  bar->addSeparator();
-  button(cmd::kTextSize, m_popMenuTextSize);
-  connect(m_popMenuTextSize, &QMenu::aboutToShow, this, [this] {
-    const int next = TextSizeLevels::nextLarger(m_textSize);
-    m_popMenuTextSize->setDefaultAction(m_popMenuTextSize->actions().value(next));
-  });
-  bar->addSeparator();
-  button(cmd::kSpeech);
+}
 
-  // navigation buttons
-  if (auto *prior = findChild<TBV_hotButton *>(QStringLiteral("bvhBtnPrior"))) {
-    prior->setGlyph(commandIcon(cmd::kNavPrior).pixmap(16, 16));
-    prior->setDisabledGlyph(commandIcon(cmd::kNavPrior).pixmap(16, 16, QIcon::Disabled));
-    prior->setEnabled(false);  // until a topic with a neighbour is shown
-    prior->setToolTip(action(cmd::kNavPrior)->toolTip());
-    connect(prior, &QToolButton::clicked, this, [this] { triggerCommand(cmd::kNavPrior); });
-  }
-  if (auto *next = findChild<TBV_hotButton *>(QStringLiteral("bvhBtnNext"))) {
-    next->setGlyph(commandIcon(cmd::kNavNext).pixmap(16, 16));
-    next->setDisabledGlyph(commandIcon(cmd::kNavNext).pixmap(16, 16, QIcon::Disabled));
-    next->setEnabled(false);  // until a topic with a neighbour is shown
-    next->setToolTip(action(cmd::kNavNext)->toolTip());
-    connect(next, &QToolButton::clicked, this, [this] { triggerCommand(cmd::kNavNext); });
-  }
+// A navigation button of the title bar, drawn with its command's picture.
+void TformMain::setUpNavButton(const QString &buttonName, const char *command) {
+  auto *button = findChild<TBV_hotButton *>(buttonName);
+  if (!button) return;
+  button->setGlyph(commandIcon(command).pixmap(16, 16));
+  button->setDisabledGlyph(commandIcon(command).pixmap(16, 16, QIcon::Disabled));
+  button->setEnabled(false);  // until a topic with a neighbour is shown
+  button->setToolTip(action(command)->toolTip());
+  connect(button, &QToolButton::clicked, this, [this, command] { triggerCommand(command); });
 }
 
 void TformMain::buildContextMenus() {

@@ -25,8 +25,9 @@ QColor gradientColor(const QGradient &g, qreal at = 0.5) {
       const qreal span = b.first - a.first;
       const qreal t = span > 0 ? (at - a.first) / span : 0;
       auto mix = [t](qreal x, qreal y) { return x + (y - x) * t; };
-      return QColor::fromRgbF(float(mix(a.second.redF(), b.second.redF())), float(mix(a.second.greenF(), b.second.greenF())),
-                              float(mix(a.second.blueF(), b.second.blueF())), float(mix(a.second.alphaF(), b.second.alphaF())));
+      return QColor::fromRgbF(
+          float(mix(a.second.redF(), b.second.redF())), float(mix(a.second.greenF(), b.second.greenF())),
+          float(mix(a.second.blueF(), b.second.blueF())), float(mix(a.second.alphaF(), b.second.alphaF())));
     }
   }
   return stops.last().second;
@@ -34,8 +35,18 @@ QColor gradientColor(const QGradient &g, qreal at = 0.5) {
 
 bool isSimilarity(const QTransform &t) {
   return t.type() <= QTransform::TxScale ? std::abs(std::abs(t.m11()) - std::abs(t.m22())) < 1e-6
-                                         : (t.type() == QTransform::TxRotate &&
-                                            std::abs(t.m11() - t.m22()) < 1e-6 && std::abs(t.m12() + t.m21()) < 1e-6);
+                                         : (t.type() == QTransform::TxRotate && std::abs(t.m11() - t.m22()) < 1e-6 &&
+                                            std::abs(t.m12() + t.m21()) < 1e-6);
+}
+
+// Whether any pixel of an ARGB32 image is more than half transparent.
+bool hasTransparentPixels(const QImage &img) {
+  for (int y = 0; y < img.height(); ++y) {
+    const QRgb *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+    for (int x = 0; x < img.width(); ++x)
+      if (qAlpha(line[x]) < 128) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -89,9 +100,9 @@ QColor WmfPaintEngine::visibleColor(const QBrush &brush) const {
   QColor c;
   switch (brush.style()) {
     case Qt::NoBrush: return {};
-    case Qt::LinearGradientPattern: case Qt::RadialGradientPattern: case Qt::ConicalGradientPattern:
-      c = brush.gradient() ? gradientColor(*brush.gradient()) : QColor();
-      break;
+    case Qt::LinearGradientPattern:
+    case Qt::RadialGradientPattern:
+    case Qt::ConicalGradientPattern: c = brush.gradient() ? gradientColor(*brush.gradient()) : QColor(); break;
     case Qt::TexturePattern: {
       const QImage tex = brush.textureImage().isNull() ? brush.texture().toImage() : brush.textureImage();
       if (tex.isNull()) return {};
@@ -141,8 +152,8 @@ void WmfPaintEngine::stroke(const QPainterPath &logicalPath) {
   const qreal deviceWidth = cosmetic ? std::max<qreal>(pen_.widthF(), 1) : pen_.widthF() * scale;
   const bool gdiJoin = pen_.joinStyle() != Qt::MiterJoin ? pen_.joinStyle() != Qt::SvgMiterJoin
                                                          : std::abs(pen_.miterLimit() - 10) < 0.01;
-  const bool simple = pen_.style() == Qt::SolidLine && gdiJoin && !(clipEnabled_ && hasClip_) &&
-                      (cosmetic || isSimilarity(transform_));
+  const bool simple =
+      pen_.style() == Qt::SolidLine && gdiJoin && !(clipEnabled_ && hasClip_) && (cosmetic || isSimilarity(transform_));
   if (!simple) {
     // Outline the stroke exactly and fill it.
     QPainterPathStroker stroker(pen_);
@@ -158,16 +169,22 @@ void WmfPaintEngine::stroke(const QPainterPath &logicalPath) {
     return;
   }
   quint16 style = gdi::PsSolid;
-  if (pen_.capStyle() == Qt::FlatCap) style |= gdi::PsEndCapFlat;
-  else if (pen_.capStyle() == Qt::SquareCap) style |= gdi::PsEndCapSquare;
-  if (pen_.joinStyle() == Qt::BevelJoin) style |= gdi::PsJoinBevel;
-  else if (pen_.joinStyle() == Qt::MiterJoin || pen_.joinStyle() == Qt::SvgMiterJoin) style |= gdi::PsJoinMiter;
+  if (pen_.capStyle() == Qt::FlatCap)
+    style |= gdi::PsEndCapFlat;
+  else if (pen_.capStyle() == Qt::SquareCap)
+    style |= gdi::PsEndCapSquare;
+  if (pen_.joinStyle() == Qt::BevelJoin)
+    style |= gdi::PsJoinBevel;
+  else if (pen_.joinStyle() == Qt::MiterJoin || pen_.joinStyle() == Qt::SvgMiterJoin)
+    style |= gdi::PsJoinMiter;
   const int width = std::max(1, int(std::lround(deviceWidth * unitsPerPixel_)));
   writer_.usePen({style, qint16(std::min(width, 32767)), color.rgb()});
   writer_.useBrush({gdi::BsNull, 0});
   for (const QPolygon &p : toUnits(transform_.map(logicalPath))) {
-    if (p.size() > 2 && p.first() == p.last()) writer_.polygon(QPolygon(p.mid(0, p.size() - 1)));
-    else writer_.polyline(p);
+    if (p.size() > 2 && p.first() == p.last())
+      writer_.polygon(QPolygon(p.mid(0, p.size() - 1)));
+    else
+      writer_.polyline(p);
   }
 }
 
@@ -297,8 +314,10 @@ void WmfPaintEngine::drawPoints(const QPointF *points, int count) {
   const qreal w = std::max<qreal>(pen_.widthF(), 1);
   QPainterPath path;
   for (int i = 0; i < count; ++i) {
-    if (pen_.capStyle() == Qt::RoundCap) path.addEllipse(points[i], w / 2, w / 2);
-    else path.addRect(QRectF(points[i].x() - w / 2, points[i].y() - w / 2, w, w));
+    if (pen_.capStyle() == Qt::RoundCap)
+      path.addEllipse(points[i], w / 2, w / 2);
+    else
+      path.addRect(QRectF(points[i].x() - w / 2, points[i].y() - w / 2, w, w));
   }
   path.setFillRule(Qt::WindingFill);
   fill(transform_.map(path), color);
@@ -320,84 +339,83 @@ void WmfPaintEngine::drawPixmap(const QRectF &r, const QPixmap &pm, const QRectF
 void WmfPaintEngine::drawImage(const QRectF &r, const QImage &image, const QRectF &sr, Qt::ImageConversionFlags flags) {
   QImage img = image.copy(sr.toAlignedRect());
   if (img.isNull()) return;
-  const bool clippedToShape = clipEnabled_ && hasClip_ && clip_ != [this] {
-    QPainterPath box;
-    box.addRect(clip_.boundingRect());
-    return box;
-  }();
-  if (transform_.type() > QTransform::TxScale || clippedToShape) {
-    // Rotated, sheared or clipped to a shape: painted into an image of its device bounding box,
-    // transparent around, which is then placed upright.
-    QRectF box = transform_.mapRect(r);
-    if (clipEnabled_ && hasClip_) box = box.intersected(clip_.boundingRect());
-    const QRect pixels = box.toAlignedRect().intersected(QRect(-4096, -4096, 8192, 8192));
-    if (pixels.isEmpty() || qint64(pixels.width()) * pixels.height() > 2048 * 2048) return;
-    QImage raster(pixels.size(), QImage::Format_ARGB32_Premultiplied);
-    raster.fill(Qt::transparent);
-    {
-      QPainter painter(&raster);
-      painter.setRenderHint(QPainter::SmoothPixmapTransform);
-      painter.translate(-pixels.topLeft());
-      if (clipEnabled_ && hasClip_) painter.setClipPath(clip_);
-      painter.setTransform(transform_ * QTransform::fromTranslate(-pixels.left(), -pixels.top()));
-      painter.drawImage(r, img);
-    }
-    const QTransform saved = transform_;
-    const bool savedClip = clipEnabled_;
-    transform_ = QTransform();
-    clipEnabled_ = false;
-    drawImage(QRectF(pixels), raster, QRectF(raster.rect()), flags);
-    transform_ = saved;
-    clipEnabled_ = savedClip;
+  if (transform_.type() > QTransform::TxScale || clippedToShape()) {
+    drawImageUpright(r, img, flags);
     return;
   }
   const QRectF device = transform_.mapRect(r);
-  const QRect dest(QPoint(int(std::lround(device.left() * unitsPerPixel_)), int(std::lround(device.top() * unitsPerPixel_))),
-                   QPoint(int(std::lround(device.right() * unitsPerPixel_)) - 1,
-                          int(std::lround(device.bottom() * unitsPerPixel_)) - 1));
+  const QRect dest(
+      QPoint(int(std::lround(device.left() * unitsPerPixel_)), int(std::lround(device.top() * unitsPerPixel_))),
+      QPoint(int(std::lround(device.right() * unitsPerPixel_)) - 1,
+             int(std::lround(device.bottom() * unitsPerPixel_)) - 1));
   if (dest.isEmpty()) return;
   const bool clipped = clipEnabled_ && hasClip_;
   if (clipped) {
     const QRectF c = clip_.boundingRect();
     writer_.saveDc();
-    writer_.intersectClipRect(QRect(QPoint(int(std::floor(c.left() * unitsPerPixel_)), int(std::floor(c.top() * unitsPerPixel_))),
-                                    QPoint(int(std::ceil(c.right() * unitsPerPixel_)) - 1,
-                                           int(std::ceil(c.bottom() * unitsPerPixel_)) - 1)));
+    writer_.intersectClipRect(
+        QRect(QPoint(int(std::floor(c.left() * unitsPerPixel_)), int(std::floor(c.top() * unitsPerPixel_))),
+              QPoint(int(std::ceil(c.right() * unitsPerPixel_)) - 1, int(std::ceil(c.bottom() * unitsPerPixel_)) - 1)));
   }
   // Enlarged images are stored at their painted size, smoothed as Qt would paint them.
   const QSize painted = device.size().toSize().boundedTo(QSize(2048, 2048));
   if (painted.width() > img.width() || painted.height() > img.height())
     img = img.scaled(painted.expandedTo(img.size()), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  img = img.convertToFormat(QImage::Format_ARGB32);
-  bool transparent = false;
-  for (int y = 0; y < img.height() && !transparent; ++y) {
-    const QRgb *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
-    for (int x = 0; x < img.width(); ++x)
-      if (qAlpha(line[x]) < 128) {
-        transparent = true;
-        break;
-      }
-  }
-  if (!transparent) {
-    writer_.stretchDib(dest, img, gdi::SrcCopy);
-  } else {
-    // Mask: white where transparent (AND keeps the background), then the colours over black (OR).
-    QImage mask(img.size(), QImage::Format_RGB32);
-    QImage colors(img.size(), QImage::Format_RGB32);
-    for (int y = 0; y < img.height(); ++y) {
-      const QRgb *in = reinterpret_cast<const QRgb *>(img.constScanLine(y));
-      QRgb *m = reinterpret_cast<QRgb *>(mask.scanLine(y));
-      QRgb *c = reinterpret_cast<QRgb *>(colors.scanLine(y));
-      for (int x = 0; x < img.width(); ++x) {
-        const bool clear = qAlpha(in[x]) < 128;
-        m[x] = clear ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
-        c[x] = clear ? qRgb(0, 0, 0) : (in[x] | 0xFF000000u);
-      }
-    }
-    writer_.stretchDib(dest, mask, gdi::SrcAnd);
-    writer_.stretchDib(dest, colors, gdi::SrcPaint);
-  }
+  writeImage(dest, img.convertToFormat(QImage::Format_ARGB32));
   if (clipped) writer_.restoreDc();
+}
+
+bool WmfPaintEngine::clippedToShape() const {
+  if (!clipEnabled_ || !hasClip_) return false;
+  QPainterPath box;
+  box.addRect(clip_.boundingRect());
+  return clip_ != box;
+}
+
+void WmfPaintEngine::drawImageUpright(const QRectF &r, const QImage &img, Qt::ImageConversionFlags flags) {
+  QRectF box = transform_.mapRect(r);
+  if (clipEnabled_ && hasClip_) box = box.intersected(clip_.boundingRect());
+  const QRect pixels = box.toAlignedRect().intersected(QRect(-4096, -4096, 8192, 8192));
+  if (pixels.isEmpty() || qint64(pixels.width()) * pixels.height() > 2048 * 2048) return;
+  QImage raster(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+  raster.fill(Qt::transparent);
+  {
+    QPainter painter(&raster);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(-pixels.topLeft());
+    if (clipEnabled_ && hasClip_) painter.setClipPath(clip_);
+    painter.setTransform(transform_ * QTransform::fromTranslate(-pixels.left(), -pixels.top()));
+    painter.drawImage(r, img);
+  }
+  const QTransform saved = transform_;
+  const bool savedClip = clipEnabled_;
+  transform_ = QTransform();
+  clipEnabled_ = false;
+  drawImage(QRectF(pixels), raster, QRectF(raster.rect()), flags);
+  transform_ = saved;
+  clipEnabled_ = savedClip;
+}
+
+void WmfPaintEngine::writeImage(const QRect &dest, const QImage &img) {
+  if (!hasTransparentPixels(img)) {
+    writer_.stretchDib(dest, img, gdi::SrcCopy);
+    return;
+  }
+  // Mask: white where transparent (AND keeps the background), then the colours over black (OR).
+  QImage mask(img.size(), QImage::Format_RGB32);
+  QImage colors(img.size(), QImage::Format_RGB32);
+  for (int y = 0; y < img.height(); ++y) {
+    const QRgb *in = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+    QRgb *m = reinterpret_cast<QRgb *>(mask.scanLine(y));
+    QRgb *c = reinterpret_cast<QRgb *>(colors.scanLine(y));
+    for (int x = 0; x < img.width(); ++x) {
+      const bool clear = qAlpha(in[x]) < 128;
+      m[x] = clear ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+      c[x] = clear ? qRgb(0, 0, 0) : (in[x] | 0xFF000000u);
+    }
+  }
+  writer_.stretchDib(dest, mask, gdi::SrcAnd);
+  writer_.stretchDib(dest, colors, gdi::SrcPaint);
 }
 
 }  // namespace vl

@@ -37,6 +37,13 @@ class WmfPaintEngine : public QPaintEngine {
   void stroke(const QPainterPath &logicalPath);
   QColor visibleColor(const QBrush &brush) const;
   QList<QPolygon> toUnits(const QPainterPath &devicePath) const;
+  // Whether the clip is a shape other than a rectangle.
+  bool clippedToShape() const;
+  // Rotated, sheared or clipped to a shape: painted into an image of its device bounding box,
+  // transparent around, which is then placed upright.
+  void drawImageUpright(const QRectF &r, const QImage &img, Qt::ImageConversionFlags flags);
+  // An ARGB32 image into `dest` (units); transparent pixels through a mask.
+  void writeImage(const QRect &dest, const QImage &img);
 
   QSize size_;
   int unitsPerPixel_;

@@ -169,6 +169,24 @@ ClauseMatch matchClause(TermLists &lists, const QueryClause &clause) {
 
 double idf(double total, double df) { return std::log(1.0 + (total - df + 0.5) / (df + 0.5)); }
 
+// The `limit` best hits, best first; only they get their matched words.
+void keepBestHits(std::vector<SearchHit> &hits, const std::vector<ClauseMatch> &matches, std::size_t limit) {
+  const auto better = [](const SearchHit &a, const SearchHit &b) {
+    return a.score != b.score ? a.score > b.score : a.document < b.document;
+  };
+  const std::size_t kept = std::min(hits.size(), limit);
+  std::partial_sort(hits.begin(), hits.begin() + std::ptrdiff_t(kept), hits.end(), better);
+  hits.resize(kept);
+  for (SearchHit &hit : hits) {
+    for (const ClauseMatch &m : matches) {
+      const auto words = m.wordsAt(m.starts().find(hit.document));
+      hit.positions.insert(hit.positions.end(), words.begin(), words.end());
+    }
+    std::sort(hit.positions.begin(), hit.positions.end());
+    hit.positions.erase(std::unique(hit.positions.begin(), hit.positions.end()), hit.positions.end());
+  }
+}
+
 }  // namespace
 
 std::vector<SearchHit> runSearch(WordIndex &index, const Query &query, const RankingOptions &options) {
@@ -239,21 +257,7 @@ std::vector<SearchHit> runSearch(WordIndex &index, const Query &query, const Ran
     hit.score += inCaption ? 2 * kTierStep : document.kind == DocumentKind::Term ? 0 : kTierStep;
     hits.push_back(std::move(hit));
   }
-  // Only the hits kept get their matched words.
-  const auto better = [](const SearchHit &a, const SearchHit &b) {
-    return a.score != b.score ? a.score > b.score : a.document < b.document;
-  };
-  const std::size_t kept = std::min(hits.size(), options.limit);
-  std::partial_sort(hits.begin(), hits.begin() + std::ptrdiff_t(kept), hits.end(), better);
-  hits.resize(kept);
-  for (SearchHit &hit : hits) {
-    for (const ClauseMatch &m : matches) {
-      const auto words = m.wordsAt(m.starts().find(hit.document));
-      hit.positions.insert(hit.positions.end(), words.begin(), words.end());
-    }
-    std::sort(hit.positions.begin(), hit.positions.end());
-    hit.positions.erase(std::unique(hit.positions.begin(), hit.positions.end()), hit.positions.end());
-  }
+  keepBestHits(hits, matches, options.limit);
   return hits;
 }
 
