@@ -40,7 +40,8 @@ std::string keyOf(int i) {
 
 // A table's verified bytes: its record area and every index block.
 std::vector<std::uint8_t> verifiedBytesOf(const std::vector<std::uint8_t> &image, const OrvantoTableLayout &l) {
-  return {image.begin() + static_cast<long>(l.base + l.recordStart), image.begin() + static_cast<long>(l.base + 143 + l.size)};
+  return {image.begin() + static_cast<long>(l.base + l.recordStart),
+          image.begin() + static_cast<long>(l.base + 143 + l.size)};
 }
 
 struct Data {
@@ -78,8 +79,8 @@ struct Data {
     auto section = addTable(w, std::move(s));
     auto signSection = addTable(w, std::move(signs));
     image = w.build();
-    std::ofstream(modulePath, std::ios::binary).write(reinterpret_cast<const char *>(image.data()),
-                                                       static_cast<std::streamsize>(image.size()));
+    std::ofstream(modulePath, std::ios::binary)
+        .write(reinterpret_cast<const char *>(image.data()), static_cast<std::streamsize>(image.size()));
     tableBytes = verifiedBytesOf(image, section->layout());
     signBytes = verifiedBytesOf(image, signSection->layout());
 
@@ -250,9 +251,9 @@ class Collector : public benchmark::ConsoleReporter {
       if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
       const auto bytes = run.counters.find("bytes_per_second");
       const auto percent = run.counters.find("percent");
-      runs_[run.run_name.function_name].push_back(
-          {run.GetAdjustedCPUTime(), run.GetAdjustedRealTime(), bytes == run.counters.end() ? 0.0 : double(bytes->second),
-           percent == run.counters.end() ? 0.0 : double(percent->second)});
+      runs_[run.run_name.function_name].push_back({run.GetAdjustedCPUTime(), run.GetAdjustedRealTime(),
+                                                   bytes == run.counters.end() ? 0.0 : double(bytes->second),
+                                                   percent == run.counters.end() ? 0.0 : double(percent->second)});
     }
   }
   Figure median(const std::string &name) const {
@@ -276,22 +277,26 @@ void compare(const Collector &c) {
   };
   const double gb = 1e9;
   std::printf("\n");
-  std::printf("CRC-32 bulk, narrow table: zlib %.2f GB/s, libdeflate %.2f GB/s\n", at("BM_Crc32_Narrow").bytesPerSecond / gb,
-              at("BM_Libdeflate_Narrow").bytesPerSecond / gb);
-  std::printf("CRC-32 bulk, sign table:   zlib %.2f GB/s, libdeflate %.2f GB/s\n", at("BM_Crc32_Signs").bytesPerSecond / gb,
-              at("BM_Libdeflate_Signs").bytesPerSecond / gb);
+  std::printf("CRC-32 bulk, narrow table: zlib %.2f GB/s, libdeflate %.2f GB/s\n",
+              at("BM_Crc32_Narrow").bytesPerSecond / gb, at("BM_Libdeflate_Narrow").bytesPerSecond / gb);
+  std::printf("CRC-32 bulk, sign table:   zlib %.2f GB/s, libdeflate %.2f GB/s\n",
+              at("BM_Crc32_Signs").bytesPerSecond / gb, at("BM_Libdeflate_Signs").bytesPerSecond / gb);
   const double narrow = at("BM_Verify_Narrow").bytesPerSecond;
   line("Verify, narrow records (GB/s)", narrow / gb, "GB/s", 1.5, true);
-  std::printf("  = %.0f %% of zlib bulk, %.0f %% of libdeflate bulk\n", 100 * narrow / at("BM_Crc32_Narrow").bytesPerSecond,
+  std::printf("  = %.0f %% of zlib bulk, %.0f %% of libdeflate bulk\n",
+              100 * narrow / at("BM_Crc32_Narrow").bytesPerSecond,
               100 * narrow / at("BM_Libdeflate_Narrow").bytesPerSecond);
   const double signs = at("BM_Verify_Signs").bytesPerSecond;
-  line("Verify, sign-like records (% of libdeflate bulk, in turn)", at("BM_Verify_Signs_InTurn").percent, "%", 90, true);
+  line("Verify, sign-like records (% of libdeflate bulk, in turn)", at("BM_Verify_Signs_InTurn").percent, "%", 90,
+       true);
   std::printf("  = %.2f GB/s; %.0f %% of libdeflate bulk and %.0f %% of zlib bulk run apart\n", signs / gb,
-              100 * signs / at("BM_Libdeflate_Signs").bytesPerSecond, 100 * signs / at("BM_Crc32_Signs").bytesPerSecond);
+              100 * signs / at("BM_Libdeflate_Signs").bytesPerSecond,
+              100 * signs / at("BM_Crc32_Signs").bytesPerSecond);
   const double find = at("BM_FindKey").cpuTime;
-  std::printf("FindKey %.2f us, SQLite %.2f us, SQLite in one read transaction %.2f us\n", find, at("BM_SqliteLookup").cpuTime,
-              at("BM_SqliteLookupInTransaction").cpuTime);
-  line("FindKey speed-up over SQLite in one read transaction (x)", at("BM_SqliteLookupInTransaction").cpuTime / find, "x", 1.5, true);
+  std::printf("FindKey %.2f us, SQLite %.2f us, SQLite in one read transaction %.2f us\n", find,
+              at("BM_SqliteLookup").cpuTime, at("BM_SqliteLookupInTransaction").cpuTime);
+  line("FindKey speed-up over SQLite in one read transaction (x)", at("BM_SqliteLookupInTransaction").cpuTime / find,
+       "x", 1.5, true);
 }
 
 }  // namespace

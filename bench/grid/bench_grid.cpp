@@ -36,8 +36,8 @@ QApplication *app() {
   return instance;
 }
 
-const char *const kWords[] = {"Proibido", "Curva",  "Sentido", "Parada",   "Velocidade", "Siga",
-                              "Vire",     "Pista",  "Faixa",   "Pedestre", "Ciclista",   "Retorno"};
+const char *const kWords[] = {"Proibido", "Curva", "Sentido", "Parada",   "Velocidade", "Siga",
+                              "Vire",     "Pista", "Faixa",   "Pedestre", "Ciclista",   "Retorno"};
 
 // A module with one table of `count` signs and a name index.
 struct BigTable {
@@ -59,7 +59,8 @@ struct BigTable {
     vl::addTable(writer, spec);
     const auto image = writer.build();
     const std::string path = dir.filePath(QStringLiteral("big.cdb")).toStdString();
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(image.data()), std::streamsize(image.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char *>(image.data()), std::streamsize(image.size()));
     db.setFileName(path);
     table.setOrvantoDatabase(&db);
     table.setTableName("Placas");
@@ -141,7 +142,8 @@ void SignSetLayoutAndPaint(benchmark::State &state) {
   for (auto _ : state) {
     if (cold) width = width == 760 ? 700 : 760;  // every round a new size: every picture rendered again
     const vl::SignCells cells = vl::layoutSignCells(width, 8, 7, 1.0, 100);
-    for (int i = 0; i < 100; ++i) signs[static_cast<std::size_t>(i)]->setGeometry(cells.cells[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 100; ++i)
+      signs[static_cast<std::size_t>(i)]->setGeometry(cells.cells[static_cast<std::size_t>(i)]);
     QPainter painter(&target);
     area.render(&painter);
   }

@@ -19,11 +19,16 @@ QByteArray generatedRtf(qsizetype size) {
   while (rtf.size() < size) {
     ++n;
     rtf += "\\pard\\sa120\\qj\\li" + QByteArray::number(n % 3 * 360) + "\\f0\\fs20 ";
-    rtf += "{\\b Art. " + QByteArray::number(n) + ".} O condutor dever\\'e1 guardar dist\\'e2ncia de seguran\\'e7a "
+    rtf += "{\\b Art. " + QByteArray::number(n) +
+           ".} O condutor dever\\'e1 guardar dist\\'e2ncia de seguran\\'e7a "
            "lateral e frontal entre o seu e os demais ve\\'edculos, considerando-se, no momento, a velocidade "
            "e as condi\\'e7\\'f5es do local, da circula\\'e7\\'e3o, do ve\\'edculo e as condi\\'e7\\'f5es "
-           "clim\\'e1ticas. {\\i Veja tamb\\'e9m} {\\v \\'ab" + QByteArray::number(n % 50) + "\\'bb}"
-           "{\\field{\\*\\fldinst HYPERLINK \"vl:" + QByteArray::number(n % 50) + "\"}{\\fldrslt{\\ul\\cf1 "
+           "clim\\'e1ticas. {\\i Veja tamb\\'e9m} {\\v \\'ab" +
+           QByteArray::number(n % 50) +
+           "\\'bb}"
+           "{\\field{\\*\\fldinst HYPERLINK \"vl:" +
+           QByteArray::number(n % 50) +
+           "\"}{\\fldrslt{\\ul\\cf1 "
            "~\\'ab2CONT0001\\'bb}}} e a \\cf2 multa\\cf0  de R$ 195,23 \\u8364? \\ldblquote grave\\rdblquote.\\par\r\n";
   }
   rtf += "}";

@@ -36,8 +36,8 @@ namespace {
 
 constexpr int kTopics = 2000;
 constexpr std::size_t kTopicText = 2048;
-const char *const kQueries[] = {"faixa pedestres", "velocidade máxima", "placa regulamentação", "condutor veículo",
-                                "sinal vermelho", "infração gravíssima"};
+const char *const kQueries[] = {"faixa pedestres",  "velocidade máxima", "placa regulamentação",
+                                "condutor veículo", "sinal vermelho",    "infração gravíssima"};
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -46,10 +46,14 @@ std::string rtf(const std::string &cp1252) {
   static const char hex[] = "0123456789abcdef";
   for (const char c : cp1252) {
     const auto u = static_cast<unsigned char>(c);
-    if (c == '\n') out += "\\par\r\n";
-    else if (u >= 0x80) (out += "\\'") += std::string{hex[u >> 4], hex[u & 15]};
-    else if (c == '\\' || c == '{' || c == '}') (out += '\\') += c;
-    else out += c;
+    if (c == '\n')
+      out += "\\par\r\n";
+    else if (u >= 0x80)
+      (out += "\\'") += std::string{hex[u >> 4], hex[u & 15]};
+    else if (c == '\\' || c == '{' || c == '}')
+      (out += '\\') += c;
+    else
+      out += c;
   }
   return out + "\\par}";
 }
@@ -64,11 +68,16 @@ std::vector<vl::OrvantoTableSpec> moduleTables(std::size_t &textBytes) {
   using C = vl::OrvantoColumnSpec;
   vl::OrvantoTableSpec toc;
   toc.name = "toc";
-  toc.columns = {C::Fixed("LEVEL", vl::orv::ctInteger), C::String("CAPTION", 80), C::String("TYPE", 3),
-                 C::String("TOPIC_TYPE", 1), C::String("TOPIC_ID", 24), C::Memo("FILE")};
+  toc.columns = {C::Fixed("LEVEL", vl::orv::ctInteger),
+                 C::String("CAPTION", 80),
+                 C::String("TYPE", 3),
+                 C::String("TOPIC_TYPE", 1),
+                 C::String("TOPIC_ID", 24),
+                 C::Memo("FILE")};
   textBytes = 0;
   for (int i = 0; i < kTopics; ++i) {
-    const std::string text = vl::utf8ToCp1252(vl::bench::chainText(chains[std::size_t(i) % chains.size()], random, kTopicText));
+    const std::string text =
+        vl::utf8ToCp1252(vl::bench::chainText(chains[std::size_t(i) % chains.size()], random, kTopicText));
     textBytes += text.size();
     char id[16];
     std::snprintf(id, sizeof id, "SINT%04d", i + 1);
@@ -175,11 +184,12 @@ void printFigures() {
   Fixture &f = fixture();
   const double ratio = 100.0 * double(f.indexBytes) / double(f.textBytes);
   std::printf("Módulo sintético: %d tópicos de texto, %.2f MB de texto visível\n", kTopics, double(f.textBytes) / 1e6);
-  std::printf("Construção do índice: %.0f ms lendo e extraindo os textos (RTF), %.0f ms indexando e codificando, "
-              "%.0f ms gravando o módulo\n",
-              f.collectMs, f.indexMs, f.writeMs);
-  std::printf("Tamanho do índice: %zu bytes, %zu palavras = %.1f %% do texto (meta: < 25 %%) %s\n", f.indexBytes, f.words,
-              ratio, ratio < 25 ? "OK" : "ACIMA DA META");
+  std::printf(
+      "Construção do índice: %.0f ms lendo e extraindo os textos (RTF), %.0f ms indexando e codificando, "
+      "%.0f ms gravando o módulo\n",
+      f.collectMs, f.indexMs, f.writeMs);
+  std::printf("Tamanho do índice: %zu bytes, %zu palavras = %.1f %% do texto (meta: < 25 %%) %s\n", f.indexBytes,
+              f.words, ratio, ratio < 25 ? "OK" : "ACIMA DA META");
   for (const char *text : kQueries) {
     const Query q = query(text);
     std::vector<double> times;

@@ -14,7 +14,8 @@ std::vector<std::string> wordsOf(const QString &text) {
   QString word;
   // A digit followed by letters is the inside of link markup (~«2VELO0001»), not a word.
   const auto flush = [&] {
-    const bool markup = !word.isEmpty() && word.front().isDigit() && std::any_of(word.begin(), word.end(), [](QChar c) { return c.isLetter(); });
+    const bool markup = !word.isEmpty() && word.front().isDigit() &&
+                        std::any_of(word.begin(), word.end(), [](QChar c) { return c.isLetter(); });
     if (!word.isEmpty() && !markup) words.push_back(word.toStdString());
     word.clear();
   };

@@ -96,8 +96,8 @@ class Bytes {
 
 std::vector<std::uint8_t> builtModule(Bytes in) {
   using namespace vl;
-  static const std::uint8_t types[] = {orv::ctString, orv::ctInteger, orv::ctBytes, orv::ctMemo, orv::ctBlob,
-                                       orv::ctBoolean, orv::ctFloat, orv::ctDate, orv::ctDateTime, orv::ctSmallint};
+  static const std::uint8_t types[] = {orv::ctString,  orv::ctInteger, orv::ctBytes, orv::ctMemo,     orv::ctBlob,
+                                       orv::ctBoolean, orv::ctFloat,   orv::ctDate,  orv::ctDateTime, orv::ctSmallint};
   OrvantoTableSpec spec;
   spec.name = "t";
   spec.checkWidth = in.next() % 5;
@@ -126,14 +126,18 @@ std::vector<std::uint8_t> builtModule(Bytes in) {
         continue;
       }
       switch (col.type) {
-        case orv::ctString: case orv::ctBytes: case orv::ctMemo: case orv::ctBlob: {
+        case orv::ctString:
+        case orv::ctBytes:
+        case orv::ctMemo:
+        case orv::ctBlob: {
           const std::size_t max = col.type == orv::ctString || col.type == orv::ctBytes ? col.size : 40;
           std::string text(std::min<std::size_t>(b % 8, max), 'a');
           for (char &ch : text) ch = static_cast<char>(0x20 + in.next() % 0xDF);
           record.emplace_back(text);
           break;
         }
-        case orv::ctFloat: case orv::ctDateTime: record.emplace_back(double(b) - 100.0); break;
+        case orv::ctFloat:
+        case orv::ctDateTime: record.emplace_back(double(b) - 100.0); break;
         default: record.emplace_back(std::int64_t(b % 7)); break;
       }
     }

@@ -128,7 +128,10 @@ const Sample &sample(bool withChecks) {
 // Reseals the block holding `offset`, if any.
 void reseal(std::vector<std::uint8_t> &image, const vl::OrvantoModuleLayout &layout, std::size_t offset) {
   using namespace vl::orv;
-  struct Block { std::size_t at, length; bool word; };
+  struct Block {
+    std::size_t at, length;
+    bool word;
+  };
   std::vector<Block> blocks = {{0, kIdentificationSize, true},
                                {kMainHeaderPosition, kMainHeaderSize, true},
                                {kDirectoryHeaderPosition, kDirectoryHeaderSize, true},

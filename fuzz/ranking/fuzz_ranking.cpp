@@ -7,9 +7,7 @@
 
 namespace {
 
-bool same(const vl::ScoreRecord &a, const vl::ScoreRecord &b) {
-  return a.encode() == b.encode();
-}
+bool same(const vl::ScoreRecord &a, const vl::ScoreRecord &b) { return a.encode() == b.encode(); }
 
 bool sameList(const QList<vl::ScoreRecord> &a, const QList<vl::ScoreRecord> &b) {
   if (a.size() != b.size()) return false;

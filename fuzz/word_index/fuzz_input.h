@@ -13,7 +13,9 @@ inline vl::fulltext::DocumentTable fixedDocuments() {
   vl::fulltext::DocumentTable t;
   t.tables = {"toc", "Placas"};
   for (std::uint32_t d = 0; d < 64; ++d)
-    t.documents.push_back({d % 3 ? vl::fulltext::DocumentKind::Topic : vl::fulltext::DocumentKind::Record, d % 2, d + 1,
+    t.documents.push_back({d % 3 ? vl::fulltext::DocumentKind::Topic : vl::fulltext::DocumentKind::Record,
+                           d % 2,
+                           d + 1,
                            {1 + d % 4, (d * 37) % 500}});
   t.documents[5].fieldLengths = {0, 0};  // an empty document
   return t;

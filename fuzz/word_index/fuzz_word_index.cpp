@@ -18,7 +18,8 @@ void checkPostings(const std::vector<Posting> &postings, const DocumentTable &do
     if (p.positions.empty()) std::abort();
     std::int64_t last = -1;
     for (const std::uint32_t position : p.positions) {
-      if (static_cast<std::int64_t>(position) <= last || position >= documents.documents[p.document].length()) std::abort();
+      if (static_cast<std::int64_t>(position) <= last || position >= documents.documents[p.document].length())
+        std::abort();
       last = position;
     }
   }

@@ -21,7 +21,8 @@ void road(QPainter &g) {
   g.fillRect(QRectF(0, H * 0.55, W, H * 0.45), QColor(110, 165, 90));
   // the road in perspective
   const QPointF vanish(W * 0.5, H * 0.55);
-  QPolygonF asphalt({QPointF(W * 0.47, H * 0.55), QPointF(W * 0.53, H * 0.55), QPointF(W * 0.95, H), QPointF(W * 0.05, H)});
+  QPolygonF asphalt(
+      {QPointF(W * 0.47, H * 0.55), QPointF(W * 0.53, H * 0.55), QPointF(W * 0.95, H), QPointF(W * 0.05, H)});
   g.setPen(Qt::NoPen);
   g.setBrush(QColor(70, 70, 75));
   g.drawPolygon(asphalt);
@@ -90,7 +91,8 @@ void title(QPainter &g) {
   small.setPixelSize(17);
   g.setFont(small);
   g.setPen(QColor(40, 40, 60));
-  g.drawText(QRectF(0, box.bottom() + 2, W, 24), Qt::AlignCenter, QStringLiteral("Enciclopédia do Trânsito Brasileiro"));
+  g.drawText(QRectF(0, box.bottom() + 2, W, 24), Qt::AlignCenter,
+             QStringLiteral("Enciclopédia do Trânsito Brasileiro"));
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 namespace vl {
 
 struct AudioFlags {
-  bool soundsEnabled = true;     // event sounds and recorded speech may play (actionSoundsEnabled)
-  bool speechAvailable = false;  // a speech engine is selected
-  bool portugueseEngine = false; // the selected engine speaks Brazilian Portuguese
+  bool soundsEnabled = true;      // event sounds and recorded speech may play (actionSoundsEnabled)
+  bool speechAvailable = false;   // a speech engine is selected
+  bool portugueseEngine = false;  // the selected engine speaks Brazilian Portuguese
 };
 
 }  // namespace vl

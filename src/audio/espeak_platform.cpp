@@ -48,19 +48,23 @@ std::uint32_t ageBucket(unsigned years) {
 
 std::uint16_t languageIdForTag(const QString &tag) {
   static const QHash<QString, std::uint16_t> ids = {
-      {"pt-br", 0x0416}, {"pt", 0x0816},    {"pt-pt", 0x0816}, {"en", 0x0809},    {"en-gb", 0x0809},
-      {"en-us", 0x0409}, {"en-029", 0x2409}, {"en-gb-scotland", 0x0809}, {"es", 0x0C0A}, {"es-419", 0x580A},
-      {"fr", 0x040C},    {"fr-fr", 0x040C}, {"fr-be", 0x080C}, {"fr-ch", 0x100C}, {"de", 0x0407},
-      {"it", 0x0410},    {"ca", 0x0403},    {"gl", 0x0456},    {"eu", 0x042D},    {"ro", 0x0418},
-      {"nl", 0x0413},    {"da", 0x0406},    {"sv", 0x041D},    {"nb", 0x0414},    {"fi", 0x040B},
-      {"is", 0x040F},    {"pl", 0x0415},    {"cs", 0x0405},    {"sk", 0x041B},    {"sl", 0x0424},
-      {"hr", 0x041A},    {"sr", 0x081A},    {"bs", 0x141A},    {"hu", 0x040E},    {"el", 0x0408},
-      {"ru", 0x0419},    {"uk", 0x0422},    {"bg", 0x0402},    {"mk", 0x042F},    {"tr", 0x041F},
-      {"ar", 0x0401},    {"he", 0x040D},    {"fa", 0x0429},    {"hi", 0x0439},    {"ja", 0x0411},
-      {"ko", 0x0412},    {"cmn", 0x0804},   {"yue", 0x0C04},   {"vi", 0x042A},    {"id", 0x0421},
-      {"ms", 0x043E},    {"th", 0x041E},    {"et", 0x0425},    {"lv", 0x0426},    {"lt", 0x0427},
-      {"af", 0x0436},    {"sq", 0x041C},    {"hy", 0x042B},    {"ka", 0x0437},    {"cy", 0x0452},
-      {"ga", 0x083C},    {"la", 0x0476},    {"sw", 0x0441},    {"ta", 0x0449},    {"bn", 0x0445}};
+      {"pt-br", 0x0416}, {"pt", 0x0816},     {"pt-pt", 0x0816},  {"en", 0x0809},
+      {"en-gb", 0x0809}, {"en-us", 0x0409},  {"en-029", 0x2409}, {"en-gb-scotland", 0x0809},
+      {"es", 0x0C0A},    {"es-419", 0x580A}, {"fr", 0x040C},     {"fr-fr", 0x040C},
+      {"fr-be", 0x080C}, {"fr-ch", 0x100C},  {"de", 0x0407},     {"it", 0x0410},
+      {"ca", 0x0403},    {"gl", 0x0456},     {"eu", 0x042D},     {"ro", 0x0418},
+      {"nl", 0x0413},    {"da", 0x0406},     {"sv", 0x041D},     {"nb", 0x0414},
+      {"fi", 0x040B},    {"is", 0x040F},     {"pl", 0x0415},     {"cs", 0x0405},
+      {"sk", 0x041B},    {"sl", 0x0424},     {"hr", 0x041A},     {"sr", 0x081A},
+      {"bs", 0x141A},    {"hu", 0x040E},     {"el", 0x0408},     {"ru", 0x0419},
+      {"uk", 0x0422},    {"bg", 0x0402},     {"mk", 0x042F},     {"tr", 0x041F},
+      {"ar", 0x0401},    {"he", 0x040D},     {"fa", 0x0429},     {"hi", 0x0439},
+      {"ja", 0x0411},    {"ko", 0x0412},     {"cmn", 0x0804},    {"yue", 0x0C04},
+      {"vi", 0x042A},    {"id", 0x0421},     {"ms", 0x043E},     {"th", 0x041E},
+      {"et", 0x0425},    {"lv", 0x0426},     {"lt", 0x0427},     {"af", 0x0436},
+      {"sq", 0x041C},    {"hy", 0x042B},     {"ka", 0x0437},     {"cy", 0x0452},
+      {"ga", 0x083C},    {"la", 0x0476},     {"sw", 0x0441},     {"ta", 0x0449},
+      {"bn", 0x0445}};
   return ids.value(tag.toLower(), 0);
 }
 
@@ -95,8 +99,10 @@ class EspeakWorker : public QObject {
   bool initialise() {
     if (m_rate == 0) {
       m_rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 60, nullptr, espeakINITIALIZE_DONT_EXIT);
-      if (m_rate <= 0) m_rate = -1;
-      else espeak_SetSynthCallback(&EspeakWorker::callback);
+      if (m_rate <= 0)
+        m_rate = -1;
+      else
+        espeak_SetSynthCallback(&EspeakWorker::callback);
     }
     return m_rate > 0;
   }
@@ -148,8 +154,10 @@ class EspeakWorker : public QObject {
     m_fileBytes = 0;
     if (!file.isEmpty()) {
       m_file = std::make_unique<QFile>(file);
-      if (!m_file->open(QIODevice::WriteOnly | QIODevice::Truncate)) m_file.reset();
-      else m_file->write(waveHeader(format(), 0).c_str(), static_cast<qint64>(kWaveHeaderSize));
+      if (!m_file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+        m_file.reset();
+      else
+        m_file->write(waveHeader(format(), 0).c_str(), static_cast<qint64>(kWaveHeaderSize));
     }
     // Positions come back in code points; the map turns them into QString offsets.
     m_offsets.clear();
@@ -197,9 +205,12 @@ class EspeakWorker : public QObject {
   // Runs `call` on the UI thread with the platform of the current job, if it still exists.
   template <class F>
   void post(F call) {
-    QMetaObject::invokeMethod(qApp, [id = m_platformId, call] {
-      if (EspeakPlatform *p = platforms().value(id)) call(p);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp,
+        [id = m_platformId, call] {
+          if (EspeakPlatform *p = platforms().value(id)) call(p);
+        },
+        Qt::QueuedConnection);
   }
 
   static QHash<quint64, EspeakPlatform *> &platforms() {  // UI thread only
@@ -238,8 +249,8 @@ class EspeakWorker : public QObject {
   quint64 m_lastJob = 0;       // UI thread
   QMutex m_mutex;
   QSet<quint64> m_cancelled;
-  quint64 m_platformId = 0;    // worker thread: the platform of the current job
-  int m_rate = 0;  // 0 not yet initialised, -1 failed
+  quint64 m_platformId = 0;  // worker thread: the platform of the current job
+  int m_rate = 0;            // 0 not yet initialised, -1 failed
   QString m_voice;
   quint64 m_job = 0;
   std::unique_ptr<QFile> m_file;
@@ -262,13 +273,15 @@ EspeakPlatform::~EspeakPlatform() {
 
 bool EspeakPlatform::enumerate(std::vector<VoiceDescription> &voices) {
   bool ok = false;
-  QMetaObject::invokeMethod(m_worker, [&] { ok = m_worker->enumerate(&voices); }, Qt::BlockingQueuedConnection);
+  QMetaObject::invokeMethod(
+      m_worker, [&] { ok = m_worker->enumerate(&voices); }, Qt::BlockingQueuedConnection);
   return ok;
 }
 
 bool EspeakPlatform::prepare(const VoiceDescription &voice, VoiceRanges &ranges) {
   bool ok = false;
-  QMetaObject::invokeMethod(m_worker, [&] { ok = m_worker->useVoice(voice.identifier); }, Qt::BlockingQueuedConnection);
+  QMetaObject::invokeMethod(
+      m_worker, [&] { ok = m_worker->useVoice(voice.identifier); }, Qt::BlockingQueuedConnection);
   if (!ok) return false;
   ranges.pitchMin = 0;
   ranges.pitchMax = 100;
@@ -294,14 +307,19 @@ quint64 EspeakPlatform::speak(const VoiceDescription &voice, const QString &text
   m_firstPcmMs = -1;
   if (!m_toFile) {
     WaveFormat format;
-    QMetaObject::invokeMethod(m_worker, [&] { m_worker->initialise(); format = m_worker->format(); },
-                              Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker,
+        [&] {
+          m_worker->initialise();
+          format = m_worker->format();
+        },
+        Qt::BlockingQueuedConnection);
     m_sink.beginStream(format, [this, job] { finishJob(job); });
   }
   const QString voiceId = voice.identifier;
-  QMetaObject::invokeMethod(m_worker, [w = m_worker, id = m_id, job, voiceId, text, file] {
-    w->synthesise(id, job, voiceId, text, file);
-  }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      m_worker, [w = m_worker, id = m_id, job, voiceId, text, file] { w->synthesise(id, job, voiceId, text, file); },
+      Qt::QueuedConnection);
   return job;
 }
 
@@ -312,7 +330,8 @@ void EspeakPlatform::stop(quint64 job) {
   m_current = 0;
   m_words.clear();
   m_wordTimer.stop();
-  QMetaObject::invokeMethod(this, [this, job] { emit audioStopped(job); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this, job] { emit audioStopped(job); }, Qt::QueuedConnection);
 }
 
 void EspeakPlatform::onPcm(quint64 job, const QByteArray &pcm) {

@@ -43,7 +43,7 @@ class EspeakPlatform : public SpeechPlatform {
   AudioSink &m_sink;
   EspeakWorker *m_worker = nullptr;  // shared by every platform: the library is process-wide
   quint64 m_id = 0;                  // this platform's number in the dispatch table
-  quint64 m_current = 0;  // the job whose audio is playing or coming
+  quint64 m_current = 0;             // the job whose audio is playing or coming
   bool m_started = false;
   bool m_toFile = false;
   struct Word {

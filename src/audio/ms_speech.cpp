@@ -104,8 +104,9 @@ void TMSSpeech::Stop() {
 bool TMSSpeech::ShowDialog(int kind, QWidget *parent) {
   if (kind != 0 || !m_selected || m_selectedIndex < 0) return false;
   const TMSSpeechEngineInfo &info = m_engineInfo;
-  const QString gender = info.Gender == 1 ? QStringLiteral("masculina") : info.Gender == 2 ? QStringLiteral("feminina")
-                                                                                           : QStringLiteral("neutra");
+  const QString gender = info.Gender == 1   ? QStringLiteral("masculina")
+                         : info.Gender == 2 ? QStringLiteral("feminina")
+                                            : QStringLiteral("neutra");
   InfoBox({info.ModeName, info.Product, QString(), QStringLiteral("Idioma: %1").arg(info.Dialect),
            QStringLiteral("Voz %1").arg(gender),
            QStringLiteral("Velocidade: %1 a %2 palavras por minuto").arg(info.SpeedMin).arg(info.SpeedMax)},

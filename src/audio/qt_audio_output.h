@@ -50,7 +50,7 @@ class QtAudioOutput : public QObject, public AudioSink {
   // the stream
   bool m_streaming = false;
   bool m_streamEnded = false;
-  QByteArray m_stream;  // bytes not yet written to the device; its capacity is reused
+  QByteArray m_stream;          // bytes not yet written to the device; its capacity is reused
   qsizetype m_streamBytes = 0;  // bytes appended since beginStream
   std::function<void()> m_finished;
 };

@@ -15,13 +15,13 @@ class TVLSounds;
 struct TVLSound {
   TVLSounds *owner = nullptr;
   int listIndex = 0;
-  QString group;        // TOPIC
-  int imageIndex = 0;   // IMAGE
+  QString group;       // TOPIC
+  int imageIndex = 0;  // IMAGE
   bool enabled = true;
   QString customFile;   // empty: the table's recording
   QString description;  // DESCRIP
   int recordNumber = 0;
-  QString event;        // ACTION
+  QString event;  // ACTION
 };
 
 class TVLSounds {

@@ -40,8 +40,8 @@ bool SoundPlayer::LoadSoundTable(ModuleDatabase &database, const QString &name) 
     }
   } catch (const std::exception &error) {
     std::vector<char>().swap(m_buffer);
-    ErrorBox(QStringList{QStringLiteral("Tive problemas com os dados do som."), QStringLiteral("Não haverá som disponível."),
-                         QString()} +
+    ErrorBox(QStringList{QStringLiteral("Tive problemas com os dados do som."),
+                         QStringLiteral("Não haverá som disponível."), QString()} +
                  moduleProblem(error, name).lines(),
              name);
     return false;
@@ -99,7 +99,8 @@ void SoundPlayer::PlayWaveData(ModuleTable &table, const QString &field) {
   stopWave();
   if (!m_flags.soundsEnabled || table.isNull(field)) return;
   const QByteArray bytes = table.asBytes(field);
-  std::memcpy(reserve(static_cast<std::size_t>(bytes.size())), bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  std::memcpy(reserve(static_cast<std::size_t>(bytes.size())), bytes.constData(),
+              static_cast<std::size_t>(bytes.size()));
   playBuffer(static_cast<std::size_t>(bytes.size()));
 }
 

@@ -46,9 +46,9 @@ void TextReader::highlightWord(int position) {
   // the word runs from the reported position over letters, digits and inner hyphens/apostrophes
   const QString text = document->toPlainText();
   int end = cursor.position();
-  while (end < text.size() && (text.at(end).isLetterOrNumber() ||
-                               ((text.at(end) == u'-' || text.at(end) == u'\'') && end + 1 < text.size() &&
-                                text.at(end + 1).isLetterOrNumber())))
+  while (end < text.size() &&
+         (text.at(end).isLetterOrNumber() || ((text.at(end) == u'-' || text.at(end) == u'\'') &&
+                                              end + 1 < text.size() && text.at(end + 1).isLetterOrNumber())))
     ++end;
   if (end == cursor.position()) return;
   m_start = cursor.position();

@@ -17,14 +17,14 @@ struct WaveFormat {
 
 enum class WaveError : std::uint8_t {
   None,
-  NotRiff,          // no "RIFF" ... "WAVE" header
-  NoFormat,         // no complete "fmt " chunk
-  NotPcm,           // a compressed or floating-point encoding
-  BadChannels,      // neither mono nor stereo
-  BadBits,          // neither 8 nor 16 bits per sample
-  BadRate,          // rate 0 or above 384 kHz
-  BadBlockAlign,    // the frame size does not match channels and bits
-  NoData,           // no "data" chunk
+  NotRiff,        // no "RIFF" ... "WAVE" header
+  NoFormat,       // no complete "fmt " chunk
+  NotPcm,         // a compressed or floating-point encoding
+  BadChannels,    // neither mono nor stereo
+  BadBits,        // neither 8 nor 16 bits per sample
+  BadRate,        // rate 0 or above 384 kHz
+  BadBlockAlign,  // the frame size does not match channels and bits
+  NoData,         // no "data" chunk
 };
 
 // Portuguese text for the user.

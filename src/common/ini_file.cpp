@@ -52,8 +52,7 @@ QString storableValue(QString value) {
 
 }  // namespace
 
-IniFileError::IniFileError(const QString &message)
-    : std::runtime_error(message.toStdString()), message_(message) {}
+IniFileError::IniFileError(const QString &message) : std::runtime_error(message.toStdString()), message_(message) {}
 
 // One line of a section: a key entry, or any other line kept as it stood.
 struct Entry {
@@ -129,14 +128,13 @@ bool IniFile::load() {
   const QFileInfo info(path_);
   if (!info.exists() && !info.isSymLink()) return false;
   // A folder, device or pipe is no settings file (and a pipe would block the program).
-  if (!info.isFile())
-    throw IniFileError(QStringLiteral("O caminho não indica um arquivo comum: %1").arg(path_));
+  if (!info.isFile()) throw IniFileError(QStringLiteral("O caminho não indica um arquivo comum: %1").arg(path_));
   QFile file(path_);
   if (!file.open(QIODevice::ReadOnly))
     throw IniFileError(QStringLiteral("Não foi possível abrir o arquivo para leitura: %1").arg(file.errorString()));
   if (file.size() > kMaxFileSize)
-    throw IniFileError(QStringLiteral("O arquivo é grande demais para um arquivo de configurações (%1 bytes).")
-                           .arg(file.size()));
+    throw IniFileError(
+        QStringLiteral("O arquivo é grande demais para um arquivo de configurações (%1 bytes).").arg(file.size()));
   const QByteArray bytes = file.read(kMaxFileSize + 1);
   if (file.error() != QFileDevice::NoError)
     throw IniFileError(QStringLiteral("Não foi possível ler o arquivo: %1").arg(file.errorString()));

@@ -21,8 +21,8 @@ QStringList ModuleProblem::lines() const {
 }
 
 QString moduleErrorText(const std::exception &error) {
-  QString text = dynamic_cast<const EOrvanto_Engine_Error *>(&error) ? fromStored(error.what())
-                                                                     : QString::fromUtf8(error.what());
+  QString text =
+      dynamic_cast<const EOrvanto_Engine_Error *>(&error) ? fromStored(error.what()) : QString::fromUtf8(error.what());
   text.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   return text;
@@ -45,7 +45,8 @@ ModuleProblem moduleProblem(const std::exception &error, const QString &table) {
   if (!engine->table().empty()) problem.table = fromStored(engine->table());
   if (engine->code() == orv::kErrOpenDatabase) {
     problem.lead = QStringLiteral("O arquivo do módulo de conteúdo não pôde ser aberto.");
-    problem.advice = QStringLiteral("Verifique se ele existe e se pode ser lido; se faltar, instale o Vialume de novo.");
+    problem.advice =
+        QStringLiteral("Verifique se ele existe e se pode ser lido; se faltar, instale o Vialume de novo.");
   } else if (engine->code() == orv::kErrNewerVersion) {
     problem.lead = QStringLiteral("O módulo de conteúdo é de uma versão mais nova do Vialume.");
     problem.advice = QStringLiteral("Instale a versão mais recente do Vialume.");

@@ -49,13 +49,13 @@ UserDataFolder ChooseUserDataFolder(const QString &programFile, const QString &d
   const QFileInfo program(programFile);
   const QString programFolder = program.absolutePath();
   const QString settingsName = ChangeFileExtension(program.fileName(), QStringLiteral(".ini"));
-  const bool installed = !FilePresent(QDir(programFolder).filePath(kCoreModule)) &&
-                         FilePresent(installedCoreModule(programFolder));
+  const bool installed =
+      !FilePresent(QDir(programFolder).filePath(kCoreModule)) && FilePresent(installedCoreModule(programFolder));
   if (!installed && keepsSettings(programFolder, settingsName)) return {programFolder, true, true};
 
   UserDataFolder folder;
-  folder.path = dataLocation.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                                       : dataLocation;
+  folder.path =
+      dataLocation.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : dataLocation;
   if (folder.path.isEmpty()) return {programFolder, false, false};  // no home folder: nothing can be kept
   folder.path = QDir::cleanPath(QDir(folder.path).absolutePath());
   folder.writable = QDir().mkpath(folder.path) && keepsSettings(folder.path, settingsName);

@@ -33,7 +33,8 @@ void FlashTaskbar(QWidget *window, bool on) {
 }
 
 Qt::WindowFlags dialogFrameFlags() {
-  return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+         Qt::WindowCloseButtonHint;
 }
 
 void setDialogFrame(QWidget *dialog) {
@@ -58,8 +59,8 @@ bool x11CompositorRunning() {
   const qsizetype dot = display.lastIndexOf(u'.');
   const int screen = dot > display.lastIndexOf(u':') ? display.mid(dot + 1).toInt() : 0;
   const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screen);
-  xcb_intern_atom_reply_t *atom =
-      xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, quint16(name.size()), name.constData()), nullptr);
+  xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+      connection, xcb_intern_atom(connection, 0, quint16(name.size()), name.constData()), nullptr);
   if (!atom) return false;
   xcb_get_selection_owner_reply_t *owner =
       xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom), nullptr);

@@ -47,20 +47,16 @@ void TSpot::setPoints(const QList<QPoint> &points) {
 
 QRect TSpot::bounds() const {
   if (m_points.isEmpty()) return {};
-  if (m_shape != Polygon && m_points.size() >= 2)
-    return QRect(m_points[0], m_points[1] - QPoint(1, 1)).normalized();
+  if (m_shape != Polygon && m_points.size() >= 2) return QRect(m_points[0], m_points[1] - QPoint(1, 1)).normalized();
   return QPolygon(m_points).boundingRect();
 }
 
 QRegion TSpot::region() const {
   if (m_points.isEmpty()) return {};
   switch (m_shape) {
-    case Rectangle:
-      return QRegion(bounds());
-    case Ellipse:
-      return QRegion(bounds(), QRegion::Ellipse);
-    default:
-      return QRegion(QPolygon(m_points), Qt::OddEvenFill);
+    case Rectangle: return QRegion(bounds());
+    case Ellipse: return QRegion(bounds(), QRegion::Ellipse);
+    default: return QRegion(QPolygon(m_points), Qt::OddEvenFill);
   }
 }
 

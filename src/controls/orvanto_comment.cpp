@@ -54,7 +54,8 @@ TOrvanto_Comment::TOrvanto_Comment(QWidget *parent) : QWidget(parent, Qt::Tool |
   layout->addWidget(m_view, 1);
   const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   setMinimumSize(2 * bar + 14, side + 2 * bar + 14);
-  const QRect screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->geometry() : QRect(0, 0, 1024, 768);
+  const QRect screen =
+      QApplication::primaryScreen() ? QApplication::primaryScreen()->geometry() : QRect(0, 0, 1024, 768);
   resize(screen.width() / 4, screen.height() / 5);
   watchEvents(header, this);
   watchEvents(m_caption, this);
@@ -74,7 +75,8 @@ void TOrvanto_Comment::showComment(const QString &caption, const QString &text, 
 
 QPoint TOrvanto_Comment::placement(const QPoint &topRight, const QSize &size, const QRect &workArea) {
   QPoint at(topRight.x(), topRight.y());
-  if (at.x() + size.width() > workArea.right() + 1) at.setX(std::max(workArea.left(), workArea.right() + 1 - size.width()));
+  if (at.x() + size.width() > workArea.right() + 1)
+    at.setX(std::max(workArea.left(), workArea.right() + 1 - size.width()));
   if (at.y() + size.height() > workArea.bottom() + 1)
     at.setY(std::max(workArea.top(), workArea.bottom() + 1 - size.height()));
   return at;
@@ -83,9 +85,7 @@ QPoint TOrvanto_Comment::placement(const QPoint &topRight, const QSize &size, co
 QString TOrvanto_Comment::text() const { return m_view->toPlainText(); }
 QString TOrvanto_Comment::caption() const { return m_caption->text(); }
 
-void TOrvanto_Comment::mousePressEvent(QMouseEvent *event) {
-  m_dragFrom = event->globalPosition().toPoint() - pos();
-}
+void TOrvanto_Comment::mousePressEvent(QMouseEvent *event) { m_dragFrom = event->globalPosition().toPoint() - pos(); }
 
 void TOrvanto_Comment::mouseMoveEvent(QMouseEvent *event) {
   if (event->buttons() & Qt::LeftButton) move(event->globalPosition().toPoint() - m_dragFrom);

@@ -33,7 +33,8 @@ void OrvantoGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     const QPalette::ColorGroup group = QPalette::Inactive;
     painter->fillRect(mark, selected ? pal.color(QPalette::Base) : pal.color(group, QPalette::Highlight));
     painter->setPen(selected ? pal.color(QPalette::Text) : pal.color(group, QPalette::HighlightedText));
-    painter->drawText(QRect(x, full.top(), mark.width() + 1, full.height()), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, part);
+    painter->drawText(QRect(x, full.top(), mark.width() + 1, full.height()),
+                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, part);
     QPen dotted(pal.color(QPalette::Text), 1, Qt::DotLine);
     painter->setPen(dotted);
     painter->drawRect(mark.adjusted(0, 0, -1, -1));
@@ -41,7 +42,8 @@ void OrvantoGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
   // comment marker: the top-right triangle of a shortened preview
   if (m_grid.hasComment(index)) {
     const QRect r = option.rect;
-    const QPoint corner[3] = {QPoint(r.right() - 6, r.top()), QPoint(r.right(), r.top()), QPoint(r.right(), r.top() + 6)};
+    const QPoint corner[3] = {QPoint(r.right() - 6, r.top()), QPoint(r.right(), r.top()),
+                              QPoint(r.right(), r.top() + 6)};
     painter->setPen(Qt::NoPen);
     painter->setBrush(m_grid.CommentColor());
     painter->drawPolygon(corner, 3);

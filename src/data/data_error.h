@@ -46,7 +46,6 @@ inline constexpr const char *kNotKeyEditing = "A tabela não está em modo de ed
 std::string formatError(const char *pattern, const std::string &argument);
 
 [[noreturn]] void raiseDatabaseError(const char *text, const void *component = nullptr);
-[[noreturn]] void raiseDatabaseError(const char *pattern, const std::string &argument,
-                                     const void *component = nullptr);
+[[noreturn]] void raiseDatabaseError(const char *pattern, const std::string &argument, const void *component = nullptr);
 
 }  // namespace vl

@@ -15,8 +15,7 @@ DateTime storedEpoch() {
 DateTime makeDateTime(int y, unsigned m, unsigned d, int hour, int minute, int second, int millisecond) {
   using namespace std::chrono;
   const sys_days day{year{y} / month{m} / std::chrono::day{d}};
-  return DateTime{day.time_since_epoch()} + hours{hour} + minutes{minute} + seconds{second} +
-         milliseconds{millisecond};
+  return DateTime{day.time_since_epoch()} + hours{hour} + minutes{minute} + seconds{second} + milliseconds{millisecond};
 }
 
 namespace {
@@ -75,8 +74,8 @@ std::optional<bool> valueToBoolean(const Value &value) {
   if (const auto *t = std::get_if<std::string>(&s)) {
     const std::string text = cp1252Upper(utf8ToCp1252(trimmed(*t)));
     if (text == "SIM" || text == "S" || text == "TRUE" || text == "T" || text == "1") return true;
-    if (text == utf8ToCp1252("NÃO") || text == "NAO" || text == "N" || text == "FALSE" || text == "F" ||
-        text == "0" || text.empty())
+    if (text == utf8ToCp1252("NÃO") || text == "NAO" || text == "N" || text == "FALSE" || text == "F" || text == "0" ||
+        text.empty())
       return false;
   }
   return std::nullopt;

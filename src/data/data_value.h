@@ -39,8 +39,14 @@ class Value {
   Value(DateTime v) : v_(v) {}
 
   bool isNull() const { return std::holds_alternative<std::monostate>(v_); }
-  template <class T> bool holds() const { return std::holds_alternative<T>(v_); }
-  template <class T> const T &get() const { return std::get<T>(v_); }
+  template <class T>
+  bool holds() const {
+    return std::holds_alternative<T>(v_);
+  }
+  template <class T>
+  const T &get() const {
+    return std::get<T>(v_);
+  }
   const Storage &storage() const { return v_; }
 
   bool operator==(const Value &other) const { return v_ == other.v_; }

@@ -13,10 +13,8 @@ bool isNumeric(FieldType type) {
     case FieldType::Word:
     case FieldType::AutoInc:
     case FieldType::Float:
-    case FieldType::Currency:
-      return true;
-    default:
-      return false;
+    case FieldType::Currency: return true;
+    default: return false;
   }
 }
 
@@ -54,11 +52,8 @@ void DataSetModel::reload() {
 
 void DataSetModel::dataSetEvent(DataSet &, DataEvent event) {
   switch (event) {
-    case DataEvent::RecordChanged:
-      emit activeRowChanged(activeRow());
-      break;
-    case DataEvent::StateChanged:
-      break;
+    case DataEvent::RecordChanged: emit activeRowChanged(activeRow()); break;
+    case DataEvent::StateChanged: break;
     default:
       reload();
       emit activeRowChanged(activeRow());

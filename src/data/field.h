@@ -75,7 +75,7 @@ class Field {
   int size() const { return def_.size; }
   int precision() const { return def_.precision; }
   int fieldNo() const { return def_.fieldNo; }  // 0 for calculated and lookup fields
-  int index() const { return index_; }           // position in the data set's field list
+  int index() const { return index_; }          // position in the data set's field list
   bool readOnly() const { return def_.readOnly; }
   bool fixedSize() const { return def_.fixedSize; }
   bool isBlob() const { return isBlobFieldType(def_.type); }
@@ -90,7 +90,7 @@ class Field {
   std::int64_t asInteger() const;
   bool asBoolean() const;
   double asFloat() const;
-  DateTime asDateTime() const;   // null: storedEpoch()
+  DateTime asDateTime() const;      // null: storedEpoch()
   std::string displayText() const;  // formatted for the user (UTF-8, Brazilian conventions)
   std::string asBytes() const;      // as stored: code page 1252 text, a Blob's bytes
 

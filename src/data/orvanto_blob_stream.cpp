@@ -43,8 +43,8 @@ std::uint32_t TOrvantoBlobStream::seek(std::int64_t offset, Origin origin) {
 std::uint32_t TOrvantoBlobStream::read(void *buffer, std::uint32_t count) {
   if (!valid() || count == 0) return 0;
   ds_->table().GotoBookmark(bookmark_);
-  const std::uint32_t n = ds_->table().ReadBlob(static_cast<std::size_t>(column_), position_, count,
-                                                static_cast<std::uint8_t *>(buffer));
+  const std::uint32_t n =
+      ds_->table().ReadBlob(static_cast<std::size_t>(column_), position_, count, static_cast<std::uint8_t *>(buffer));
   position_ += n;
   return n;
 }

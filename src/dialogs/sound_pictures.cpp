@@ -33,9 +33,9 @@ QPixmap soundStatePicture(int index) {
 }
 
 QPixmap soundGroupPicture(int index) {
-  static const QStyle::StandardPixmap icons[] = {QStyle::SP_MediaVolume, QStyle::SP_DirIcon, QStyle::SP_FileIcon,
-                                                  QStyle::SP_DialogHelpButton, QStyle::SP_ComputerIcon,
-                                                  QStyle::SP_DesktopIcon, QStyle::SP_DialogApplyButton};
+  static const QStyle::StandardPixmap icons[] = {
+      QStyle::SP_MediaVolume,  QStyle::SP_DirIcon,     QStyle::SP_FileIcon,         QStyle::SP_DialogHelpButton,
+      QStyle::SP_ComputerIcon, QStyle::SP_DesktopIcon, QStyle::SP_DialogApplyButton};
   const int count = int(sizeof icons / sizeof icons[0]);
   const int i = ((index % count) + count) % count;
   QPixmap pixmap(20, 16);

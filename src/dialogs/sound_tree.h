@@ -20,8 +20,13 @@ struct TSoundInfo {
 
 // Node pictures: 0 partly checked, 1 checked, 2 unchecked, 3 checked with an own file,
 // 4 unchecked with an own file.
-enum SoundPicture { PicturePartly = 0, PictureChecked = 1, PictureUnchecked = 2, PictureCheckedFile = 3,
-                    PictureUncheckedFile = 4 };
+enum SoundPicture {
+  PicturePartly = 0,
+  PictureChecked = 1,
+  PictureUnchecked = 2,
+  PictureCheckedFile = 3,
+  PictureUncheckedFile = 4
+};
 
 class SoundTree {
  public:

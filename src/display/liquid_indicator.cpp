@@ -93,8 +93,10 @@ void TLiquidIndicator::paintEvent(QPaintEvent *) {
     const QChar c = i < m_text.size() ? m_text[i] : QChar(u' ');
     const double w = (m_style == Style::Segments && isSeparator(c)) ? unit * 0.5 : unit;
     const QRectF cell(x, area.top(), w, area.height());
-    if (m_style == Style::Segments) paintSegments(p, c, cell);
-    else paintDots(p, c, cell);
+    if (m_style == Style::Segments)
+      paintSegments(p, c, cell);
+    else
+      paintDots(p, c, cell);
     x += w;
   }
 }
@@ -140,8 +142,8 @@ void TLiquidIndicator::paintSegments(QPainter &p, QChar c, const QRectF &cell) c
     return s;
   };
   const QPainterPath segments[7] = {
-      horizontal(top + t / 2),           vertical(r - t / 2, top, mid), vertical(r - t / 2, mid, b),
-      horizontal(b - t / 2),             vertical(l + t / 2, mid, b),   vertical(l + t / 2, top, mid),
+      horizontal(top + t / 2), vertical(r - t / 2, top, mid), vertical(r - t / 2, mid, b),
+      horizontal(b - t / 2),   vertical(l + t / 2, mid, b),   vertical(l + t / 2, top, mid),
       horizontal(mid)};
   const std::uint8_t lit = segmentsOf(c);
   for (int i = 0; i < 7; ++i) {
@@ -160,7 +162,8 @@ void TLiquidIndicator::paintDots(QPainter &p, QChar c, const QRectF &cell) const
     for (int col = 0; col < 5; ++col) {
       const bool lit = glyph && ((*glyph)[row] >> (4 - col)) & 1;
       p.setBrush(lit ? m_digit : m_unlit);
-      p.drawEllipse(QRectF(left + col * pitch + pitch * 0.1, top + row * pitch + pitch * 0.1, pitch * 0.8, pitch * 0.8));
+      p.drawEllipse(
+          QRectF(left + col * pitch + pitch * 0.1, top + row * pitch + pitch * 0.1, pitch * 0.8, pitch * 0.8));
     }
 }
 

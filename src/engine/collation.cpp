@@ -69,8 +69,8 @@ int KeyCollator::collate(std::string_view a, std::string_view b) const {
   }
   widen(a, wa, false);
   widen(b, wb, false);
-  return sign(ucol_strcoll(collator_, wa.data(), static_cast<int32_t>(wa.size()), wb.data(),
-                           static_cast<int32_t>(wb.size())));
+  return sign(
+      ucol_strcoll(collator_, wa.data(), static_cast<int32_t>(wa.size()), wb.data(), static_cast<int32_t>(wb.size())));
 }
 
 int KeyCollator::compare(std::string_view a, std::string_view b) const {

@@ -90,14 +90,14 @@ void foldKeyText(std::uint8_t *slot, std::size_t size, std::uint8_t indexFlags) 
     for (std::size_t i = 0; i < size; ++i) slot[i] = cp1252Upper(slot[i]);
 }
 
-void buildKeyImage(const TOrvanto_iLow_Index &index, const TOrvanto_iLow_Fields &fields,
-                   const std::uint8_t *record, std::uint8_t *key) {
+void buildKeyImage(const TOrvanto_iLow_Index &index, const TOrvanto_iLow_Fields &fields, const std::uint8_t *record,
+                   std::uint8_t *key) {
   for (const auto &segment : index.segments) {
     const TOrvanto_iLow_Field &f = fields[segment.column];
     *key++ = isColumnNull(record, segment.column) ? 1 : 0;
     if (f.slotSize) std::memcpy(key, record + f.slotOffset, f.slotSize);
-    const bool fold = (f.type == ctString && !(index.flags & kIndexLocale)) ||
-                      (f.type == ctBytes && (segment.flags & kSegmentFold));
+    const bool fold =
+        (f.type == ctString && !(index.flags & kIndexLocale)) || (f.type == ctBytes && (segment.flags & kSegmentFold));
     if (fold) foldKeyText(key, f.slotSize, index.flags);
     key += f.slotSize;
   }
@@ -132,8 +132,8 @@ static int compareFixedColumn(const TOrvanto_iLow_Field &f, const std::uint8_t *
 }
 
 int compareKeyImages(const TOrvanto_iLow_Index &index, const TOrvanto_iLow_Fields &fields,
-                     const TOrvanto_Search_Spec &spec, const std::uint8_t *searchKey,
-                     const std::uint8_t *recordKey, bool &prefix) {
+                     const TOrvanto_Search_Spec &spec, const std::uint8_t *searchKey, const std::uint8_t *recordKey,
+                     bool &prefix) {
   prefix = false;
   const unsigned n = std::min<unsigned>(spec.segments, static_cast<unsigned>(index.segments.size()));
   for (unsigned s = 0; s < n; ++s) {
@@ -213,7 +213,8 @@ int compareKeyWithColumns(const TOrvanto_iLow_Index &index, const TOrvanto_iLow_
         const bool partial = s + 1 == n && spec.partial;
         const std::size_t m = partial ? std::min<std::size_t>(spec.partialLength, lb) : lb;
         const std::size_t ma = partial ? std::min(m, la) : la;
-        const bool useLocale = partial ? (f.type == ctString ? locale : locale && (segment.flags & kSegmentFold)) : locale;
+        const bool useLocale =
+            partial ? (f.type == ctString ? locale : locale && (segment.flags & kSegmentFold)) : locale;
         if (useLocale) {
           std::uint8_t folded[kMaxBytesSize + 1];
           if (fold) {  // Bytes only: at most 127 characters

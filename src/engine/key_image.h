@@ -9,8 +9,8 @@ namespace vl {
 
 // Which part of a key a search compares.
 struct TOrvanto_Search_Spec {
-  unsigned segments = 0;        // leading segments compared
-  bool partial = false;         // prefix comparison of the last compared segment
+  unsigned segments = 0;  // leading segments compared
+  bool partial = false;   // prefix comparison of the last compared segment
   std::uint32_t partialLength = 0;
 };
 
@@ -21,8 +21,8 @@ unsigned char foldAccent(unsigned char c);
 void foldKeyText(std::uint8_t *slot, std::size_t size, std::uint8_t indexFlags);
 
 // Writes the key image of `record` for `index` into `key` (index.keyLength bytes).
-void buildKeyImage(const TOrvanto_iLow_Index &index, const TOrvanto_iLow_Fields &fields,
-                   const std::uint8_t *record, std::uint8_t *key);
+void buildKeyImage(const TOrvanto_iLow_Index &index, const TOrvanto_iLow_Fields &fields, const std::uint8_t *record,
+                   std::uint8_t *key);
 
 TOrvanto_Search_Spec makeSearchSpec(const TOrvanto_iLow_Index &index, const TOrvanto_iLow_Fields &fields,
                                     unsigned requestedSegments, std::uint32_t requestedPartial);
@@ -30,8 +30,8 @@ TOrvanto_Search_Spec makeSearchSpec(const TOrvanto_iLow_Index &index, const TOrv
 // Compares a search key with a record key over spec.segments segments: -1, 0 or 1. `prefix` is
 // set when a partial comparison matched a longer record value.
 int compareKeyImages(const TOrvanto_iLow_Index &index, const TOrvanto_iLow_Fields &fields,
-                     const TOrvanto_Search_Spec &spec, const std::uint8_t *searchKey,
-                     const std::uint8_t *recordKey, bool &prefix);
+                     const TOrvanto_Search_Spec &spec, const std::uint8_t *searchKey, const std::uint8_t *recordKey,
+                     bool &prefix);
 
 // A key column of a record as it lies in the record (not a key image): String: its L bytes;
 // Bytes: its declared size; other columns: their slot's bytes.

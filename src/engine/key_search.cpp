@@ -46,7 +46,7 @@ int TOrvanto_iLow_Table::compareWithRecordAt(std::uint32_t position, const TOrva
 }
 
 namespace {
-constexpr unsigned kKeptDepth = 11;             // search steps whose keys are kept
+constexpr unsigned kKeptDepth = 11;            // search steps whose keys are kept
 constexpr std::size_t kKeptBytes = 256 << 10;  // at most this much for the kept keys of a table
 }  // namespace
 
@@ -83,7 +83,8 @@ int TOrvanto_iLow_Table::compareWithKeptKey(std::uint32_t position, const TOrvan
 
 void TOrvanto_iLow_Table::prefetchStep(const TOrvanto_iLow_Index &index, std::uint32_t position, bool record) const {
   const unsigned width = index.entryWidth();
-  const std::uint8_t *entry = file_.cached(absolute(index.blockOffset) + 1 + std::uint64_t(entryIndexAt(position)) * width, width);
+  const std::uint8_t *entry =
+      file_.cached(absolute(index.blockOffset) + 1 + std::uint64_t(entryIndexAt(position)) * width, width);
   if (!entry) return;
   if (!record) {
     __builtin_prefetch(entry);
@@ -130,14 +131,16 @@ bool TOrvanto_iLow_Table::keyColumnsInPlace(const TOrvanto_iLow_Index &index) {
     for (std::size_t i = 0; i <= lastColumn; ++i) {
       const TOrvanto_iLow_Field &f = fields_[i];
       columnStart_[i] = f.slotOffset;
-      columnLength_[i] = f.columnClass == ColumnClass::FixedText ? f.declaredSize
-                         : f.isBlob() || f.columnClass == ColumnClass::Text ? 0 : f.slotSize;
+      columnLength_[i] = f.columnClass == ColumnClass::FixedText            ? f.declaredSize
+                         : f.isBlob() || f.columnClass == ColumnClass::Text ? 0
+                                                                            : f.slotSize;
     }
   }
   std::uint64_t end = n + bitmap;
   for (const auto &s : index.segments)
     end = std::max<std::uint64_t>(end, std::uint64_t(columnStart_[s.column]) + columnLength_[s.column]);
-  const std::uint8_t *record = end <= OrvantoPageReader::kPageSize ? file_.peek(at, static_cast<std::size_t>(end)) : nullptr;
+  const std::uint8_t *record =
+      end <= OrvantoPageReader::kPageSize ? file_.peek(at, static_cast<std::size_t>(end)) : nullptr;
   if (!record) return false;
   // As reading the key columns does: a String longer than its column is a damaged record.
   for (const auto &s : index.segments)
@@ -194,7 +197,8 @@ std::uint32_t TOrvanto_iLow_Table::searchBound(const std::uint8_t *key, const TO
     // The next step reads one of the two halves' middles: their records, and the entries the
     // step after reads, are asked for while this one waits for its record.
     if (depth >= kKeptDepth - 1) {
-      const std::uint32_t below = mid > lo ? lo + (mid - 1 - lo) / 2 : 0, above = mid < hi ? mid + 1 + (hi - mid - 1) / 2 : 0;
+      const std::uint32_t below = mid > lo ? lo + (mid - 1 - lo) / 2 : 0,
+                          above = mid < hi ? mid + 1 + (hi - mid - 1) / 2 : 0;
       if (below) {
         prefetchStep(index, below, true);
         if (below > lo) prefetchStep(index, lo + (below - 1 - lo) / 2, false);
@@ -217,8 +221,10 @@ std::uint32_t TOrvanto_iLow_Table::searchBound(const std::uint8_t *key, const TO
     const std::uint32_t groupFirst = std::max(head, lo);
     auto groupLast = [&]() -> std::uint32_t {
       std::uint64_t endOfGroup = mid;
-      if (entry_.head) endOfGroup = std::uint64_t(mid) + entry_.duplicates;
-      else if (headInRange) endOfGroup = std::uint64_t(head) + ReadEntry(head).duplicates;
+      if (entry_.head)
+        endOfGroup = std::uint64_t(mid) + entry_.duplicates;
+      else if (headInRange)
+        endOfGroup = std::uint64_t(head) + ReadEntry(head).duplicates;
       return static_cast<std::uint32_t>(std::min<std::uint64_t>(std::max<std::uint64_t>(endOfGroup, mid), hi));
     };
     if (r == 0 && oneGroup) {
@@ -328,7 +334,8 @@ bool TOrvanto_iLow_Table::refindByAddress(std::uint32_t address, std::uint32_t l
       found = mid;
       return true;
     }
-    if (a < address) low = mid + 1;
+    if (a < address)
+      low = mid + 1;
     else {
       if (mid == 0) break;
       high = mid - 1;
@@ -350,8 +357,10 @@ bool TOrvanto_iLow_Table::SwitchIndex(std::uint16_t n) {
   }
   std::uint32_t address = 0;
   if (refind_) {
-    if (Position() < 1) GoTo(1);
-    else if (Position() > last_) GoTo(last_);
+    if (Position() < 1)
+      GoTo(1);
+    else if (Position() > last_)
+      GoTo(last_);
     address = entry_.address;
     // A record that fails its check leaves a cleared buffer, whose key is then not found.
     ReadRecord(recordBuffer_.data());

@@ -30,7 +30,6 @@ class MovedHeads {
   std::uint32_t total() const;
   static constexpr std::uint32_t kLead = 16;
 
-
   // add() for one layout (public only so that the table of layouts can name it).
   template <unsigned H, unsigned K>
   void addRun(const std::uint8_t *bytes, const std::uint32_t *bound, std::uint32_t count);
@@ -46,14 +45,14 @@ class MovedHeads {
     std::uint32_t onto(std::uint32_t value, std::uint32_t from) const;
   };
   std::uint32_t throughPending(std::uint32_t &end) const;  // before_ carried through them; their end
-  void combine();                                         // the pending windows into before_
+  void combine();                                          // the pending windows into before_
 
   std::uint32_t h_, k_, end_;
   bool wide_;
   std::uint32_t windowEnd_ = 0;       // the current window
   std::uint64_t sum_[3] = {0, 0, 0};  // its terms
   static constexpr std::uint32_t kPending = 64;
-  Window pending_[kPending];          // earlier windows not yet put together
+  Window pending_[kPending];  // earlier windows not yet put together
   std::uint32_t pendingCount_ = 0;
   std::uint32_t before_ = 0, beforeEnd_ = 0;  // the windows before those, reduced, relative to beforeEnd_
 };

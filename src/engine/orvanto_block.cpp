@@ -6,8 +6,7 @@
 
 namespace vl::orv {
 
-std::uint32_t blockCheck(const void *data, std::size_t length, std::optional<std::uint16_t> word,
-                         std::uint32_t start) {
+std::uint32_t blockCheck(const void *data, std::size_t length, std::optional<std::uint16_t> word, std::uint32_t start) {
   std::uint32_t crc = start;
   if (word) {
     std::uint8_t w[kWordSize];

@@ -29,7 +29,7 @@ struct TOrvanto_DB_Info {
 };
 
 class TOrvanto_iLow_DB {
-public:
+ public:
   TOrvanto_iLow_DB() = default;
   ~TOrvanto_iLow_DB();
   TOrvanto_iLow_DB(const TOrvanto_iLow_DB &) = delete;
@@ -68,10 +68,10 @@ public:
   TOrvanto_Table_Entry &Entry(std::size_t index) { return *entries_.at(index); }
   const TOrvanto_Table_Entry &Entry(std::size_t index) const { return *entries_.at(index); }
 
-protected:
+ protected:
   TOrvanto_DB_Info info() const;
 
-private:
+ private:
   void readStructure();
 
   std::string fileName_;
@@ -90,14 +90,14 @@ private:
 class TCustomOrvanto_DB : public TOrvanto_iLow_DB {};
 
 class TOrvanto_DB_Engine : public TCustomOrvanto_DB {
-public:
+ public:
   // Fills `list` (cleared first) with the table names in file order; the file is opened only
   // for the call when it was closed, and raises EOrvanto_Engine_Error "Connection" on failure.
   void ListTables(std::vector<std::string> &list);
   // The information record, with the same opening rule as ListTables.
   TOrvanto_DB_Info GetInfo();
 
-private:
+ private:
   template <class Work>
   void withOpenFile(Work work);
 

@@ -14,15 +14,15 @@ namespace vl {
 // Something opened on a directory entry, such as a table object with its own file handle.
 // The database closes every registered client before it closes its file.
 class OrvantoEntryClient {
-public:
+ public:
   virtual void closeForDatabase() = 0;
 
-protected:
+ protected:
   ~OrvantoEntryClient() = default;
 };
 
 class TOrvanto_Table_Entry {
-public:
+ public:
   using Bytes = std::array<std::uint8_t, orv::kEntrySize>;
   explicit TOrvanto_Table_Entry(const Bytes &bytes) : bytes_(bytes) {}
 
@@ -43,7 +43,7 @@ public:
   // Closes every registered table; each may unregister itself meanwhile.
   void closeOpenTables();
 
-private:
+ private:
   Bytes bytes_;
   std::vector<OrvantoEntryClient *> openTables_;
 };

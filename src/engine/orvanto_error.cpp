@@ -41,7 +41,9 @@ EOrvanto_Internal_Error::EOrvanto_Internal_Error(std::uint16_t code, std::uint32
 
 EOrvanto_Engine_Error::EOrvanto_Engine_Error(std::string_view operation, const TOrvanto_Error_Class &error,
                                              std::string table)
-    : std::runtime_error(orv::engineMessage(operation, error)), error_(error), operation_(operation),
+    : std::runtime_error(orv::engineMessage(operation, error)),
+      error_(error),
+      operation_(operation),
       table_(std::move(table)) {}
 
 void recordIoError(TOrvanto_Error_Class &error, const EOrvanto_IO_Error &e) {

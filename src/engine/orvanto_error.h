@@ -85,13 +85,13 @@ struct TOrvanto_Error_Class {
 
 // A positioning (122) or reading (123) that failed; raised inside the reading code.
 class EOrvanto_IO_Error : public std::runtime_error {
-public:
+ public:
   EOrvanto_IO_Error(std::uint16_t operation, std::uint32_t detail, std::uint32_t osError);
   std::uint16_t operation() const { return operation_; }
   std::uint32_t detail() const { return detail_; }  // target position or requested byte count
   std::uint32_t osError() const { return osError_; }
 
-private:
+ private:
   std::uint16_t operation_;
   std::uint32_t detail_;
   std::uint32_t osError_;
@@ -99,13 +99,13 @@ private:
 
 // A structural failure found inside the reading code; message "Orvanto Error 0x%.4x".
 class EOrvanto_Internal_Error : public std::runtime_error {
-public:
+ public:
   EOrvanto_Internal_Error(std::uint16_t code, std::uint32_t section, std::uint32_t sequence);
   std::uint16_t code() const { return code_; }
   std::uint32_t section() const { return section_; }
   std::uint32_t sequence() const { return sequence_; }
 
-private:
+ private:
   std::uint16_t code_;
   std::uint32_t section_;
   std::uint32_t sequence_;
@@ -115,7 +115,7 @@ private:
 // "[Orvanto: " operation "]" LF CR text. table() names the table the failure belongs to (cp1252;
 // empty for the database itself); it is not part of the message.
 class EOrvanto_Engine_Error : public std::runtime_error {
-public:
+ public:
   EOrvanto_Engine_Error(std::string_view operation, const TOrvanto_Error_Class &error, std::string table = {});
   const TOrvanto_Error_Class &error() const { return error_; }
   std::uint16_t code() const { return error_.code; }
@@ -125,7 +125,7 @@ public:
   const std::string &operation() const { return operation_; }
   const std::string &table() const { return table_; }
 
-private:
+ private:
   TOrvanto_Error_Class error_;
   std::string operation_;
   std::string table_;

@@ -62,8 +62,8 @@ std::optional<std::string> rawText(const TOrvanto_Error_Class &e) {
     case kErrOpenDatabase: return text("Não foi possível abrir o Banco de Dados") + "." + osDetail(e.osError);
     case kErrNotOrvanto: return text("Banco de Dados não é Orvanto");
     case kErrNewerVersion:
-      return format("O Banco de Dados é de uma versão superior (%u%s%u)", u(e.section),
-                    userDecimalSeparator().c_str(), u(e.sequence));
+      return format("O Banco de Dados é de uma versão superior (%u%s%u)", u(e.section), userDecimalSeparator().c_str(),
+                    u(e.sequence));
     case kErrDatabaseCorrupt:
       return corruptText("O Banco de Dados está corrompido", databaseSectionName(e.section), " (%s:%u)", e.sequence,
                          e.osError);
@@ -73,8 +73,7 @@ std::optional<std::string> rawText(const TOrvanto_Error_Class &e) {
     case 142: return text("O Banco de Dados não está conectado");
     case 143: return text("Não consegui um GUID") + osDetail(e.osError);
     case kErrNoTableName: return text("Falta informar o nome da Tabela");
-    case kErrTableNameTooLong:
-      return format("Nome da Tabela excede o tamanho permitido (%u)", u(kMaxTableNameLength));
+    case kErrTableNameTooLong: return format("Nome da Tabela excede o tamanho permitido (%u)", u(kMaxTableNameLength));
     case kErrTableNotFound: return text("Tabela não encontrada");
     case kErrTableCorrupt:
       return corruptText("A Tabela está corrompida", tableSectionName(e.section), " (%s: %u)", e.sequence, e.osError);

@@ -78,11 +78,15 @@ bool TOrvanto_iLow_Table::IsOpen() const { return db_ && db_->IsOpen() && file_.
 
 void TOrvanto_iLow_Table::SetOpen(bool open) {
   if (open == IsOpen()) return;
-  if (open) Open();
-  else Close();
+  if (open)
+    Open();
+  else
+    Close();
 }
 
-void TOrvanto_iLow_Table::raise(std::string_view operation) const { throw EOrvanto_Engine_Error(operation, error_, name_); }
+void TOrvanto_iLow_Table::raise(std::string_view operation) const {
+  throw EOrvanto_Engine_Error(operation, error_, name_);
+}
 
 void TOrvanto_iLow_Table::OpenOrRaise() {
   if (name_.empty()) {
@@ -193,7 +197,8 @@ bool TOrvanto_iLow_Table::Open() {
 
 void TOrvanto_iLow_Table::readStructure() {
   file_.seek(absolute(kTableHeaderOffset));
-  if (!readBlockWithWord(file_, header_.data(), header_.size())) throw EOrvanto_Internal_Error(kErrTableCorrupt, kSecTableHeader, 0);
+  if (!readBlockWithWord(file_, header_.data(), header_.size()))
+    throw EOrvanto_Internal_Error(kErrTableCorrupt, kSecTableHeader, 0);
   const std::uint16_t columnCount = getWord(header_.data() + 10);
   const std::uint16_t indexCount = getWord(header_.data() + 12);
   recordCount_ = getDword(header_.data() + 14);
@@ -242,7 +247,8 @@ void TOrvanto_iLow_Table::readColumns(std::uint16_t columnCount) {
     std::uint32_t declared = 0;
     std::uint8_t width = 0;
     if (type == ctString) {
-      if (p1 < 1 || p1 > 4 || cursor + p1 > sizes_.templ.size()) throw EOrvanto_Internal_Error(kErrTableCorrupt, kSecTableColumns, i);
+      if (p1 < 1 || p1 > 4 || cursor + p1 > sizes_.templ.size())
+        throw EOrvanto_Internal_Error(kErrTableCorrupt, kSecTableColumns, i);
       declared = readLe(sizes_.templ.data() + cursor, static_cast<unsigned>(p1));
       width = static_cast<std::uint8_t>(p1);
     } else if (type == ctBytes) {
@@ -326,7 +332,8 @@ void TOrvanto_iLow_Table::readIndexes(std::uint16_t indexCount) {
     file_.seek(absolute(index.blockOffset));
     std::uint8_t marker = 0;
     file_.read(&marker, 1);
-    if (marker != kIndexMarker) throw EOrvanto_Internal_Error(kErrTableCorrupt, kSecTableIndexes, static_cast<std::uint32_t>(i));
+    if (marker != kIndexMarker)
+      throw EOrvanto_Internal_Error(kErrTableCorrupt, kSecTableIndexes, static_cast<std::uint32_t>(i));
     if (index.jumpTable.jumpCount() > 0 && !index.jumpTable.corrupt()) {
       file_.seek(absolute(index.blockOffset) + 1 + std::uint64_t(index.entryWidth()) * recordCount_);
       bool ok = false;

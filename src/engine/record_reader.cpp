@@ -122,9 +122,7 @@ void TOrvanto_iLow_Table::readRecordBody(std::uint8_t *buffer) {
           }
           if (f.length > 0) file_.seek(absolute(f.dataOffset) + f.length + k);
           break;
-        default:
-          readChecked(slot, f.slotSize);
-          break;
+        default: readChecked(slot, f.slotSize); break;
       }
     }
   }
@@ -167,9 +165,7 @@ void TOrvanto_iLow_Table::readKeyColumns(std::uint8_t *buffer) {
     TOrvanto_iLow_Field &f = fields_[s.column];
     std::uint8_t *slot = buffer + f.slotOffset;
     switch (f.columnClass) {
-      case ColumnClass::Blob:
-        std::memset(slot, 0, f.slotSize);
-        continue;
+      case ColumnClass::Blob: std::memset(slot, 0, f.slotSize); continue;
       case ColumnClass::Text:
         if (f.length > f.declaredSize) throw EOrvanto_Internal_Error(kErrRecordCorrupt, Position(), 0);
         file_.seek(absolute(columnDisk_[s.column]));
@@ -195,11 +191,16 @@ bool TOrvanto_iLow_Table::GetColumnValue(const std::uint8_t *buffer, std::size_t
   const bool hasValue = !isColumnNull(buffer, column);
   if (!destination) return hasValue;
   std::size_t copy = 0;
-  if (f.isBlob()) copy = hasValue && f.previewLength > 0 ? f.slotSize : 0;
-  else if (f.columnClass == ColumnClass::Text && !hasValue) copy = 0;
-  else copy = f.slotSize;
-  if (copy) std::memcpy(destination, buffer + f.slotOffset, copy);
-  else destination[0] = 0;
+  if (f.isBlob())
+    copy = hasValue && f.previewLength > 0 ? f.slotSize : 0;
+  else if (f.columnClass == ColumnClass::Text && !hasValue)
+    copy = 0;
+  else
+    copy = f.slotSize;
+  if (copy)
+    std::memcpy(destination, buffer + f.slotOffset, copy);
+  else
+    destination[0] = 0;
   return hasValue;
 }
 

@@ -12,7 +12,8 @@ using namespace orv;
 
 std::uint32_t TOrvanto_iLow_Field::fixedDiskSize(bool hasTemplate) const {
   switch (columnClass) {
-    case ColumnClass::Text: case ColumnClass::Blob: return length;
+    case ColumnClass::Text:
+    case ColumnClass::Blob: return length;
     case ColumnClass::FixedText: return hasTemplate ? declaredSize : declaredSize + 1;
     default: return slotSize;
   }
@@ -83,17 +84,29 @@ bool TOrvanto_iLow_Fields::add(std::uint8_t type, std::int8_t p1, std::int8_t p2
       f->lengthWidth = type == ctMemo ? 2 : 4;
       hasBlobs_ = hasVariable_ = true;
       break;
-    case ColumnClass::FixedText:
-      f->slotSize = declaredSize + 1;
+    case ColumnClass::FixedText: f->slotSize = declaredSize + 1; break;
+    case ColumnClass::Integer:
+      f->slotSize = 4;
+      f->previewLength = 0;
       break;
-    case ColumnClass::Integer: f->slotSize = 4; f->previewLength = 0; break;
-    case ColumnClass::Boolean: f->slotSize = 1; f->previewLength = 0; break;
-    case ColumnClass::Float: f->slotSize = 8; f->previewLength = p1; break;
-    case ColumnClass::DateTime: f->slotSize = 8; f->previewLength = 0; break;
+    case ColumnClass::Boolean:
+      f->slotSize = 1;
+      f->previewLength = 0;
+      break;
+    case ColumnClass::Float:
+      f->slotSize = 8;
+      f->previewLength = p1;
+      break;
+    case ColumnClass::DateTime:
+      f->slotSize = 8;
+      f->previewLength = 0;
+      break;
     case ColumnClass::Invalid: return false;
   }
-  if (cls == ColumnClass::FixedText) f->length = declaredSize;  // bytes in a record with a size template
-  else if (cls != ColumnClass::Text && cls != ColumnClass::Blob) f->length = f->slotSize;
+  if (cls == ColumnClass::FixedText)
+    f->length = declaredSize;  // bytes in a record with a size template
+  else if (cls != ColumnClass::Text && cls != ColumnClass::Blob)
+    f->length = f->slotSize;
   recordSize_ += f->slotSize;
   fields_.push_back(std::move(f));
   relayoutBitmap();

@@ -24,15 +24,15 @@ class TOrvanto_iLow_Field {
   std::uint8_t type = 0;
   orv::ColumnClass columnClass = orv::ColumnClass::Invalid;
   std::uint8_t p3 = 0;
-  std::uint8_t lengthWidth = 0;     // width of the length number in the sizes area
-  std::uint8_t previewComplete = 0; // per record
+  std::uint8_t lengthWidth = 0;      // width of the length number in the sizes area
+  std::uint8_t previewComplete = 0;  // per record
   TOrvanto_EllipsisType ellipsis = orvEtEllipsis;
   std::int8_t p1 = 0;
   std::int8_t p2 = 0;
-  std::int8_t previewLength = -1;   // -1: not applicable
-  std::uint32_t dataOffset = 0;     // blob data of the current record, relative to the table base
-  std::uint32_t length = 0;         // L of the current record (String, Memo, Blob), else fixed bytes
-  std::uint32_t slotOffset = 0;     // in the record buffer
+  std::int8_t previewLength = -1;  // -1: not applicable
+  std::uint32_t dataOffset = 0;    // blob data of the current record, relative to the table base
+  std::uint32_t length = 0;        // L of the current record (String, Memo, Blob), else fixed bytes
+  std::uint32_t slotOffset = 0;    // in the record buffer
   std::uint32_t slotSize = 0;
 
   bool isBlob() const { return columnClass == orv::ColumnClass::Blob; }

@@ -5,12 +5,19 @@ namespace vl::orv {
 ColumnClass columnClassOf(std::uint8_t type) {
   switch (type) {
     case ctString: return ColumnClass::Text;
-    case ctSmallint: case ctInteger: case ctWord: case ctAutoInc: return ColumnClass::Integer;
+    case ctSmallint:
+    case ctInteger:
+    case ctWord:
+    case ctAutoInc: return ColumnClass::Integer;
     case ctBoolean: return ColumnClass::Boolean;
-    case ctFloat: case ctCurrency: return ColumnClass::Float;
-    case ctDate: case ctTime: case ctDateTime: return ColumnClass::DateTime;
+    case ctFloat:
+    case ctCurrency: return ColumnClass::Float;
+    case ctDate:
+    case ctTime:
+    case ctDateTime: return ColumnClass::DateTime;
     case ctBytes: return ColumnClass::FixedText;
-    case ctBlob: case ctMemo: return ColumnClass::Blob;
+    case ctBlob:
+    case ctMemo: return ColumnClass::Blob;
     default: return ColumnClass::Invalid;
   }
 }

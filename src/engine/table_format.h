@@ -13,12 +13,12 @@ inline constexpr std::uint32_t kTablePropertiesOffset = 204;  // 274 data bytes,
 inline constexpr std::uint32_t kTablePropertiesSize = 274;
 inline constexpr std::uint32_t kColumnSectionOffset = 484;
 
-inline constexpr std::uint32_t kColumnsStart = 0xFADA0001u;   // + column count
-inline constexpr std::uint32_t kRecordStart = 0xFADA0002u;    // XOR (address + N)
+inline constexpr std::uint32_t kColumnsStart = 0xFADA0001u;  // + column count
+inline constexpr std::uint32_t kRecordStart = 0xFADA0002u;   // XOR (address + N)
 inline constexpr std::uint32_t kTemplateStart = 0xFADA0003u;
 inline constexpr std::uint32_t kBlobStart = 0xFADA0004u;
 inline constexpr std::uint32_t kTableCrcStart = 0xFADA0006u;
-inline constexpr std::uint32_t kIndexStart = 0xFADA0007u;     // + index count (descriptors) or + index number (blocks)
+inline constexpr std::uint32_t kIndexStart = 0xFADA0007u;  // + index count (descriptors) or + index number (blocks)
 
 inline constexpr std::uint8_t kIndexMarker = 0x3A;  // ':'
 inline constexpr std::uint32_t kMaxStringSize = 8192;

@@ -18,8 +18,10 @@ std::uint32_t readBits(const std::uint8_t *bytes, unsigned start, unsigned count
 void writeBits(std::uint8_t *bytes, unsigned start, unsigned count, std::uint32_t value) {
   for (unsigned i = 0; i < count; ++i) {
     const unsigned bit = start + i;
-    if ((value >> i) & 1u) bytes[bit / 8] |= static_cast<std::uint8_t>(1u << (bit % 8));
-    else bytes[bit / 8] &= static_cast<std::uint8_t>(~(1u << (bit % 8)));
+    if ((value >> i) & 1u)
+      bytes[bit / 8] |= static_cast<std::uint8_t>(1u << (bit % 8));
+    else
+      bytes[bit / 8] &= static_cast<std::uint8_t>(~(1u << (bit % 8)));
   }
 }
 

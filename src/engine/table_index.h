@@ -28,15 +28,15 @@ class TOrvanto_iLow_Index {
 
   std::string name;  // at most 127 characters
   std::vector<TOrvanto_Index_Segment> segments;
-  int handle = -1;   // kept for layout compatibility, never used
+  int handle = -1;  // kept for layout compatibility, never used
   TOrvanto_DigSearch jumpTable;
   std::uint32_t blockOffset = 0;  // relative to the table base
   std::uint32_t keyLength = 0;    // segment count + sum of the segment columns' slot sizes
   std::uint8_t flags = 0;
-  std::uint8_t addressBits = 0;   // A
-  std::uint8_t headBits = 0;      // F: 0 or 1
-  std::uint8_t duplicateBits = 0; // D
-  std::uint32_t entryCount = 0;   // record count (primary) or distinct count
+  std::uint8_t addressBits = 0;    // A
+  std::uint8_t headBits = 0;       // F: 0 or 1
+  std::uint8_t duplicateBits = 0;  // D
+  std::uint32_t entryCount = 0;    // record count (primary) or distinct count
   std::uint32_t localeId = 0;
 
   bool isPrimary() const { return segments.empty(); }

@@ -29,7 +29,8 @@ Glyph glyphFor(PictureSet set, int index) {
         default: return {QColor(40, 150, 70), QStringLiteral("▶")};
       }
     case PictureSet::Misc:
-      return index == 0 ? Glyph{QColor(40, 110, 190), QStringLiteral("i")} : Glyph{QColor(200, 60, 40), QStringLiteral("?")};
+      return index == 0 ? Glyph{QColor(40, 110, 190), QStringLiteral("i")}
+                        : Glyph{QColor(200, 60, 40), QStringLiteral("?")};
   }
   return {};
 }

@@ -132,16 +132,13 @@ bool TVLBalloon::eventFilter(QObject *watched, QEvent *event) {
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::Wheel:
-    case QEvent::Shortcut:
-      hide();
-      break;
+    case QEvent::Shortcut: hide(); break;
     case QEvent::Move:
     case QEvent::WindowActivate:
     case QEvent::WindowDeactivate:
       if (ownerItself) hide();
       break;
-    default:
-      break;
+    default: break;
   }
   return false;
 }

@@ -6,9 +6,9 @@
 namespace vl {
 
 struct DialogLook {
-  QFont font;               // the configured font
-  bool flat = true;         // flat or 3-D look
-  bool soundsOn = true;     // the question beep
+  QFont font;            // the configured font
+  bool flat = true;      // flat or 3-D look
+  bool soundsOn = true;  // the question beep
   bool giveInstructions = true;
 };
 

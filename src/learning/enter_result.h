@@ -13,10 +13,10 @@ namespace vl {
 struct EnterOutcome {
   enum Kind { NotDone, Entered, MissingHits, Slower };
   Kind kind = NotDone;
-  int place = -1;                   // Entered: 0-based
-  int missingHits = 0;              // MissingHits: hits still missing to reach the last entry
+  int place = -1;                    // Entered: 0-based
+  int missingHits = 0;               // MissingHits: hits still missing to reach the last entry
   std::uint32_t timeDifference = 0;  // Slower: milliseconds behind the last entry
-  bool singular = false;            // Slower: the difference is exactly one minute or one second
+  bool singular = false;             // Slower: the difference is exactly one minute or one second
 };
 
 // Asks whether to try opening the file again (true) or give up (false).

@@ -10,7 +10,8 @@ namespace {
 QString placarLine(const EnterOutcome &o, bool passed) {
   switch (o.kind) {
     case EnterOutcome::Entered:
-      return SafeFormat(passed ? QStringLiteral("Você entrou no Placar no %dº lugar!") : QStringLiteral("Você entrou no Placar no %dº lugar."),
+      return SafeFormat(passed ? QStringLiteral("Você entrou no Placar no %dº lugar!")
+                               : QStringLiteral("Você entrou no Placar no %dº lugar."),
                         {o.place + 1});
     case EnterOutcome::Slower: {
       const ElapsedText missing = FormatElapsed(o.timeDifference, false);
@@ -19,10 +20,11 @@ QString placarLine(const EnterOutcome &o, bool passed) {
           .arg(missing.text);
     }
     case EnterOutcome::MissingHits:
-      if (o.missingHits == 1) return QStringLiteral("Faltou uma resposta correta para alcançar o último do Placar.|Siga tentando!");
-      return QStringLiteral("Faltaram %1 respostas corretas para alcançar o último do Placar.|Siga tentando!").arg(o.missingHits);
-    case EnterOutcome::NotDone:
-      break;
+      if (o.missingHits == 1)
+        return QStringLiteral("Faltou uma resposta correta para alcançar o último do Placar.|Siga tentando!");
+      return QStringLiteral("Faltaram %1 respostas corretas para alcançar o último do Placar.|Siga tentando!")
+          .arg(o.missingHits);
+    case EnterOutcome::NotDone: break;
   }
   return QStringLiteral("O resultado não foi guardado no Placar, porque o arquivo do Placar não pôde ser aberto.");
 }
@@ -31,7 +33,8 @@ QString soundOf(const EnterOutcome &o) {
   switch (o.kind) {
     case EnterOutcome::Entered: return o.place == 0 ? QStringLiteral("HALL_FIRST") : QStringLiteral("HALL_IN");
     case EnterOutcome::Slower: return QStringLiteral("HALL_ALMOST");
-    case EnterOutcome::MissingHits: return o.missingHits == 1 ? QStringLiteral("HALL_ALMOST") : QStringLiteral("HALL_NO");
+    case EnterOutcome::MissingHits:
+      return o.missingHits == 1 ? QStringLiteral("HALL_ALMOST") : QStringLiteral("HALL_NO");
     case EnterOutcome::NotDone: break;
   }
   return {};

@@ -156,9 +156,7 @@ ExamControls ExamSession::controls(bool autoAdvance) const {
   ExamControls c;
   const bool unanswered = m_current >= 0 && m_states.at(m_current).status == QuestionState::Shown;
   switch (m_state) {
-    case ExamState::Idle:
-      c.next = true;
-      break;
+    case ExamState::Idle: c.next = true; break;
     case ExamState::Showing:
       c.prior = m_current > 0;
       // An answered question always lets the learner go on (after the last one, to the end);
@@ -174,8 +172,7 @@ ExamControls ExamSession::controls(bool autoAdvance) const {
       c.advance = autoAdvance;
       break;
     case ExamState::Held:
-    case ExamState::Finished:
-      break;
+    case ExamState::Finished: break;
   }
   return c;
 }

@@ -21,7 +21,8 @@ class TVLText;
 class TfrmVLGamePlacas : public TfrmVLGame {
   Q_OBJECT
  public:
-  explicit TfrmVLGamePlacas(GameSetup setup, QWidget *parent = nullptr) : TfrmVLGamePlacas(std::move(setup), false, parent) {}
+  explicit TfrmVLGamePlacas(GameSetup setup, QWidget *parent = nullptr)
+      : TfrmVLGamePlacas(std::move(setup), false, parent) {}
 
   void clickCard(int slot);
   int currentQuestion() const { return m_current; }
@@ -83,7 +84,7 @@ class TfrmVLGamePlacas : public TfrmVLGame {
   QSplitter *m_splitter = nullptr;
   QWidget *m_boardPanel = nullptr;
   QLabel *m_questionBand = nullptr;
-  QLabel *m_questionName = nullptr;   // sign game
+  QLabel *m_questionName = nullptr;       // sign game
   TVLImage *m_questionPicture = nullptr;  // names game
   QToolButton *m_readAgain = nullptr;
   TfrmShowCorrect *m_wrongWindow = nullptr;
@@ -94,7 +95,8 @@ class TfrmVLGamePlacas : public TfrmVLGame {
 class TfrmVLGameNomes : public TfrmVLGamePlacas {
   Q_OBJECT
  public:
-  explicit TfrmVLGameNomes(GameSetup setup, QWidget *parent = nullptr) : TfrmVLGamePlacas(std::move(setup), true, parent) {}
+  explicit TfrmVLGameNomes(GameSetup setup, QWidget *parent = nullptr)
+      : TfrmVLGamePlacas(std::move(setup), true, parent) {}
 };
 
 }  // namespace vl

@@ -8,8 +8,9 @@ GameResultMessage describeGameOutcome(const EnterOutcome &outcome, const QString
   GameResultMessage message;
   switch (outcome.kind) {
     case EnterOutcome::NotDone:  // the retry dialog was cancelled: the player is told the result is lost
-      message.text = QStringLiteral("%1,|o resultado não foi guardado no Hall da Fama, porque o arquivo do Hall da Fama "
-                                    "não pôde ser aberto.")
+      message.text = QStringLiteral(
+                         "%1,|o resultado não foi guardado no Hall da Fama, porque o arquivo do Hall da Fama "
+                         "não pôde ser aberto.")
                          .arg(name);
       message.picture = 3;
       break;
@@ -36,12 +37,14 @@ GameResultMessage describeGameOutcome(const EnterOutcome &outcome, const QString
       if (outcome.missingHits <= 1) {
         message.sound = QStringLiteral("RANK_ALMOST");
         message.text =
-            QStringLiteral("%1,|faltou acertar uma placa para alcançar o último do Hall da Fama.||Siga tentando!").arg(name);
+            QStringLiteral("%1,|faltou acertar uma placa para alcançar o último do Hall da Fama.||Siga tentando!")
+                .arg(name);
       } else {
         message.sound = QStringLiteral("RANK_NO");
-        message.text = QStringLiteral("%1,|faltou acertar %2 placas para alcançar o último do Hall da Fama.||Siga tentando!")
-                           .arg(name)
-                           .arg(outcome.missingHits);
+        message.text =
+            QStringLiteral("%1,|faltou acertar %2 placas para alcançar o último do Hall da Fama.||Siga tentando!")
+                .arg(name)
+                .arg(outcome.missingHits);
       }
       break;
   }
@@ -51,8 +54,9 @@ GameResultMessage describeGameOutcome(const EnterOutcome &outcome, const QString
 
 GameResultMessage offerGameResult(const QString &path, int section, const ScoreRecord &record) {
   if (record.hits <= 0) return {};
-  const EnterOutcome outcome = EnterResult(path, QStringLiteral("Hall da Fama"),
-                                           QStringLiteral("Não consegui abrir os dados do Hall da Fama"), record, section);
+  const EnterOutcome outcome =
+      EnterResult(path, QStringLiteral("Hall da Fama"), QStringLiteral("Não consegui abrir os dados do Hall da Fama"),
+                  record, section);
   return describeGameOutcome(outcome, record.name);
 }
 

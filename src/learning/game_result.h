@@ -10,9 +10,9 @@ namespace vl {
 struct GameResultMessage {
   bool show = false;  // false: nothing entered and nothing to say
   bool entered = false;
-  QString sound;      // event sound name
-  QString text;       // lines separated by "|"
-  int picture = 0;    // game picture of the message box
+  QString sound;    // event sound name
+  QString text;     // lines separated by "|"
+  int picture = 0;  // game picture of the message box
 };
 
 // The message for an EnterResult outcome of `name`.

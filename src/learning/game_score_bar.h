@@ -9,7 +9,10 @@ class GameScoreBar : public QWidget {
  public:
   explicit GameScoreBar(QWidget *parent = nullptr);
   void setScore(int found, int total);
-  void setPanelColor(const QColor &color) { m_panel = color; update(); }
+  void setPanelColor(const QColor &color) {
+    m_panel = color;
+    update();
+  }
 
  protected:
   void paintEvent(QPaintEvent *event) override;

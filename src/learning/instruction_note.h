@@ -9,7 +9,10 @@ class InstructionNote {
  public:
   static constexpr int kMaxLength = 254;
 
-  void setFile(const QString &path) { m_path = path; m_loaded = false; }
+  void setFile(const QString &path) {
+    m_path = path;
+    m_loaded = false;
+  }
   const QString &file() const { return m_path; }
   // Selecting another section reads its note.
   void setSection(int section);

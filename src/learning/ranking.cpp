@@ -127,7 +127,8 @@ bool TVLRanking::lockCurrentFile() {
       closeFile();
       return false;
     }
-    struct stat opened {}, named {};
+    struct stat opened {
+    }, named{};
     if (::fstat(m_fd, &opened) == 0 && ::stat(name.constData(), &named) == 0 && opened.st_ino == named.st_ino &&
         opened.st_dev == named.st_dev)
       return true;

@@ -78,8 +78,8 @@ void RankingImage::repair() {
   QByteArray out(kSignature, kHeaderSize);
   for (int s = 1; s <= kSections; ++s) {
     const qsizetype start = sectionOffset(s);
-    const bool readable = m_bytes.size() >= start + kSectionSize &&
-                          qFromLittleEndian<qint32>(m_bytes.constData() + start) == s;
+    const bool readable =
+        m_bytes.size() >= start + kSectionSize && qFromLittleEndian<qint32>(m_bytes.constData() + start) == s;
     if (!readable) {
       writeEmptySection(out, s);
       continue;

@@ -10,7 +10,7 @@
 namespace vl {
 
 struct RankingSection {
-  bool valid = false;          // the file holds the section with its own number
+  bool valid = false;  // the file holds the section with its own number
   QString title;
   QList<ScoreRecord> records;  // the sound slots with hits above 0, in slot order
 };
@@ -22,8 +22,8 @@ class RankingImage {
   static constexpr int kHeaderSize = 10;
   static constexpr int kSlotSize = ScoreRecord::kSize + 4;
   static constexpr int kTitleSize = 256;
-  static constexpr int kSectionSize = 4 + kTitleSize + kSlots * kSlotSize;    // 1780
-  static constexpr int kFileSize = kHeaderSize + kSections * kSectionSize;   // 71210
+  static constexpr int kSectionSize = 4 + kTitleSize + kSlots * kSlotSize;  // 1780
+  static constexpr int kFileSize = kHeaderSize + kSections * kSectionSize;  // 71210
 
   static int sectionOffset(int section) { return kHeaderSize + (section - 1) * kSectionSize; }
   static int slotOffset(int section, int slot) { return sectionOffset(section) + 4 + kTitleSize + slot * kSlotSize; }

@@ -14,19 +14,30 @@ namespace vl {
 
 QStringList resultCaptions(ResultKind kind) {
   if (kind == ResultKind::Game)
-    return {QString(), QStringLiteral("Jogador"), QStringLiteral("Placas Acertadas"), QStringLiteral("De"),
-            QStringLiteral("Tempo"), QStringLiteral("Obtido em")};
+    return {QString(),
+            QStringLiteral("Jogador"),
+            QStringLiteral("Placas Acertadas"),
+            QStringLiteral("De"),
+            QStringLiteral("Tempo"),
+            QStringLiteral("Obtido em")};
   // Beside the right answers, the share of the whole exam and how many were answered, so that a
   // stopped attempt is not read as a complete one.
-  return {QString(), QStringLiteral("Estudante"), QStringLiteral("Respostas Corretas"), QStringLiteral("Acerto"),
-          QStringLiteral("Respondidas"), QStringLiteral("Total Perguntas"), QStringLiteral("Tempo"), QStringLiteral("Obtido em")};
+  return {QString(),
+          QStringLiteral("Estudante"),
+          QStringLiteral("Respostas Corretas"),
+          QStringLiteral("Acerto"),
+          QStringLiteral("Respondidas"),
+          QStringLiteral("Total Perguntas"),
+          QStringLiteral("Tempo"),
+          QStringLiteral("Obtido em")};
 }
 
 ResultTable buildResultTable(ResultKind kind, const TVLRanking &ranking, const QString &topicTitle) {
   ResultTable table;
   table.captions = resultCaptions(kind);
   for (int c = 0; c < table.captions.size(); ++c)
-    table.alignments << (c < 2 ? Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter) : Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+    table.alignments << (c < 2 ? Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter)
+                               : Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
   const QLocale locale = userLocale();
   for (int k = 0; k < ranking.count(); ++k) {
     const ScoreRecord &r = ranking.record(k);
@@ -48,7 +59,8 @@ ResultTable buildResultTable(ResultKind kind, const TVLRanking &ranking, const Q
   return table;
 }
 
-void composeResultCopy(QTextDocument &buffer, const QString &topicTitle, const QString &heading, const ResultTable &table) {
+void composeResultCopy(QTextDocument &buffer, const QString &topicTitle, const QString &heading,
+                       const ResultTable &table) {
   QTextCursor cursor(&buffer);
   QTextBlockFormat centred, left;
   centred.setAlignment(Qt::AlignHCenter);

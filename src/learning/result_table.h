@@ -25,7 +25,8 @@ QStringList resultCaptions(ResultKind kind);
 ResultTable buildResultTable(ResultKind kind, const TVLRanking &ranking, const QString &topicTitle);
 // The copy of a result list: the topic title in bold and the heading in italic, both centred, an
 // empty line, then the captions and one line per row, cells separated by tabs.
-void composeResultCopy(QTextDocument &buffer, const QString &topicTitle, const QString &heading, const ResultTable &table);
+void composeResultCopy(QTextDocument &buffer, const QString &topicTitle, const QString &heading,
+                       const ResultTable &table);
 // Each column gets (widest + 8) x client width / total weight; column 1 takes what remains.
 QList<int> resultColumnWidths(const QList<int> &widest, int clientWidth);
 

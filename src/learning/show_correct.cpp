@@ -72,7 +72,8 @@ TfrmShowCorrect::TfrmShowCorrect(QWidget *owner) : TfrmLittleShow(owner) {
   m_wait->setInterval(kStepMs);
   connect(m_wait, &QTimer::timeout, this, &TfrmShowCorrect::step);
 
-  m_config = makeStripButton(QStringLiteral("bvhBtnConfig"), gearGlyph(), QStringLiteral("Configurar|Confiura a janela de mensagem"));
+  m_config = makeStripButton(QStringLiteral("bvhBtnConfig"), gearGlyph(),
+                             QStringLiteral("Configurar|Confiura a janela de mensagem"));
   addStripButton(m_config);
   m_menu = new QMenu(this);
   m_menu->setObjectName(QStringLiteral("popMenuConfig"));
@@ -81,9 +82,10 @@ TfrmShowCorrect::TfrmShowCorrect(QWidget *owner) : TfrmLittleShow(owner) {
     const char *caption, *hint;
     int mode;
   };
-  const Item items[] = {{"&Ocultar ao terminar", "Oculta a janela após mostrar a placa selecionada", HideWhenDone},
-                        {"&Semi ocultar ", "A janela se torna translúcida após mostrar a placa selecionada", SemiTransparent},
-                        {"&Manter visível", "", KeepVisible}};
+  const Item items[] = {
+      {"&Ocultar ao terminar", "Oculta a janela após mostrar a placa selecionada", HideWhenDone},
+      {"&Semi ocultar ", "A janela se torna translúcida após mostrar a placa selecionada", SemiTransparent},
+      {"&Manter visível", "", KeepVisible}};
   for (const Item &item : items) {
     if (item.mode == SemiTransparent && !translucencyAvailable()) continue;
     QAction *a = m_menu->addAction(QString::fromUtf8(item.caption));

@@ -168,14 +168,17 @@ void TSearchPage::setStatus(const QString &text) { labelSearchStatus->setText(te
 
 void TSearchPage::setBusy(bool busy) {
   progressSearch->setVisible(busy);
-  if (busy) listSearchResults->setCursor(Qt::BusyCursor);
-  else listSearchResults->unsetCursor();
+  if (busy)
+    listSearchResults->setCursor(Qt::BusyCursor);
+  else
+    listSearchResults->unsetCursor();
 }
 
 void TSearchPage::setSuggestion(const QString &text) {
   labelSearchSuggestion->setProperty("suggestion", text);
   labelSearchSuggestion->setText(
-      text.isEmpty() ? QString() : QStringLiteral("Você quis dizer: <a href=\"suggestion\">%1</a>?").arg(text.toHtmlEscaped()));
+      text.isEmpty() ? QString()
+                     : QStringLiteral("Você quis dizer: <a href=\"suggestion\">%1</a>?").arg(text.toHtmlEscaped()));
   labelSearchSuggestion->setVisible(!text.isEmpty());
 }
 
@@ -185,7 +188,8 @@ void TSearchPage::setResults(const QList<SearchResultView> &results) {
     auto *item = new QListWidgetItem(r.icon, r.caption, listSearchResults);
     QString html = QStringLiteral("<b>%1</b>").arg(r.caption.toHtmlEscaped());
     if (!r.parents.isEmpty())
-      html += QStringLiteral("<br><span style=\"color:%1\">%2</span>").arg(QLatin1String(kParentsColor), r.parents.toHtmlEscaped());
+      html += QStringLiteral("<br><span style=\"color:%1\">%2</span>")
+                  .arg(QLatin1String(kParentsColor), r.parents.toHtmlEscaped());
     if (!r.snippetHtml.isEmpty()) html += QStringLiteral("<br>") + r.snippetHtml;
     item->setData(HtmlRole, html);
     item->setToolTip(r.parents.isEmpty() ? r.caption : r.parents + QStringLiteral(" > ") + r.caption);

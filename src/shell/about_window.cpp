@@ -74,10 +74,10 @@ AboutWindow::AboutWindow(const QString &caption, const QString &userDataFolder, 
   auto *rights = new QLabel(QStringLiteral("© 2026 Equipe Vialume. Todos os direitos reservados."), this);
   rights->setObjectName(QStringLiteral("labelRights"));
   texts->addWidget(rights);
-  auto *description = new QLabel(
-      QStringLiteral("Enciclopédia interativa das regras de trânsito brasileiras: legislação, sinalização, "
-                     "direção defensiva, simulados de prova e jogos para aprender as placas."),
-      this);
+  auto *description =
+      new QLabel(QStringLiteral("Enciclopédia interativa das regras de trânsito brasileiras: legislação, sinalização, "
+                                "direção defensiva, simulados de prova e jogos para aprender as placas."),
+                 this);
   description->setObjectName(QStringLiteral("labelDescription"));
   description->setWordWrap(true);
   texts->addWidget(description);

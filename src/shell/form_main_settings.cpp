@@ -47,8 +47,8 @@ void TformMain::applyLook() {
   m_settings.flat = !action(cmd::kShow3d)->isChecked();
   LookTargets targets;
   targets.mainWindow = m_panelBack;
-  targets.plainPanels = QList<QWidget *>{m_panelMainLeft, findChild<QWidget *>(QStringLiteral("panelViewers")),
-                                         m_panelImageTopic};
+  targets.plainPanels =
+      QList<QWidget *>{m_panelMainLeft, findChild<QWidget *>(QStringLiteral("panelViewers")), m_panelImageTopic};
   targets.titleGradients = {m_titleBar};
   targets.frameAreas = QList<QWidget *>{m_splitterMain, m_splitterNav, m_statusSeparator};
   targets.textAreas = QList<QWidget *>{m_treeViewMain, m_treeViewFavorites, m_reInfo, m_reParents};

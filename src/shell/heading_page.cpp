@@ -21,7 +21,8 @@ QString headingPageHtml(const QString &title, bool withPicture, const QStringLis
   QString html = QStringLiteral("<table cellpadding=\"4\"><tr>");
   if (withPicture)
     html += QStringLiteral("<td valign=\"middle\"><img src=\"%1\" width=\"48\"></td>").arg(headingPictureName());
-  html += QStringLiteral("<td valign=\"middle\"><span style=\"font-size:large; font-weight:bold\">%1</span></td></tr></table>")
+  html += QStringLiteral(
+              "<td valign=\"middle\"><span style=\"font-size:large; font-weight:bold\">%1</span></td></tr></table>")
               .arg(title.toHtmlEscaped());
   html += QStringLiteral("<p>Tópicos desta seção:</p><ul>");
   for (int i = 0; i < children.size(); ++i)

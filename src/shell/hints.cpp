@@ -37,13 +37,11 @@ QString readProgressText(const TNodeData &node, bool hasChildren) {
   if (!hasChildren || !node.CanRevise) return {};
   if (node.ReadDescendants == 0) return QStringLiteral("nenhum subtópico lido");
   if (node.ReadDescendants == node.DescendantCount)
-    return node.DescendantCount == 1 ? QStringLiteral("subtópico lido")
-                                     : QStringLiteral("todos os subtópicos lidos");
+    return node.DescendantCount == 1 ? QStringLiteral("subtópico lido") : QStringLiteral("todos os subtópicos lidos");
   return QStringLiteral("%1 de %2 subtópicos lidos").arg(node.ReadDescendants).arg(node.DescendantCount);
 }
 
-QString treeNodeHint(const TNodeData &node, bool hasChildren, bool commentsOnTree,
-                     const QString &readStatus) {
+QString treeNodeHint(const TNodeData &node, bool hasChildren, bool commentsOnTree, const QString &readStatus) {
   const QString shortPart = commentsOnTree ? node.Comment : QString();
   const QString &read = readStatus;
   const QString progress = readProgressText(node, hasChildren);
@@ -72,8 +70,8 @@ QString stateIconHint(const TNodeData &node) {
   if (node.ReadState == 1) {
     const bool fav = node.InFavorites;
     return QStringLiteral("Lido%1|Tópico%2 lido em %3")
-        .arg(fav ? QStringLiteral(" e em Favoritos") : QString(),
-             fav ? QStringLiteral(", em favoritos,") : QString(), readDateTimeText(node));
+        .arg(fav ? QStringLiteral(" e em Favoritos") : QString(), fav ? QStringLiteral(", em favoritos,") : QString(),
+             readDateTimeText(node));
   }
   if (node.InFavorites) return QStringLiteral("Em Favoritos|Tópico incluído na lista de favoritos");
   return {};

@@ -24,8 +24,7 @@ QString readDateTimeText(const TNodeData &node);
 QString readProgressText(const TNodeData &node, bool hasChildren);
 
 // Hint of a contents-tree node; `readStatus` is the topic's read-status text (empty when unread).
-QString treeNodeHint(const TNodeData &node, bool hasChildren, bool commentsOnTree,
-                     const QString &readStatus);
+QString treeNodeHint(const TNodeData &node, bool hasChildren, bool commentsOnTree, const QString &readStatus);
 
 // Picture index (0 read, 1 favorites, 2 both, -1 none) and hint of the title bar's state icon.
 int stateIconIndex(const TNodeData &node);

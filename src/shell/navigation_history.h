@@ -10,10 +10,10 @@
 namespace vl {
 
 struct TBackData {
-  QString caption;              // tree caption, plus ": " + link caption for anchor jumps
-  QPersistentModelIndex node;   // the topic left, or in which the jump happened
-  int linkIndex = -1;           // the anchor link followed; -1 for plain entries
-  QString listText;             // the topic's Title when recorded
+  QString caption;             // tree caption, plus ": " + link caption for anchor jumps
+  QPersistentModelIndex node;  // the topic left, or in which the jump happened
+  int linkIndex = -1;          // the anchor link followed; -1 for plain entries
+  QString listText;            // the topic's Title when recorded
 };
 
 class BackHistory {

@@ -38,9 +38,8 @@ int TextSizeLevels::nextLarger(int level) {
 int TextSizeLevels::clamp(int level) { return std::clamp(level, 0, Count - 1); }
 
 QString TextSizeLevels::caption(int level) {
-  static const QStringList captions = {QStringLiteral("Má&xima"), QStringLiteral("M&aior"),
-                                       QStringLiteral("Méd&ia"), QStringLiteral("M&enor"),
-                                       QStringLiteral("Míni&ma")};
+  static const QStringList captions = {QStringLiteral("Má&xima"), QStringLiteral("M&aior"), QStringLiteral("Méd&ia"),
+                                       QStringLiteral("M&enor"), QStringLiteral("Míni&ma")};
   return captions.at(clamp(level));
 }
 

@@ -25,7 +25,8 @@ bool setAside(const std::string &path, std::int64_t nowMs, std::string &newPath)
   namespace fs = std::filesystem;
   std::error_code error;
   std::string target = path + ".danificado-" + dateSuffix(nowMs);
-  for (int n = 2; fs::exists(target, error); ++n) target = path + ".danificado-" + dateSuffix(nowMs) + "-" + std::to_string(n);
+  for (int n = 2; fs::exists(target, error); ++n)
+    target = path + ".danificado-" + dateSuffix(nowMs) + "-" + std::to_string(n);
   if (fs::exists(path, error)) {
     fs::rename(path, target, error);
     if (error) return false;
@@ -49,8 +50,8 @@ std::string RecordOpenReport::notice() const {
            "continua, mas os simulados feitos agora não serão guardados.";
   if (setAside)
     return "O arquivo do seu histórico de estudo estava danificado ou não pôde ser lido. Ele foi "
-           "guardado com o nome \"" + std::filesystem::path(setAsidePath).filename().string() +
-           "\" e um histórico novo foi começado.";
+           "guardado com o nome \"" +
+           std::filesystem::path(setAsidePath).filename().string() + "\" e um histórico novo foi começado.";
   return {};
 }
 

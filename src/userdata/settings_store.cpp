@@ -25,7 +25,8 @@ QString placementName(const QWidget *window, const QString &section) {
   if (section == QString::fromUtf16(kSectionExamPos)) return QStringLiteral("o tamanho da janela da prova");
   if (section == QString::fromUtf16(kSectionCustomize)) return QStringLiteral("o tamanho da janela de personalização");
   const QString title = window ? window->windowTitle().trimmed() : QString();
-  return title.isEmpty() ? QStringLiteral("o tamanho de uma janela") : QStringLiteral("o tamanho da janela \"%1\"").arg(title);
+  return title.isEmpty() ? QStringLiteral("o tamanho de uma janela")
+                         : QStringLiteral("o tamanho da janela \"%1\"").arg(title);
 }
 
 }  // namespace
@@ -73,7 +74,8 @@ bool SettingsStore::read(const std::function<void(const IniFile &)> &use, const 
   return false;
 }
 
-bool SettingsStore::update(const std::function<void(IniFile &)> &change, const QString &errorLine, const QString &what) {
+bool SettingsStore::update(const std::function<void(IniFile &)> &change, const QString &errorLine,
+                           const QString &what) {
   if (readOnly_) return false;
   IniFile ini(path_);
   try {
@@ -90,7 +92,9 @@ bool SettingsStore::update(const std::function<void(IniFile &)> &change, const Q
 }
 
 void applySettingsFont(QWidget *window, const Settings &settings) {
-  if (!window || settings.fontName.trimmed().isEmpty() || settings.fontSize < kMinFontSize || settings.fontSize > kMaxFontSize) return;
+  if (!window || settings.fontName.trimmed().isEmpty() || settings.fontSize < kMinFontSize ||
+      settings.fontSize > kMaxFontSize)
+    return;
   QFont font = window->font();
   font.setFamily(settings.fontName.trimmed());
   font.setPointSize(settings.fontSize);

@@ -22,7 +22,8 @@ inline std::vector<std::uint8_t> buildSoundModule(const std::vector<std::pair<st
   sons.columns = {C::String("ACTION", 20), C::String("TOPIC", 30), C::Fixed("IMAGE", vl::orv::ctInteger),
                   C::String("DESCRIP", 100), C::Blob("FILE")};
   for (const auto &[event, bytes] : events) {
-    std::string wave = vl::waveHeader({1, 22050, 16}, static_cast<std::uint32_t>(bytes)) + std::string(size_t(bytes), event[0]);
+    std::string wave =
+        vl::waveHeader({1, 22050, 16}, static_cast<std::uint32_t>(bytes)) + std::string(size_t(bytes), event[0]);
     sons.records.push_back({event, vl::utf8ToCp1252("Navegação"), std::int64_t{0}, "Evento " + event, wave});
   }
   sons.indexes = {vl::OrvantoIndexSpec{"ACTION", {{"ACTION", 0}}, 0x02}};

@@ -33,10 +33,9 @@ struct SoundFixture : ::testing::Test {
     vltest::application();
     data = std::make_shared<vltest::FakeModuleData>();
     data->tableOrder = {QStringLiteral("Sons")};
-    data->tables[QStringLiteral("Sons")] = {sound("CLICK", "Navegação", wave(100, 'c')),
-                                            sound("LINK", "Navegação", wave(30000, 'l')),
-                                            sound("OPEN_TOPIC", "Navegação", wave(200, 'o')),
-                                            sound("BROKEN", "Outros", QByteArray("RIFF....AVI "))};
+    data->tables[QStringLiteral("Sons")] = {
+        sound("CLICK", "Navegação", wave(100, 'c')), sound("LINK", "Navegação", wave(30000, 'l')),
+        sound("OPEN_TOPIC", "Navegação", wave(200, 'o')), sound("BROKEN", "Outros", QByteArray("RIFF....AVI "))};
     database = std::make_unique<vltest::FakeDatabase>(data);
     ASSERT_TRUE(player.LoadSoundTable(*database, QStringLiteral("Sons")));
   }
@@ -142,7 +141,8 @@ TEST(SoundTable, UnreadableTableReportsAndStaysSilent) {
     EXPECT_FALSE(player.LoadSoundTable(database, QStringLiteral("Nada")));
     ASSERT_EQ(boxes.requests().size(), 1);
     EXPECT_EQ(boxes.requests()[0].kind, vl::MessageKind::Error);
-    EXPECT_TRUE(boxes.requests()[0].text.startsWith(QStringLiteral("Tive problemas com os dados do som.\nNão haverá som disponível.")));
+    EXPECT_TRUE(boxes.requests()[0].text.startsWith(
+        QStringLiteral("Tive problemas com os dados do som.\nNão haverá som disponível.")));
     EXPECT_EQ(boxes.requests()[0].caption, QStringLiteral("Nada"));
   }
   player.PlayEventSound(QStringLiteral("CLICK"));

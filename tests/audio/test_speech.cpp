@@ -55,7 +55,7 @@ TEST_F(SpeechFixture, EngineChoiceFallsBackInOrder) {
   EXPECT_EQ(chosen(*audio), QStringLiteral("brasil-2"));  // first selectable Portuguese
   platform.unusable = {QStringLiteral("brasil-1"), QStringLiteral("brasil-2")};
   EXPECT_EQ(chosen(*audio), QStringLiteral("english"));  // then the first selectable engine
-  settings.msSpeechEngine = platform.voices[2].modeId;  // saved but unusable: the search goes on
+  settings.msSpeechEngine = platform.voices[2].modeId;   // saved but unusable: the search goes on
   EXPECT_EQ(chosen(*audio), QStringLiteral("english"));
   settings.useMSSpeech = false;
   EXPECT_EQ(chosen(*audio), QString());
@@ -125,8 +125,8 @@ TEST_F(SpeechFixture, RecordingOrSynthesis) {
   struct Case {
     bool natural, prefer, secondRecord;
     bool recorded;
-  } cases[] = {{false, false, false, false}, {true, false, false, true}, {false, true, false, true},
-               {true, true, true, false}};
+  } cases[] = {
+      {false, false, false, false}, {true, false, false, true}, {false, true, false, true}, {true, true, true, false}};
   for (const Case &c : cases) {
     settings.autoSpeechNatural = c.natural;
     c.secondRecord ? ds.last() : ds.first();

@@ -19,7 +19,8 @@ QByteArray fixture(const char *name) {
 }
 
 vl::WaveImage parse(const QByteArray &bytes) {
-  return vl::parseWave(reinterpret_cast<const std::uint8_t *>(bytes.constData()), static_cast<std::size_t>(bytes.size()));
+  return vl::parseWave(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
+                       static_cast<std::size_t>(bytes.size()));
 }
 
 QByteArray chunk(const char *tag, const QByteArray &body) {
@@ -84,22 +85,26 @@ TEST(WaveFormat, ChunkLayouts) {
       {"odd unknown chunk padded", riff(chunk("LIST", "abc") + fmt + chunk("data", pcm)), WaveError::None, 6},
       {"odd data keeps whole frames", riff(fmt + chunk("data", pcm.left(5))), WaveError::None, 4},
       {"data cut short", riff(fmt + chunk("data", pcm)).left(44 + 3), WaveError::None, 2},
-      {"RIFF size too large", [&] {
+      {"RIFF size too large",
+       [&] {
          QByteArray r = riff(fmt + chunk("data", pcm));
          r[4] = char(0xFF);
          r[5] = char(0xFF);
          return r;
-       }(), WaveError::None, 6},
+       }(),
+       WaveError::None, 6},
       {"no data", riff(fmt), WaveError::NoData, 0},
       {"no fmt", riff(chunk("data", pcm)), WaveError::NoFormat, 0},
       {"fmt too short", riff(chunk("fmt ", fmtBody(mono16).left(14)) + chunk("data", pcm)), WaveError::NoFormat, 0},
       {"not RIFF", QByteArray("RIFX") + riff(fmt).mid(4), WaveError::NotRiff, 0},
       {"empty", QByteArray(), WaveError::NotRiff, 0},
-      {"bad block align", [&] {
+      {"bad block align",
+       [&] {
          QByteArray body = fmtBody(mono16);
          body[12] = 3;
          return riff(chunk("fmt ", body) + chunk("data", pcm));
-       }(), WaveError::BadBlockAlign, 0},
+       }(),
+       WaveError::BadBlockAlign, 0},
       {"rate zero", riff(chunk("fmt ", fmtBody({1, 0, 16})) + chunk("data", pcm)), WaveError::BadRate, 0},
   };
   for (const Case &c : cases) {

@@ -51,11 +51,20 @@ TEST(IniFile, ReadsStringsCaseInsensitively) {
       "Eq=a=b\r\n"
       "[ Font ]\r\n"
       "Name=Tahoma\r\n");
-  struct Case { const char *section, *key, *expected; } cases[] = {
-      {"Config", "ColorBack", "11522991"}, {"CONFIG", "colorback", "11522991"}, {"config", "FLAT", "0"},
-      {"Config", "Quoted", "  spaced  "},  {"Config", "Single", "x"},           {"Config", "Half", "\"open"},
-      {"Config", "Empty", ""},             {"Config", "Eq", "a=b"},              {"font", "name", "Tahoma"},
-      {"Config", "Missing", "default"},    {"Nowhere", "Name", "default"},
+  struct Case {
+    const char *section, *key, *expected;
+  } cases[] = {
+      {"Config", "ColorBack", "11522991"},
+      {"CONFIG", "colorback", "11522991"},
+      {"config", "FLAT", "0"},
+      {"Config", "Quoted", "  spaced  "},
+      {"Config", "Single", "x"},
+      {"Config", "Half", "\"open"},
+      {"Config", "Empty", ""},
+      {"Config", "Eq", "a=b"},
+      {"font", "name", "Tahoma"},
+      {"Config", "Missing", "default"},
+      {"Nowhere", "Name", "default"},
   };
   for (const Case &c : cases)
     EXPECT_EQ(ini.readString(c.section, c.key, "default"), QString::fromUtf8(c.expected)) << c.section << "/" << c.key;
@@ -70,18 +79,38 @@ TEST(IniFile, ReadsIntegersAndBooleansWithDefaultsForBadNumbers) {
       "[S]\nplain=42\nneg=-7\nplus=+5\nspaced= 12 \nhex=0x1F\ndollar=$ff\nallbits=0xFFFFFFFF\n"
       "trailing=12abc\nword=abc\nempty=\nhuge=99999999999\nbig=2147483647\nsmall=-2147483648\n"
       "double=--3\nquoted=\"8\"\nhexneg=-0x10\nhexhuge=0x1FFFFFFFF\n");
-  struct Case { const char *key; int expected; } cases[] = {
-      {"plain", 42},     {"neg", -7},   {"plus", 5},      {"spaced", 12},        {"hex", 31},
-      {"dollar", 255},   {"allbits", -1}, {"trailing", -99}, {"word", -99},      {"empty", -99},
-      {"huge", -99},     {"big", 2147483647}, {"small", -2147483647 - 1}, {"double", -99},
-      {"quoted", 8},     {"hexneg", -16}, {"hexhuge", -99}, {"missing", -99},
+  struct Case {
+    const char *key;
+    int expected;
+  } cases[] = {
+      {"plain", 42},
+      {"neg", -7},
+      {"plus", 5},
+      {"spaced", 12},
+      {"hex", 31},
+      {"dollar", 255},
+      {"allbits", -1},
+      {"trailing", -99},
+      {"word", -99},
+      {"empty", -99},
+      {"huge", -99},
+      {"big", 2147483647},
+      {"small", -2147483647 - 1},
+      {"double", -99},
+      {"quoted", 8},
+      {"hexneg", -16},
+      {"hexhuge", -99},
+      {"missing", -99},
   };
   for (const Case &c : cases) EXPECT_EQ(ini.readInteger("s", c.key, -99), c.expected) << c.key;
 
   const IniFile b = parsed("[B]\none=1\nzero=0\ntwo=2\nminus=-1\nword=yes\n");
-  struct BoolCase { const char *key; bool def, expected; } bools[] = {
-      {"one", false, true},   {"zero", true, false}, {"two", false, true},   {"minus", false, true},
-      {"word", true, true},   {"word", false, false}, {"missing", true, true}, {"missing", false, false},
+  struct BoolCase {
+    const char *key;
+    bool def, expected;
+  } bools[] = {
+      {"one", false, true}, {"zero", true, false},  {"two", false, true},    {"minus", false, true},
+      {"word", true, true}, {"word", false, false}, {"missing", true, true}, {"missing", false, false},
   };
   for (const BoolCase &c : bools) EXPECT_EQ(b.readBool("B", c.key, c.def), c.expected) << c.key << c.def;
 }
@@ -96,24 +125,23 @@ TEST(IniFile, WritingKeepsOrderCommentsAndSpelling) {
       "\r\n"
       "[Font]\r\n"
       "Name=Arial\r\n");
-  ini.writeInteger("config", "COLORBACK", 2);   // existing key keeps its spelling and place
-  ini.writeBool("CONFIG", "Flat", true);        // new key after the last entry, before the blank
-  ini.writeString("Persistent", "User", "Ana"); // new section at the end
+  ini.writeInteger("config", "COLORBACK", 2);    // existing key keeps its spelling and place
+  ini.writeBool("CONFIG", "Flat", true);         // new key after the last entry, before the blank
+  ini.writeString("Persistent", "User", "Ana");  // new section at the end
   ini.writeBool("Persistent", "FirstTime", false);
-  EXPECT_EQ(ini.toBytes(),
-            QByteArray("; settings\r\n"
-                       "\r\n"
-                       "[Config]\r\n"
-                       "; colours\r\n"
-                       "ColorBack=2\r\n"
-                       "Flat=1\r\n"
-                       "\r\n"
-                       "[Font]\r\n"
-                       "Name=Arial\r\n"
-                       "\r\n"
-                       "[Persistent]\r\n"
-                       "User=Ana\r\n"
-                       "FirstTime=0\r\n"));
+  EXPECT_EQ(ini.toBytes(), QByteArray("; settings\r\n"
+                                      "\r\n"
+                                      "[Config]\r\n"
+                                      "; colours\r\n"
+                                      "ColorBack=2\r\n"
+                                      "Flat=1\r\n"
+                                      "\r\n"
+                                      "[Font]\r\n"
+                                      "Name=Arial\r\n"
+                                      "\r\n"
+                                      "[Persistent]\r\n"
+                                      "User=Ana\r\n"
+                                      "FirstTime=0\r\n"));
   EXPECT_EQ(ini.sections(), QStringList({"Config", "Font", "Persistent"}));
   EXPECT_EQ(ini.keys("persistent"), QStringList({"User", "FirstTime"}));
 }
@@ -158,18 +186,23 @@ TEST(IniFile, RejectsNamesThatWouldBreakTheFileAndStoresLineBreaksAsMarks) {
 }
 
 TEST(IniFile, DamagedBytesLoadWhatTheyCan) {
-  struct Case { QByteArray bytes; const char *section, *key, *expected; } cases[] = {
-      {QByteArray("[Config\nFlat=0\n[Font]\nName=X\n"), "Font", "Name", "X"},   // unclosed header
-      {QByteArray("Flat=0\n[Config]\nShowHint=0\n"), "Config", "ShowHint", "0"}, // key before any section
-      {QByteArray("[]\n=nokey\n[Config]\nnoequals\nFlat=0"), "Config", "Flat", "0"}, // no final line end
-      {QByteArray("[Config]\r\nA=1\rB=2\r\n"), "Config", "B", "2"},               // lone CR
-      {QByteArray("[Config]\nA=\0\x01\xff\nB=ok\n", 20), "Config", "B", "ok"},     // NUL and control bytes
-      {QByteArray("\xef\xbb\xbf[Config]\nA=1\n[Config]\nB=3\n"), "Config", "B", "3"}, // BOM makes the first header junk
+  struct Case {
+    QByteArray bytes;
+    const char *section, *key, *expected;
+  } cases[] = {
+      {QByteArray("[Config\nFlat=0\n[Font]\nName=X\n"), "Font", "Name", "X"},         // unclosed header
+      {QByteArray("Flat=0\n[Config]\nShowHint=0\n"), "Config", "ShowHint", "0"},      // key before any section
+      {QByteArray("[]\n=nokey\n[Config]\nnoequals\nFlat=0"), "Config", "Flat", "0"},  // no final line end
+      {QByteArray("[Config]\r\nA=1\rB=2\r\n"), "Config", "B", "2"},                   // lone CR
+      {QByteArray("[Config]\nA=\0\x01\xff\nB=ok\n", 20), "Config", "B", "ok"},        // NUL and control bytes
+      {QByteArray("\xef\xbb\xbf[Config]\nA=1\n[Config]\nB=3\n"), "Config", "B",
+       "3"},  // BOM makes the first header junk
   };
   for (const Case &c : cases) {
     IniFile ini;
     ini.parse(c.bytes);
-    EXPECT_EQ(ini.readString(c.section, c.key, "missing"), QString::fromUtf8(c.expected)) << c.bytes.toHex().constData();
+    EXPECT_EQ(ini.readString(c.section, c.key, "missing"), QString::fromUtf8(c.expected))
+        << c.bytes.toHex().constData();
     ini.toBytes();  // must not crash
   }
   IniFile junk;

@@ -14,16 +14,21 @@
 using namespace vl;
 
 TEST(MessageBox, RequestsJoinLinesAndCleanTheCaption) {
-  struct Case { const char *caption; const char *expected; } cases[] = {
-      {"", "Vialume"}, {"   ", "Vialume"}, {"&Configurar Página...", "Configurar Página"}, {"Sai&r", "Sair"},
+  struct Case {
+    const char *caption;
+    const char *expected;
+  } cases[] = {
+      {"", "Vialume"},
+      {"   ", "Vialume"},
+      {"&Configurar Página...", "Configurar Página"},
+      {"Sai&r", "Sair"},
   };
   for (const Case &c : cases) {
     const MessageRequest r = makeMessageRequest(MessageKind::Warning, {"a"}, QString::fromUtf8(c.caption));
     EXPECT_EQ(r.caption, QString::fromUtf8(c.expected)) << c.caption;
   }
-  const MessageRequest r =
-      makeMessageRequest(MessageKind::Warning, {"Ocorreu um erro ao salvar o layout da janela em ", "/x/VL.ini", "",
-                                                "linha 1\r\nlinha 2"});
+  const MessageRequest r = makeMessageRequest(MessageKind::Warning, {"Ocorreu um erro ao salvar o layout da janela em ",
+                                                                     "/x/VL.ini", "", "linha 1\r\nlinha 2"});
   EXPECT_EQ(r.text, QString("Ocorreu um erro ao salvar o layout da janela em \n/x/VL.ini\n\nlinha 1\nlinha 2"));
   EXPECT_FALSE(makeMessageRequest(MessageKind::Information, {}, {}, true).yesIsDefault);  // only questions
 }
@@ -48,7 +53,13 @@ TEST(MessageBox, BoxesGoThroughThePresenter) {
 
 TEST(MessageBox, BuildsTheQtBox) {
   vltest::application();
-  struct Case { MessageKind kind; QMessageBox::Icon icon; bool yesDefault; const char *defaultButton; int buttons; } cases[] = {
+  struct Case {
+    MessageKind kind;
+    QMessageBox::Icon icon;
+    bool yesDefault;
+    const char *defaultButton;
+    int buttons;
+  } cases[] = {
       {MessageKind::Information, QMessageBox::Information, false, "buttonOk", 1},
       {MessageKind::Error, QMessageBox::Critical, false, "buttonOk", 1},
       {MessageKind::Warning, QMessageBox::Warning, false, "buttonOk", 1},

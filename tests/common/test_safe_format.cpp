@@ -7,7 +7,11 @@
 using namespace vl;
 
 TEST(SafeFormat, FormatsPlaceholders) {
-  struct Case { const char *format; QList<FormatArg> args; const char *expected; } cases[] = {
+  struct Case {
+    const char *format;
+    QList<FormatArg> args;
+    const char *expected;
+  } cases[] = {
       {"Módulo já está carregado:|'%s'", {"vl-core.cdb"}, "Módulo já está carregado:\r\n'vl-core.cdb'"},
       {"%d de %d subtópicos lidos", {3, 10}, "3 de 10 subtópicos lidos"},
       {"[0x%.4x]", {2}, "[0x0002]"},
@@ -27,7 +31,10 @@ TEST(SafeFormat, FormatsPlaceholders) {
 }
 
 TEST(SafeFormat, ReturnsTheExpandedTemplateWhenArgumentsDoNotFit) {
-  struct Case { const char *format; QList<FormatArg> args; } cases[] = {
+  struct Case {
+    const char *format;
+    QList<FormatArg> args;
+  } cases[] = {
       {"%d de %d subtópicos lidos", {5}},  // too few
       {"%d|x", {"text"}},                  // text for an integer
       {"%s|x", {5}},                       // integer for a text

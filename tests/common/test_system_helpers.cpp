@@ -43,9 +43,11 @@ TEST(ProgramFiles, FilePresentRefusesWildcards) {
 }
 
 TEST(ProgramFiles, ChangesTheExtension) {
-  struct Case { const char *path, *ext, *expected; } cases[] = {
-      {"/opt/vl/VL", ".ini", "/opt/vl/VL.ini"},     {"/opt/vl/VL.exe", ".ini", "/opt/vl/VL.ini"},
-      {"/opt/v.l/VL", "gme", "/opt/v.l/VL.gme"},    {"/opt/vl/my.prog.bin", ".exm", "/opt/vl/my.prog.exm"},
+  struct Case {
+    const char *path, *ext, *expected;
+  } cases[] = {
+      {"/opt/vl/VL", ".ini", "/opt/vl/VL.ini"},           {"/opt/vl/VL.exe", ".ini", "/opt/vl/VL.ini"},
+      {"/opt/v.l/VL", "gme", "/opt/v.l/VL.gme"},          {"/opt/vl/my.prog.bin", ".exm", "/opt/vl/my.prog.exm"},
       {"/opt/vl/.hidden", ".ini", "/opt/vl/.hidden.ini"},
   };
   for (const Case &c : cases) EXPECT_EQ(ChangeFileExtension(c.path, c.ext), QString(c.expected)) << c.path;
@@ -64,14 +66,20 @@ TEST(WindowUtils, OpacityAndMainWindows) {
   vltest::application();
 
   // Translucency needs a compositor: an X11 session without a compositing manager has none.
-  struct Platform { const char *name; bool compositor; bool available; } platforms[] = {
-      {"xcb", false, false}, {"xcb", true, true}, {"offscreen", true, false}, {"minimal", false, false},
-      {"wayland", false, true}, {"windows", false, true}};
+  struct Platform {
+    const char *name;
+    bool compositor;
+    bool available;
+  } platforms[] = {{"xcb", false, false},     {"xcb", true, true},      {"offscreen", true, false},
+                   {"minimal", false, false}, {"wayland", false, true}, {"windows", false, true}};
   for (const Platform &p : platforms)
     EXPECT_EQ(transparencyAvailable(QString::fromLatin1(p.name), p.compositor), p.available) << p.name << p.compositor;
   EXPECT_FALSE(WindowTransparencyAvailable());  // the tests run offscreen
 
-  struct Case { int percent; int byte; } cases[] = {{0, 0}, {50, 127}, {99, 252}, {100, 255}, {101, 255}, {-5, 0}};
+  struct Case {
+    int percent;
+    int byte;
+  } cases[] = {{0, 0}, {50, 127}, {99, 252}, {100, 255}, {101, 255}, {-5, 0}};
   for (const Case &c : cases) EXPECT_DOUBLE_EQ(opacityForPercent(c.percent), c.byte / 255.0) << c.percent;
 
   QWidget a, b;

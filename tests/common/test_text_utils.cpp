@@ -14,7 +14,11 @@ TEST(TextUtils, BreakMarks) {
 }
 
 TEST(TextUtils, CleanCaption) {
-  struct Case { const char *caption; bool dropDots; const char *expected; } cases[] = {
+  struct Case {
+    const char *caption;
+    bool dropDots;
+    const char *expected;
+  } cases[] = {
       {"&Configurar Página...", true, "Configurar Página"},
       {"Sai&r", true, "Sair"},
       {"&Sobre...", false, "Sobre..."},
@@ -35,7 +39,10 @@ TEST(TextUtils, IsBlank) {
 
 TEST(TextUtils, ListItem) {
   const QString text = "NOME, CODIGO,,DESCRICAO";
-  struct Case { int n; const char *expected; } cases[] = {
+  struct Case {
+    int n;
+    const char *expected;
+  } cases[] = {
       {0, "NOME"}, {1, "CODIGO"}, {2, "def"}, {3, "DESCRICAO"}, {4, "def"}, {-1, "def"},
   };
   for (const Case &c : cases) EXPECT_EQ(ListItem(text, c.n, "def", u','), QString(c.expected)) << c.n;
@@ -52,15 +59,19 @@ TEST(TextUtils, Shorten) {
   EXPECT_EQ(Shorten(text, 20, false), QString("Sinalizacao..."));
   EXPECT_EQ(Shorten(text, 20, true), QString("Sinalizacao verti..."));
   EXPECT_EQ(Shorten("Placa de pare e siga", 16, true), QString("Placa de pare..."));  // "Placa de pare " trimmed
-  EXPECT_EQ(Shorten("abcdefghijklmnop", 10, false), QString("abcdefg..."));  // no blank: cut anywhere
+  EXPECT_EQ(Shorten("abcdefghijklmnop", 10, false), QString("abcdefg..."));           // no blank: cut anywhere
   EXPECT_EQ(Shorten("short", 5, false), QString("short"));
   EXPECT_EQ(Shorten("abcdef", 2, false), QString("..."));
 }
 
 TEST(TextUtils, ReplaceLimited) {
-  struct Case { const char *text, *pattern, *replacement; int max; const char *expected; } cases[] = {
+  struct Case {
+    const char *text, *pattern, *replacement;
+    int max;
+    const char *expected;
+  } cases[] = {
       {"a-b-c-d", "-", "+", 0, "a+b+c+d"}, {"a-b-c-d", "-", "+", 2, "a+b+c-d"}, {"a-b", "-", "+", 5, "a+b"},
-      {"aAaA", "a", "x", 0, "xAxA"},       {"aaa", "aa", "b", 0, "ba"},       {"abc", "", "x", 0, "abc"},
+      {"aAaA", "a", "x", 0, "xAxA"},       {"aaa", "aa", "b", 0, "ba"},         {"abc", "", "x", 0, "abc"},
       {"--", "-", "--", 0, "----"},
   };
   for (const Case &c : cases)
@@ -68,9 +79,12 @@ TEST(TextUtils, ReplaceLimited) {
 }
 
 TEST(TextUtils, PositionOfNth) {
-  struct Case { const char *pattern, *text; int n, expected; } cases[] = {
+  struct Case {
+    const char *pattern, *text;
+    int n, expected;
+  } cases[] = {
       {"|", "a|b|c", 1, 2}, {"|", "a|b|c", 2, 4}, {"|", "a|b|c", 3, 0}, {"|", "a|b|c", 0, 0},
-      {"aa", "aaaa", 2, 2}, {"x", "", 1, 0},     {"B", "abAB", 1, 4},
+      {"aa", "aaaa", 2, 2}, {"x", "", 1, 0},      {"B", "abAB", 1, 4},
   };
   for (const Case &c : cases) EXPECT_EQ(PositionOfNth(c.pattern, c.text, c.n), c.expected) << c.text << c.n;
 }

@@ -22,8 +22,8 @@ void makeFile(const QString &path, QFile::Permissions permissions) {
 
 constexpr auto kAll = vltest::kOpenToAll;
 constexpr auto kReadOnly = vltest::kReadOnlyForAll;
-constexpr auto kFileWritable = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup |
-                               QFile::ReadOther | QFile::WriteOther;
+constexpr auto kFileWritable =
+    QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
 
 }  // namespace
 
@@ -68,7 +68,10 @@ TEST(UserDataFolderChoice, FollowsWhatTheUserCanWrite) {
   folder("readonly", kReadOnly);
   folder("inplace", kReadOnly);
 
-  struct Case { QString program, data, path; bool portable, writable; } cases[] = {
+  struct Case {
+    QString program, data, path;
+    bool portable, writable;
+  } cases[] = {
       {portable + "/VL", home + "/a", portable, true, true},
       {readOnly + "/VL", home + "/b", home + "/b", false, true},
       {inPlace + "/VL", home + "/c", inPlace, true, true},

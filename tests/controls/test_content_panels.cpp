@@ -213,7 +213,8 @@ TEST_F(ContentPanels, TextEllipsisAndTooltip) {
   EXPECT_EQ(text.toolTip(), longText);
   // a caption over 1025 characters is always cut, even in a huge panel
   text.resize(4000, 3000);
-  text.setCaption(QString(1100, QLatin1Char('a')).replace(QRegularExpression(QStringLiteral("(a{10})")), QStringLiteral("\\1 ")));
+  text.setCaption(
+      QString(1100, QLatin1Char('a')).replace(QRegularExpression(QStringLiteral("(a{10})")), QStringLiteral("\\1 ")));
   vltest::render(text);
   EXPECT_FALSE(text.toolTip().isEmpty());
   // no ellipsis: no tooltip

@@ -85,7 +85,10 @@ TEST_F(Controls, LinkLabelIsHotOnlyOverItsText) {
   EXPECT_GE(text.left(), 10);  // shifted by the margin
   EXPECT_LT(text.right(), 150);
 
-  struct Move { QPoint at; bool hot; } moves[] = {
+  struct Move {
+    QPoint at;
+    bool hot;
+  } moves[] = {
       {text.center(), true},
       {QPoint(text.right() + 20, text.center().y()), false},  // inside the control, beside the text
       {QPoint(text.left() + 1, text.center().y()), true},
@@ -152,7 +155,11 @@ TEST_F(Controls, PanelGradientFillsBetweenTheColours) {
   panel.setColorFinal(QColor(255, 255, 255));
   panel.setBevelOuter(TBv_PanelGradient::Bevel::None);
   panel.resize(120, 60);
-  struct Case { TBv_PanelGradient::Fill fill; QPoint start, end; const char *name; } cases[] = {
+  struct Case {
+    TBv_PanelGradient::Fill fill;
+    QPoint start, end;
+    const char *name;
+  } cases[] = {
       {TBv_PanelGradient::Fill::Vertical, {60, 0}, {60, 59}, "panel_vertical"},
       {TBv_PanelGradient::Fill::Horizontal, {0, 30}, {119, 30}, "panel_horizontal"},
   };
@@ -174,7 +181,12 @@ TEST_F(Controls, PanelGradientFillsBetweenTheColours) {
 TEST_F(Controls, PanelGradientBevelsAndBorder) {
   TBv_PanelGradient panel;
   panel.resize(100, 40);
-  struct Case { TBv_PanelGradient::Bevel outer, inner; int border; TBv_PanelGradient::Border style; int inset; } cases[] = {
+  struct Case {
+    TBv_PanelGradient::Bevel outer, inner;
+    int border;
+    TBv_PanelGradient::Border style;
+    int inset;
+  } cases[] = {
       {TBv_PanelGradient::Bevel::Raised, TBv_PanelGradient::Bevel::None, 0, TBv_PanelGradient::Border::None, 1},
       {TBv_PanelGradient::Bevel::None, TBv_PanelGradient::Bevel::None, 0, TBv_PanelGradient::Border::Single, 1},
       {TBv_PanelGradient::Bevel::Raised, TBv_PanelGradient::Bevel::Lowered, 2, TBv_PanelGradient::Border::None, 4},
@@ -194,10 +206,10 @@ TEST_F(Controls, PanelGradientBevelsAndBorder) {
   panel.setColorInitial(QColor(0, 0, 255));
   panel.setColorFinal(QColor(0, 0, 255));
   const QImage img = vltest::render(panel, "panel_bevels");
-  EXPECT_EQ(img.pixel(0, 20), panel.palette().color(QPalette::Light).rgb());   // raised outer: light left edge
-  EXPECT_EQ(img.pixel(99, 20), panel.palette().color(QPalette::Dark).rgb());   // dark right edge
-  EXPECT_EQ(img.pixel(1, 20), qRgb(200, 0, 0));                        // the border in the panel colour
-  EXPECT_EQ(img.pixel(3, 20), panel.palette().color(QPalette::Dark).rgb());    // lowered inner: dark left edge
+  EXPECT_EQ(img.pixel(0, 20), panel.palette().color(QPalette::Light).rgb());  // raised outer: light left edge
+  EXPECT_EQ(img.pixel(99, 20), panel.palette().color(QPalette::Dark).rgb());  // dark right edge
+  EXPECT_EQ(img.pixel(1, 20), qRgb(200, 0, 0));                               // the border in the panel colour
+  EXPECT_EQ(img.pixel(3, 20), panel.palette().color(QPalette::Dark).rgb());   // lowered inner: dark left edge
   EXPECT_EQ(img.pixel(50, 20), qRgb(0, 0, 255));
 }
 
@@ -207,7 +219,12 @@ TEST_F(Controls, PanelGradientCaptionPlacement) {
   panel.setCaption("Sinalização de regulamentação");
   panel.resize(300, 80);
   panel.setTextMargin(12);
-  struct Case { Qt::Alignment align; TBv_PanelGradient::TextLayout layout; QRect expected; int vflag; } cases[] = {
+  struct Case {
+    Qt::Alignment align;
+    TBv_PanelGradient::TextLayout layout;
+    QRect expected;
+    int vflag;
+  } cases[] = {
       {Qt::AlignLeft, TBv_PanelGradient::TextLayout::Top, QRect(12, 0, 288, 80), Qt::AlignTop},
       {Qt::AlignRight, TBv_PanelGradient::TextLayout::Bottom, QRect(0, 0, 288, 80), Qt::AlignBottom},
       {Qt::AlignHCenter, TBv_PanelGradient::TextLayout::Center, QRect(12, 0, 276, 80), Qt::AlignVCenter},
@@ -320,7 +337,10 @@ TEST_F(Controls, HotButtonPaintsSilhouetteAndColour) {
   vltest::render(host, "hot_buttons");
 
   const QColor green(0, 160, 0), magenta(255, 0, 255);
-  struct Case { TBV_hotButton *button; bool colour; } cases[] = {
+  struct Case {
+    TBV_hotButton *button;
+    bool colour;
+  } cases[] = {
       {&cold, false}, {&hot, true}, {&pressed, true}, {&disabled, false}, {&plain, true},
   };
   for (const Case &c : cases) {

@@ -97,7 +97,8 @@ TEST_F(DataGrid, CommentMarkersAndWindow) {
   ASSERT_TRUE(grid.openComment(longMemo));
   ASSERT_NE(grid.commentWindow(), nullptr);
   EXPECT_EQ(grid.commentWindow()->caption(), QStringLiteral("Texto"));
-  EXPECT_EQ(grid.commentWindow()->text(), QString::fromStdString(test::kLongMemo).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  EXPECT_EQ(grid.commentWindow()->text(),
+            QString::fromStdString(test::kLongMemo).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   EXPECT_EQ(s.table.recNo(), before);  // the data set stays where it was
   EXPECT_EQ(s.code(), "A-14");
   grid.commentWindow()->close();

@@ -26,9 +26,15 @@ inline OrvantoTableSpec signTable() {
   s.description = cp("Placas de sinalização");
   C price = C::Fixed("Preco", orv::ctCurrency);
   price.p1 = 2;
-  s.columns = {C::String("Codigo", 10),    C::String("Nome", 40), C::Fixed("Grupo", orv::ctInteger),
-               C::Memo("Texto", 12),       C::Memo("Obs"),        C::Blob("Figura"),
-               C::Fixed("Desde", orv::ctDate), C::Fixed("Ativa", orv::ctBoolean), price,
+  s.columns = {C::String("Codigo", 10),
+               C::String("Nome", 40),
+               C::Fixed("Grupo", orv::ctInteger),
+               C::Memo("Texto", 12),
+               C::Memo("Obs"),
+               C::Blob("Figura"),
+               C::Fixed("Desde", orv::ctDate),
+               C::Fixed("Ativa", orv::ctBoolean),
+               price,
                C::Bytes("Sigla", 3)};
   const OrvantoValue null{};
   auto row = [&](const char *code, const char *name, std::int64_t group, OrvantoValue text, OrvantoValue obs,

@@ -14,8 +14,8 @@ std::unique_ptr<MemoryDataSet> numbers(int count, int keyColumn = -1) {
   std::vector<Values> rows;
   for (int i = 1; i <= count; ++i) rows.push_back({Value(i), Value("n" + std::to_string(i))});
   return std::make_unique<MemoryDataSet>(
-      std::vector<FieldDef>{def("Num", FieldType::Integer, 1), def("Nome", FieldType::String, 2, 10)},
-      std::move(rows), keyColumn);
+      std::vector<FieldDef>{def("Num", FieldType::Integer, 1), def("Nome", FieldType::String, 2, 10)}, std::move(rows),
+      keyColumn);
 }
 
 std::string expectError(const std::function<void()> &work) {
@@ -140,8 +140,7 @@ TEST(DataSetLayer, ValuesAndTexts) {
       {FieldType::Date, 0, Value(makeDateTime(2026, 12, 10)), "10/12/2026", "10/12/2026"},
       {FieldType::Time, 0, Value(storedEpoch() + std::chrono::milliseconds(13 * 3600000 + 5 * 60000 + 9000)),
        "13:05:09", "13:05:09"},
-      {FieldType::DateTime, 0, Value(makeDateTime(1998, 9, 23, 8, 30)), "23/09/1998 08:30:00",
-       "23/09/1998 08:30:00"},
+      {FieldType::DateTime, 0, Value(makeDateTime(1998, 9, 23, 8, 30)), "23/09/1998 08:30:00", "23/09/1998 08:30:00"},
       {FieldType::DateTime, 0, Value(makeDateTime(1998, 9, 23)), "23/09/1998", "23/09/1998"},
       {FieldType::Blob, 0, Value(std::string("a\0b", 3)), "(Blob)", std::string("a\0b", 3)},
   };

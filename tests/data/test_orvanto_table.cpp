@@ -349,7 +349,7 @@ TEST(TOrvantoTable, LocateThroughACaseInsensitiveIndexKeepsTheActiveIndex) {
     EXPECT_EQ(s.code(), "A-1b");  // "Curva acentuada à direita" comes first in name order
     EXPECT_EQ(s.table.activeIndexNumber(), before);
     EXPECT_EQ(s.table.indexName(), *indexName ? indexName : "<Primary>");
-    s.table.next();  // the cursor goes on in the active order
+    s.table.next();                                         // the cursor goes on in the active order
     const std::string next = *indexName ? "A-1a" : "R-6a";  // name and group order: A-1a follows
     EXPECT_EQ(s.code(), next);
   }
@@ -362,7 +362,9 @@ TEST(TOrvantoTable, LocateChoosesTheIndexByCaseOption) {
   EXPECT_TRUE(s.table.locate("Codigo", Value("R-2"), 0));
   EXPECT_EQ(s.table.fieldByName("Nome").asString(), "Dê a preferência");
   EXPECT_FALSE(s.table.locate("Codigo", Value("r-2"), 0));  // case-sensitive
-  EXPECT_EQ(errorOf([&] { s.table.locate("Grupo;Codigo", Values{Value(1), Value("R-1")}, 0); }),
+  EXPECT_EQ(errorOf([&] {
+              s.table.locate("Grupo;Codigo", Values{Value(1), Value("R-1")}, 0);
+            }),
             "No index for fields 'Grupo;Codigo'");
   EXPECT_EQ(errorOf([&] { s.table.locate("Cor", Value("x"), 0); }), "Campo 'Cor' não encontrado");
   // An index on exactly the fields comes before one that only begins with them.
@@ -507,7 +509,7 @@ TEST(TOrvantoTable, DamagedRecordsAndBlobsGiveEngineErrors) {
   SignModule module;
   const auto &addresses = module.signs->layout().recordAddresses;
   module.damage(addresses[1] + 10 + 2 + 1);  // after its sizes area and bitmap: a character of "R-2"
-  module.damage(addresses[1] - 29);  // last byte of record 1's Figura blob
+  module.damage(addresses[1] - 29);          // last byte of record 1's Figura blob
   TOrvantoDB db;
   db.setFileName(module.path());
   TOrvantoTable t;

@@ -64,7 +64,8 @@ struct CustomizeFixture : ::testing::Test {
     return found;
   }
   static QTreeWidgetItem *item(vl::TfrmVlCustomize &d, const QString &text) {
-    const auto items = child<QTreeWidget>(d, "treeViewSound")->findItems(text, Qt::MatchFixedString | Qt::MatchRecursive);
+    const auto items =
+        child<QTreeWidget>(d, "treeViewSound")->findItems(text, Qt::MatchFixedString | Qt::MatchRecursive);
     return items.isEmpty() ? nullptr : items.first();
   }
   static int picture(QTreeWidgetItem *i) { return i->data(0, Qt::UserRole + 3).toInt(); }
@@ -86,11 +87,11 @@ TEST_F(CustomizeFixture, PagesAndTexts) {
   auto *pages = child<QTabWidget>(*d, "pageControl");
   ASSERT_EQ(pages->count(), 4);
   EXPECT_EQ(pages->currentIndex(), 0);
-  const QStringList captions{QStringLiteral("L&ayout"), QStringLiteral("&Som"), QStringLiteral("&Fala"), QStringLiteral("Aju&da")};
+  const QStringList captions{QStringLiteral("L&ayout"), QStringLiteral("&Som"), QStringLiteral("&Fala"),
+                             QStringLiteral("Aju&da")};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(pages->tabText(i), captions[i]);
-  EXPECT_EQ(child<QLineEdit>(*d, "editSpeechSound")->text(), QApplication::applicationName().isEmpty()
-                                                                 ? QStringLiteral("Vialume")
-                                                                 : QApplication::applicationName());
+  EXPECT_EQ(child<QLineEdit>(*d, "editSpeechSound")->text(),
+            QApplication::applicationName().isEmpty() ? QStringLiteral("Vialume") : QApplication::applicationName());
   const QStringList colours = d->customColourEntries();
   ASSERT_EQ(colours.size(), 15);
   EXPECT_EQ(colours[0], QStringLiteral("ColorA=c0dcc0"));
@@ -199,7 +200,8 @@ TEST_F(CustomizeFixture, EngineList) {
   auto d = open();
   auto *engines = child<QComboBox>(*d, "comboBoxEngines");
   ASSERT_EQ(engines->count(), 4);  // the Portuguese voice, a separator, the heading, the other voice
-  EXPECT_TRUE(engines->itemText(0).startsWith(QStringLiteral("português (Brasil) (mulher ")));  // Portuguese first, in Portuguese
+  EXPECT_TRUE(engines->itemText(0).startsWith(
+      QStringLiteral("português (Brasil) (mulher ")));  // Portuguese first, in Portuguese
   EXPECT_EQ(engines->itemText(2), QStringLiteral("Outras línguas"));
   EXPECT_FALSE(qobject_cast<QStandardItemModel *>(engines->model())->item(2)->isEnabled());
   EXPECT_TRUE(engines->itemText(3).startsWith(QStringLiteral("english")));
@@ -237,9 +239,14 @@ TEST_F(CustomizeFixture, NoSoundList) {
 }  // namespace
 
 TEST(LanguageNames, InPortuguese) {
-  struct Case { const char *tag, *name; } cases[] = {
-      {"pt-BR", "português (Brasil)"}, {"pt-br", "português (Brasil)"}, {"en-us", "inglês (Estados Unidos)"},
-      {"de", "alemão"}, {"", ""}, {"zz", ""}};
-  for (const Case &c : cases) EXPECT_EQ(vl::portugueseLanguageName(QString::fromUtf8(c.tag)), QString::fromUtf8(c.name)) << c.tag;
+  struct Case {
+    const char *tag, *name;
+  } cases[] = {{"pt-BR", "português (Brasil)"},
+               {"pt-br", "português (Brasil)"},
+               {"en-us", "inglês (Estados Unidos)"},
+               {"de", "alemão"},
+               {"", ""},
+               {"zz", ""}};
+  for (const Case &c : cases)
+    EXPECT_EQ(vl::portugueseLanguageName(QString::fromUtf8(c.tag)), QString::fromUtf8(c.name)) << c.tag;
 }
-

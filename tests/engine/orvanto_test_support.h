@@ -28,7 +28,7 @@ inline std::string cp(const char *utf8) { return utf8ToCp1252(utf8); }
 
 // A file in the temporary folder, removed when the object goes.
 class TempFile {
-public:
+ public:
   TempFile() {
     static std::atomic<int> counter{0};
     path_ = (std::filesystem::temp_directory_path() /
@@ -49,7 +49,7 @@ public:
   }
   const std::string &path() const { return path_; }
 
-private:
+ private:
   std::string path_;
 };
 

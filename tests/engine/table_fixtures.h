@@ -94,10 +94,10 @@ inline OrvantoTableSpec kindCodeTable(bool jumpTable = true, bool headFlag = tru
   OrvantoTableSpec s;
   s.name = "tipos";
   s.columns = {C::String("Tipo", 20), C::String("Codigo", 10)};
-  const char *rows[][2] = {{"Regulamentação", "R-3"}, {"Advertência", "A-2"}, {"Regulamentação", "R-1"},
+  const char *rows[][2] = {{"Regulamentação", "R-3"}, {"Advertência", "A-2"},    {"Regulamentação", "R-1"},
                            {"Pare", "P-2"},           {"Regulamentação", "R-2"}, {"Advertência", "A-1"},
-                           {"Regulamentação", "R-2"}, {"Parede", "P-3"},      {"Indicação", "I-1"},
-                           {"Regulamentação", "R-4"}, {"Pare", "P-1"},        {"Regular", "X-1"},
+                           {"Regulamentação", "R-2"}, {"Parede", "P-3"},         {"Indicação", "I-1"},
+                           {"Regulamentação", "R-4"}, {"Pare", "P-1"},           {"Regular", "X-1"},
                            {"Regulamentação", "R-5"}, {"Parar", "P-0"}};
   for (const auto &r : rows) s.records.push_back({S(r[0]), S(r[1])});
   OrvantoIndexSpec ix{"PorTipoCodigo", {{"Tipo"}, {"Codigo"}}, 0x00};

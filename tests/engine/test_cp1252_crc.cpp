@@ -10,7 +10,10 @@
 using namespace vl;
 
 TEST(Cp1252, HighBlockRoundTrips) {
-  struct Case { unsigned char byte; const char *utf8; };
+  struct Case {
+    unsigned char byte;
+    const char *utf8;
+  };
   const Case cases[] = {{0x80, "€"}, {0x85, "…"}, {0x8A, "Š"}, {0x93, "“"}, {0x96, "–"},
                         {0x9F, "Ÿ"}, {0xE7, "ç"}, {0xC3, "Ã"}, {0xBA, "º"}, {0x41, "A"}};
   for (const auto &c : cases) {
@@ -22,9 +25,13 @@ TEST(Cp1252, HighBlockRoundTrips) {
 }
 
 TEST(Cp1252, UnmappableAndMalformedBecomeReplacement) {
-  EXPECT_EQ(utf8ToCp1252("a\xE4\xB8\xAD" "b"), "a?b");  // CJK
-  EXPECT_EQ(utf8ToCp1252("a\xC3"), "a?");              // truncated sequence
-  EXPECT_EQ(utf8ToCp1252("\xFF" "x"), "?x");
+  EXPECT_EQ(utf8ToCp1252("a\xE4\xB8\xAD"
+                         "b"),
+            "a?b");                        // CJK
+  EXPECT_EQ(utf8ToCp1252("a\xC3"), "a?");  // truncated sequence
+  EXPECT_EQ(utf8ToCp1252("\xFF"
+                         "x"),
+            "?x");
 }
 
 TEST(Cp1252, UpperCasing) {

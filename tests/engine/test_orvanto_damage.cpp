@@ -80,23 +80,40 @@ std::vector<DamageCase> damageCases() {
       {"bad magic", [] { return patched([](Image &i, auto &) { i[6] = 'a'; }); }, E{132, 0, 0, 0},
        "\n\rBanco de Dados não é Orvanto."},
       {"bad magic and version",
-       [] { return patched([](Image &i, auto &) { i[7] = 0; i[8] = 9; i[9] = 9; }); }, E{132, 0, 0, 0},
-       "\n\rBanco de Dados não é Orvanto."},
+       [] {
+         return patched([](Image &i, auto &) {
+           i[7] = 0;
+           i[8] = 9;
+           i[9] = 9;
+         });
+       },
+       E{132, 0, 0, 0}, "\n\rBanco de Dados não é Orvanto."},
       {"version 1.2", [] { return written([](auto &w) { w.setFormatVersion(1, 2); }); }, E{133, 1, 2, 0},
        "\n\rO Banco de Dados é de uma versão superior (1.2)."},
-      {"version 2.0 with a bad check", [] { return patched([](Image &i, auto &) { i[8] = 2; i[9] = 0; }); },
+      {"version 2.0 with a bad check",
+       [] {
+         return patched([](Image &i, auto &) {
+           i[8] = 2;
+           i[9] = 0;
+         });
+       },
        E{133, 2, 0, 0}, "\n\rO Banco de Dados é de uma versão superior (2.0)."},
       {"identification check", [] { return patched([](Image &i, auto &) { i[10] ^= 1; }); }, E{134, 1, 0, 23},
        corrupt("Identificador:0")},
-      {"main header check", [] { return patched([](Image &i, auto &) { i[16 + 5] ^= 0x80; }); },
-       E{134, 2, 1, 23}, corrupt("Cabeçalho:1")},
-      {"directory header check", [] { return patched([](Image &i, auto &) { i[343 + 9] = 1; }); },
-       E{134, 2, 2, 23}, corrupt("Cabeçalho:2")},
-      {"properties check", [] { return patched([](Image &i, auto &) { i[359 + 537] = 'x'; }); },
-       E{134, 2, 3, 23}, corrupt("Cabeçalho:3")},
-      {"main header and properties checks",
-       [] { return patched([](Image &i, auto &) { i[16 + 300] ^= 1; i[359] ^= 1; }); }, E{134, 2, 1, 23},
+      {"main header check", [] { return patched([](Image &i, auto &) { i[16 + 5] ^= 0x80; }); }, E{134, 2, 1, 23},
        corrupt("Cabeçalho:1")},
+      {"directory header check", [] { return patched([](Image &i, auto &) { i[343 + 9] = 1; }); }, E{134, 2, 2, 23},
+       corrupt("Cabeçalho:2")},
+      {"properties check", [] { return patched([](Image &i, auto &) { i[359 + 537] = 'x'; }); }, E{134, 2, 3, 23},
+       corrupt("Cabeçalho:3")},
+      {"main header and properties checks",
+       [] {
+         return patched([](Image &i, auto &) {
+           i[16 + 300] ^= 1;
+           i[359] ^= 1;
+         });
+       },
+       E{134, 2, 1, 23}, corrupt("Cabeçalho:1")},
       {"password flag 1", [] { return written([](auto &w) { w.setPasswordFlag(1); }); }, E{135, 0, 0, 86},
        "\n\rSenha inválida."},
       {"password flag 0xFF", [] { return written([](auto &w) { w.setPasswordFlag(0xFF); }); }, E{135, 0, 0, 86},
@@ -108,13 +125,12 @@ std::vector<DamageCase> damageCases() {
          return i;
        },
        E{134, 2, 3, 23}, corrupt("Cabeçalho:3")},
-      {"first entry check", [] { return patched([](Image &i, auto &) { i[entryAt(0) + 20] ^= 1; }); },
-       E{134, 3, 0, 23}, corrupt("Entrada:0")},
-      {"check of an entry of another kind",
-       [] { return patched([](Image &i, auto &) { i[entryAt(1) + 137] ^= 1; }); }, E{134, 3, 1, 23},
-       corrupt("Entrada:1")},
-      {"last entry check", [] { return patched([](Image &i, auto &) { i[entryAt(3) + 9] = 's'; }); },
-       E{134, 3, 3, 23}, corrupt("Entrada:3")},
+      {"first entry check", [] { return patched([](Image &i, auto &) { i[entryAt(0) + 20] ^= 1; }); }, E{134, 3, 0, 23},
+       corrupt("Entrada:0")},
+      {"check of an entry of another kind", [] { return patched([](Image &i, auto &) { i[entryAt(1) + 137] ^= 1; }); },
+       E{134, 3, 1, 23}, corrupt("Entrada:1")},
+      {"last entry check", [] { return patched([](Image &i, auto &) { i[entryAt(3) + 9] = 's'; }); }, E{134, 3, 3, 23},
+       corrupt("Entrada:3")},
       {"entry self-position",
        [] {
          return patched([](Image &i, auto &) {
@@ -163,9 +179,8 @@ std::vector<DamageCase> damageCases() {
          });
        },
        E{134, 6, 0, 0}, "\n\rO Banco de Dados está corrompido (Rodapé+:0)."},
-      {"footer check",
-       [] { return patched([](Image &i, const auto &l) { i[l.footerPosition + 100] = 1; }); }, E{134, 5, 0, 23},
-       corrupt("Rodapé:0")},
+      {"footer check", [] { return patched([](Image &i, const auto &l) { i[l.footerPosition + 100] = 1; }); },
+       E{134, 5, 0, 23}, corrupt("Rodapé:0")},
       {"footer kind",
        [] {
          return patched([](Image &i, const auto &l) {
@@ -183,7 +198,7 @@ std::vector<DamageCase> damageCases() {
 }
 
 class OrvantoDamage : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { ::setenv("LC_ALL", "C", 1); }
   void TearDown() override { ::unsetenv("LC_ALL"); }
 };
@@ -191,8 +206,8 @@ protected:
 void expectFailure(TOrvanto_DB_Engine &db, const TOrvanto_Error_Class &expected, const std::string &utf8Text,
                    const std::string &what) {
   EXPECT_FALSE(db.Open()) << what;
-  EXPECT_EQ(db.LastError(), expected) << what << ": got " << db.LastError().code << "/" << db.LastError().section
-                                      << "/" << db.LastError().sequence << "/" << db.LastError().osError;
+  EXPECT_EQ(db.LastError(), expected) << what << ": got " << db.LastError().code << "/" << db.LastError().section << "/"
+                                      << db.LastError().sequence << "/" << db.LastError().osError;
   EXPECT_FALSE(db.IsOpen()) << what;
   EXPECT_EQ(db.TableCount(), 0) << what;
   EXPECT_EQ(db.FileSize(), 0u) << what;
@@ -226,9 +241,10 @@ TEST_F(OrvantoDamage, MissingFileAndFolder) {
                 "Não foi possível abrir o Banco de Dados.\n\r\n\r[@]\n\rO arquivo ou a pasta não existe (0x0002).",
                 "missing file");
   db.SetFileName(std::filesystem::temp_directory_path().string());
-  expectFailure(db, TOrvanto_Error_Class{131, 0, 0, EISDIR},
-                "Não foi possível abrir o Banco de Dados.\n\r\n\r[@]\n\rO caminho é uma pasta, não um arquivo (0x0015).",
-                "folder");
+  expectFailure(
+      db, TOrvanto_Error_Class{131, 0, 0, EISDIR},
+      "Não foi possível abrir o Banco de Dados.\n\r\n\r[@]\n\rO caminho é uma pasta, não um arquivo (0x0015).",
+      "folder");
   db.SetFileName("");
   EXPECT_FALSE(db.Open());
   EXPECT_EQ(db.LastError().code, 131);

@@ -12,7 +12,7 @@ namespace {
 
 // Stands for a table object open on an entry.
 class FakeTable : public OrvantoEntryClient {
-public:
+ public:
   explicit FakeTable(TOrvanto_Table_Entry &entry) : entry_(&entry) { entry.registerTable(this); }
   void closeForDatabase() override {
     ++closed;
@@ -20,7 +20,7 @@ public:
   }
   int closed = 0;
 
-private:
+ private:
   TOrvanto_Table_Entry *entry_;
 };
 
@@ -110,7 +110,10 @@ TEST(OrvantoDb, FindTableIgnoresCaseAndBlanks) {
   TOrvanto_DB_Engine db;
   db.SetFileName(file.path());
   db.Connect();
-  struct Case { std::string name; int index; };
+  struct Case {
+    std::string name;
+    int index;
+  };
   const Case cases[] = {
       {"toc", 0},
       {" TOC ", 0},

@@ -40,8 +40,8 @@ TEST(OrvantoFile, ReadsExactlyAcrossTheBuffer) {
   ASSERT_EQ(f.open(file.path()), 0u);
   EXPECT_EQ(f.size(), content.size());
   // Reads of many sizes at many places, small ones through the buffer, large ones around it.
-  const std::pair<std::uint64_t, std::size_t> reads[] = {
-      {0, 1}, {1, 10}, {65530, 20}, {65536, 1}, {100, 70000}, {131071, 2}, {199990, 10}, {5, 199995}};
+  const std::pair<std::uint64_t, std::size_t> reads[] = {{0, 1},       {1, 10},     {65530, 20},  {65536, 1},
+                                                         {100, 70000}, {131071, 2}, {199990, 10}, {5, 199995}};
   for (const auto &[offset, count] : reads) {
     Image out(count);
     f.readAt(offset, out.data(), count);

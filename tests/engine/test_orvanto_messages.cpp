@@ -17,13 +17,12 @@ namespace {
 std::string textOf(TOrvanto_Error_Class e) { return cp1252ToUtf8(orv::errorText(e)); }
 
 std::string tagged(std::string text) {
-  for (auto at = text.find('@'); at != std::string::npos; at = text.find('@'))
-    text.replace(at, 1, orv::platformTag());
+  for (auto at = text.find('@'); at != std::string::npos; at = text.find('@')) text.replace(at, 1, orv::platformTag());
   return text;
 }
 
 class OrvantoMessages : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { ::setenv("LC_ALL", "C", 1); }
   void TearDown() override { ::unsetenv("LC_ALL"); }
 };
@@ -33,7 +32,10 @@ protected:
 TEST_F(OrvantoMessages, TextsByCode) {
   using E = TOrvanto_Error_Class;
   const std::string crc = "\n\r\n\r[@]\n\rErro nos dados (falha na verificação de redundância cíclica) (0x0017).";
-  struct Case { E error; std::string text; };
+  struct Case {
+    E error;
+    std::string text;
+  };
   const Case cases[] = {
       {{120, 122, 5000, 9}, "\n\rPosição (5000) requisitada não encontrada na tabela."},
       {{120, 123, 10, 0}, "\n\rErro de leitura de 10 bytes."},
@@ -69,7 +71,8 @@ TEST_F(OrvantoMessages, TextsByCode) {
       {{163, 0, 0, 0}, "\n\rÍndice desincronizado."},
       {{180, 17, 0, 23}, "\n\rRegistro 17 corrompido."},
       {{190, 0, 0, 0}, "\n\rA coluna não é do tipo Blob."},
-      {{140, 0, 0, 28}, "Não consegui criar o Banco de Dados\n\r\n\r[@]\n\rNão há espaço livre no dispositivo (0x001c)."},
+      {{140, 0, 0, 28},
+       "Não consegui criar o Banco de Dados\n\r\n\r[@]\n\rNão há espaço livre no dispositivo (0x001c)."},
       {{169, 2, 3, 0}, "\n\rEspecificação de índice (2) com chave (3) inválida."},
       {{199, 0, 4, 0}, "\n\rTamanho da coluna (4) String maior que o permitido. Utilize Memo."},
       {{999, 1, 2, 0}, "\n\rErro 999, seção 1, seqüencial 2"},
@@ -122,9 +125,13 @@ TEST_F(OrvantoMessages, OsDetail) {
 
 TEST_F(OrvantoMessages, DecimalSeparatorFollowsTheNumericLocale) {
   const TOrvanto_Error_Class newer{133, 1, 2, 0};
-  struct Case { const char *variable; const char *value; const char *text; };
+  struct Case {
+    const char *variable;
+    const char *value;
+    const char *text;
+  };
   const Case cases[] = {
-      {"LC_ALL", "pt_BR.UTF-8", "(1,2)"}, {"LC_ALL", "de_DE", "(1,2)"}, {"LC_ALL", "en_US.UTF-8", "(1.2)"},
+      {"LC_ALL", "pt_BR.UTF-8", "(1,2)"}, {"LC_ALL", "de_DE", "(1,2)"},     {"LC_ALL", "en_US.UTF-8", "(1.2)"},
       {"LC_ALL", "POSIX", "(1.2)"},       {"LC_NUMERIC", "pt_BR", "(1,2)"}, {"LANG", "pt_PT.UTF-8@euro", "(1,2)"},
   };
   for (const auto &c : cases) {

@@ -30,7 +30,7 @@ void expectBlockWithoutWord(const Image &image, std::size_t at, std::size_t leng
 }
 
 class RecordingProducer : public OrvantoSectionProducer {
-public:
+ public:
   std::vector<std::uint8_t> produce(std::uint32_t base) override {
     bases.push_back(base);
     Image bytes(8);
@@ -60,10 +60,10 @@ TEST(OrvantoWriter, FixedBlocksHoldTheirFieldsAndChecks) {
   expectBlockWithWord(image, 343, 10, "directory header");
   expectBlockWithWord(image, 359, 538, "properties");
 
-  EXPECT_EQ(image[16 + 149], 0);                 // password flag
-  EXPECT_EQ(word(image, 16 + 150), 0);           // user-area size
+  EXPECT_EQ(image[16 + 149], 0);        // password flag
+  EXPECT_EQ(word(image, 16 + 150), 0);  // user-area size
   EXPECT_EQ(std::memcmp(&image[16 + 152], sampleGuid().data(), 16), 0);
-  EXPECT_EQ(word(image, 343), 4);                // every entry counts, kind 7 included
+  EXPECT_EQ(word(image, 343), 4);  // every entry counts, kind 7 included
   EXPECT_EQ(orv::fixedText(&image[359], 128), sampleProperties().title);
   EXPECT_EQ(dword(image, 359 + 128), 0x030104C8u);
   EXPECT_EQ(image[359 + 132], 1);

@@ -152,12 +152,22 @@ TEST(TableCursor, SaveAndRestoreKeepTheRecord) {
 }
 
 TEST(KeySearch, FoldingIndexFindsAccentedAndUnaccented) {
-  struct Case { std::uint8_t flags; const char *stored; const char *searched; bool found; };
+  struct Case {
+    std::uint8_t flags;
+    const char *stored;
+    const char *searched;
+    bool found;
+  };
   const Case cases[] = {
-      {0x06, "ação", "ACAO", true}, {0x06, "ACAO", "ação", true}, {0x02, "ação", "AÇÃO", true},
-      {0x02, "ação", "ACAO", false}, {0x00, "ação", "AÇÃO", false},
+      {0x06, "ação", "ACAO", true},
+      {0x06, "ACAO", "ação", true},
+      {0x02, "ação", "AÇÃO", true},
+      {0x02, "ação", "ACAO", false},
+      {0x00, "ação", "AÇÃO", false},
       // Locale comparison: case ignored, accents not; the key bytes are not folded.
-      {0x0E, "ação", "AÇÃO", true}, {0x0E, "ação", "ACAO", false}, {0x1A, "pré-venda", "PRÉ-VENDA", true},
+      {0x0E, "ação", "AÇÃO", true},
+      {0x0E, "ação", "ACAO", false},
+      {0x1A, "pré-venda", "PRÉ-VENDA", true},
   };
   for (const auto &c : cases) {
     Module m(wordTable({"zebra", c.stored, "bola"}, c.flags));
@@ -173,7 +183,8 @@ TEST(KeySearch, FoldingIndexFindsAccentedAndUnaccented) {
 
 TEST(KeySearch, PartialSearchLooksBackToTheFirstPrefixMatch) {
   for (bool jump : {true, false}) {
-    OrvantoTableSpec s = wordTable({"Sempre", "Sem", "Semáforo", "Sem parar", "Sede", "Selo", "Senha", "Ser", "Abc"}, 0);
+    OrvantoTableSpec s =
+        wordTable({"Sempre", "Sem", "Semáforo", "Sem parar", "Sede", "Selo", "Senha", "Ser", "Abc"}, 0);
     s.indexes[0].jumpTable = jump;
     Module m(s);
     EXPECT_EQ(m.layout().jumpCounts[1], jump ? 2u : 0u);
@@ -223,7 +234,12 @@ TEST(KeySearch, OneCharacterColumnFoundThroughTheJumpTableAlone) {
   EXPECT_EQ(o.t().Position(), 4u);
   ASSERT_TRUE(find(o, "a"));
   EXPECT_EQ(o.t().Position(), 1u);
-  struct Case { char character; std::uint8_t start; const char *searched; std::uint32_t position; };
+  struct Case {
+    char character;
+    std::uint8_t start;
+    const char *searched;
+    std::uint32_t position;
+  };
   const Case cases[] = {
       // Start of 'a' moved to 2 (still increasing): the shortcut answers without reading records.
       {'a', 2, "a", 2},
@@ -407,8 +423,7 @@ TEST(KeySearch, KeyRangeOnLeadingSegmentsHoldsEveryMatchingGroup) {
       t.SetInverse(true);  // the range is taken in index order
       const auto start = keyOf(t, c.start);
       const auto end = keyOf(t, c.end);
-      t.SetKeyRange(true, start.data(), c.start.segments, c.startInclusive, end.data(), c.end.segments,
-                    c.endInclusive);
+      t.SetKeyRange(true, start.data(), c.start.segments, c.startInclusive, end.data(), c.end.segments, c.endInclusive);
       EXPECT_TRUE(t.LastError().isClear());
       EXPECT_EQ(t.Count(), c.codes.size());
       EXPECT_EQ(o.walk(1), c.codes);
@@ -433,7 +448,11 @@ TEST(KeySearch, SearchInARangeThatBeginsInsideAGroup) {
   auto &t = o.t();
   t.SwitchIndexOrRaise(1);
   t.SetRange(1, 3);
-  struct Case { const char *word; bool found; std::uint32_t position; };
+  struct Case {
+    const char *word;
+    bool found;
+    std::uint32_t position;
+  };
   for (const Case &c : {Case{"a", true, 1}, Case{"b", true, 3}, Case{"ab", false, 3}, Case{"c", false, 4}}) {
     EXPECT_EQ(find(o, c.word), c.found) << c.word;
     EXPECT_EQ(t.Position(), c.position) << c.word;
@@ -524,8 +543,8 @@ TEST(KeySearch, BitmapJumpTableEndsAfterTheLastPresentGroup) {
   ASSERT_EQ(l.jumpCounts[1], 33u);
   // Groups 9..31 are never read: damaging their bitmap bytes changes nothing but the block check.
   const std::size_t jump = m.at(l.jumpOffsets[1]);
-  const std::size_t afterGroup8 = jump + 1 + 0 + 1 + 0 + 1 + 0 + 1 + 0 + (1 + 8 * 1) + (1 + 8 * 1) + (1 + 8 * 1) +
-                                  (1 + 8 * 1) + (1 + 1 * 1);
+  const std::size_t afterGroup8 =
+      jump + 1 + 0 + 1 + 0 + 1 + 0 + 1 + 0 + (1 + 8 * 1) + (1 + 8 * 1) + (1 + 8 * 1) + (1 + 8 * 1) + (1 + 1 * 1);
   for (std::size_t i = 0; i < 23; ++i) m.image[afterGroup8 + i] = 0xFF;
   m.rewrite();
   Opened o(m, "palavras");
@@ -583,8 +602,8 @@ TEST(KeySearch, InPlaceComparisonAgreesWithKeyImages) {
   s.name = "chaves";
   s.checkWidth = 4;
   s.columns = {C::Memo("M"), C::String("T", 30), C::Bytes("B", 8), C::Fixed("N", orv::ctInteger)};
-  const char *words[] = {"ação", "Acao", "ACÃO", "água", "agua", "Ônibus", "onibus", "sem parar", "Semáforo", "sempre",
-                         "zebra", "Zé", "", "pare", "PARE", "parada", "pá", "ñandu", "Ýork", "ÿ"};
+  const char *words[] = {"ação",  "Acao", "ACÃO", "água", "agua", "Ônibus", "onibus", "sem parar", "Semáforo", "sempre",
+                         "zebra", "Zé",   "",     "pare", "PARE", "parada", "pá",     "ñandu",     "Ýork",     "ÿ"};
   for (int i = 0; i < 700; ++i) {
     OrvantoRecord r;
     r.push_back(std::string(static_cast<std::size_t>(i * 53 % 170), 'm'));
@@ -593,9 +612,12 @@ TEST(KeySearch, InPlaceComparisonAgreesWithKeyImages) {
     r.push_back(I(i % 9 - 4));
     s.records.push_back(std::move(r));
   }
-  s.indexes = {{"Dobrado", {{"T"}}, 0x06},           {"Bytes", {{"T"}}, 0x00},
-               {"Local", {{"T"}}, 0x0A},             {"BytesDobrados", {{"B"}}, 0x22},
-               {"NumeroTexto", {{"N"}, {"T"}}, 0x02}, {"TextoBytes", {{"T"}, {"B"}}, 0x0C, false, false}};
+  s.indexes = {{"Dobrado", {{"T"}}, 0x06},
+               {"Bytes", {{"T"}}, 0x00},
+               {"Local", {{"T"}}, 0x0A},
+               {"BytesDobrados", {{"B"}}, 0x22},
+               {"NumeroTexto", {{"N"}, {"T"}}, 0x02},
+               {"TextoBytes", {{"T"}, {"B"}}, 0x0C, false, false}};
   Module m(s);
   Opened o(m, "chaves");
   ASSERT_TRUE(o.open());

@@ -214,7 +214,12 @@ TEST(TableVerify, ProgressRunsFromZeroTo101AndCanStop) {
 
 TEST(TableVerify, DamageFoundByVerify) {
   enum Damage { kRecord, kIndexEntry, kPrimaryCheck };
-  struct Case { const char *what; std::uint8_t k; bool blobs; Damage damage; };
+  struct Case {
+    const char *what;
+    std::uint8_t k;
+    bool blobs;
+    Damage damage;
+  };
   const Case cases[] = {{"record byte, K=4", 4, false, kRecord},
                         {"record byte, K=0", 0, false, kRecord},
                         {"index entry", 2, false, kIndexEntry},
@@ -280,9 +285,17 @@ void verifyWithDamagedRecords(Module &m, const char *table, const std::string &w
 // Tables larger than Verify's read window (a record longer than it, too), with one record's stored
 // check changed and the table check value resealed to match, so only the record check can find it.
 TEST_P(ByteSource, RecordChecksAcrossReadWindows) {
-  struct Case { const char *what; std::uint8_t k; std::size_t memo; bool recordChecked; };
-  const Case cases[] = {{"K=4", 4, 0, true},  {"K=1", 1, 0, true}, {"K=3", 3, 0, true},
-                        {"K=2 with a Memo", 2, 40, false}, {"K=4 with a record longer than the window", 4, 1536 * 1024, false}};
+  struct Case {
+    const char *what;
+    std::uint8_t k;
+    std::size_t memo;
+    bool recordChecked;
+  };
+  const Case cases[] = {{"K=4", 4, 0, true},
+                        {"K=1", 1, 0, true},
+                        {"K=3", 3, 0, true},
+                        {"K=2 with a Memo", 2, 40, false},
+                        {"K=4 with a record longer than the window", 4, 1536 * 1024, false}};
   for (const auto &c : cases) {
     OrvantoTableSpec s;
     s.name = "longa";
@@ -306,7 +319,8 @@ TEST_P(ByteSource, RecordChecksAcrossReadWindows) {
       const std::uint32_t sealed = l.tableCheck ^ orvCrc(0, delta.data(), delta.size()) ^ zeros;
       std::uint8_t *header = &mod.image[mod.at(orv::kTableHeaderOffset)];
       for (int i = 0; i < 4; ++i) header[2 + i] = static_cast<std::uint8_t>(sealed >> (8 * i));
-      const auto word = static_cast<std::uint16_t>(header[orv::kTableHeaderSize] | header[orv::kTableHeaderSize + 1] << 8);
+      const auto word =
+          static_cast<std::uint16_t>(header[orv::kTableHeaderSize] | header[orv::kTableHeaderSize + 1] << 8);
       const std::uint32_t check = orv::blockCheck(header, orv::kTableHeaderSize, word);
       for (int i = 0; i < 4; ++i) header[orv::kTableHeaderSize + 2 + i] = static_cast<std::uint8_t>(check >> (8 * i));
     };
@@ -318,10 +332,19 @@ TEST_P(ByteSource, RecordChecksAcrossReadWindows) {
 // record checks of every width, checks through the table check value alone (blob columns, K=0).
 // A changed body byte in the first, a middle or the last record must be found in each.
 TEST_P(ByteSource, EveryRecordLayoutAcrossWindows) {
-  struct Case { const char *what; std::uint8_t k; int layout; };
-  const Case cases[] = {{"fixed columns, K=4", 4, 0}, {"fixed columns, K=0", 0, 0}, {"String, K=1", 1, 1},
-                        {"String, K=3", 3, 1},        {"String, K=0", 0, 1},        {"String and Memo, K=4", 4, 2},
-                        {"String and Blob, K=2", 2, 3}, {"String and Memo, K=0", 0, 2},
+  struct Case {
+    const char *what;
+    std::uint8_t k;
+    int layout;
+  };
+  const Case cases[] = {{"fixed columns, K=4", 4, 0},
+                        {"fixed columns, K=0", 0, 0},
+                        {"String, K=1", 1, 1},
+                        {"String, K=3", 3, 1},
+                        {"String, K=0", 0, 1},
+                        {"String and Memo, K=4", 4, 2},
+                        {"String and Blob, K=2", 2, 3},
+                        {"String and Memo, K=0", 0, 2},
                         {"String and eight Memos (a long head), K=4", 4, 4}};
   for (const auto &c : cases) {
     OrvantoTableSpec s;
@@ -335,10 +358,14 @@ TEST_P(ByteSource, EveryRecordLayoutAcrossWindows) {
       for (int m = 0; m < 8; ++m) s.columns.push_back(C::Memo("M" + std::to_string(m), 8));
     for (int i = 0; i < 3000; ++i) {
       s.records.push_back({I(i), std::string("b" + std::to_string(i % 7))});
-      if (c.layout >= 1) s.records.back().push_back(std::string(static_cast<std::size_t>(i * 37 % 290), static_cast<char>('a' + i % 26)));
-      if (c.layout == 2 || c.layout == 3) s.records.back().push_back(std::string(static_cast<std::size_t>(i % 5 == 0 ? 0 : i % 400), 'm'));
+      if (c.layout >= 1)
+        s.records.back().push_back(
+            std::string(static_cast<std::size_t>(i * 37 % 290), static_cast<char>('a' + i % 26)));
+      if (c.layout == 2 || c.layout == 3)
+        s.records.back().push_back(std::string(static_cast<std::size_t>(i % 5 == 0 ? 0 : i % 400), 'm'));
       if (c.layout == 4)
-        for (int m = 0; m < 8; ++m) s.records.back().push_back(std::string(static_cast<std::size_t>((i + m) % 60), 'm'));
+        for (int m = 0; m < 8; ++m)
+          s.records.back().push_back(std::string(static_cast<std::size_t>((i + m) % 60), 'm'));
     }
     Module m(s);
     const auto changeLastBodyByte = [&c](Module &mod, std::uint32_t end) { mod.image[mod.at(end - c.k - 1)] ^= 0x20; };

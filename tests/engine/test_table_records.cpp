@@ -13,16 +13,29 @@ OrvantoTableSpec everyType(std::uint8_t k) {
   OrvantoTableSpec s;
   s.name = "tipos";
   s.checkWidth = k;
-  s.columns = {C::String("Nome", 20, 2), C::Fixed("Pequeno", orv::ctSmallint), C::Fixed("Inteiro", orv::ctInteger),
-               C::Fixed("Palavra", orv::ctWord), C::Fixed("Logico", orv::ctBoolean), C::Fixed("Real", orv::ctFloat),
-               C::Fixed("Moeda", orv::ctCurrency), C::Fixed("Data", orv::ctDate), C::Fixed("Hora", orv::ctTime),
-               C::Fixed("Momento", orv::ctDateTime), C::Bytes("Codigo", 6), C::Fixed("Auto", orv::ctAutoInc),
-               C::Memo("Texto", 12), C::Blob("Dados"), C::String("Curto", 3, 1), C::String("Largo", 8192, 3),
+  s.columns = {C::String("Nome", 20, 2),
+               C::Fixed("Pequeno", orv::ctSmallint),
+               C::Fixed("Inteiro", orv::ctInteger),
+               C::Fixed("Palavra", orv::ctWord),
+               C::Fixed("Logico", orv::ctBoolean),
+               C::Fixed("Real", orv::ctFloat),
+               C::Fixed("Moeda", orv::ctCurrency),
+               C::Fixed("Data", orv::ctDate),
+               C::Fixed("Hora", orv::ctTime),
+               C::Fixed("Momento", orv::ctDateTime),
+               C::Bytes("Codigo", 6),
+               C::Fixed("Auto", orv::ctAutoInc),
+               C::Memo("Texto", 12),
+               C::Blob("Dados"),
+               C::String("Curto", 3, 1),
+               C::String("Largo", 8192, 3),
                C::String("Amplo", 10, 4)};
   s.columns[12].p1 = 12;
   s.records.push_back({S("Pare"), I(-5), I(-70000), I(65535), I(1), D(2.5), D(10.25), I(738000), I(3600000), D(1.5e12),
-                       S("R-1"), I(1), S("Linha um\r\nlinha dois que continua"), std::string("\x00\x01\x02", 3), S("abc"), std::string(8000, 'x'), S("w4")});
-  s.records.push_back({S(""), Null, Null, Null, Null, Null, Null, Null, Null, Null, Null, Null, Null, Null, Null, Null, Null});
+                       S("R-1"), I(1), S("Linha um\r\nlinha dois que continua"), std::string("\x00\x01\x02", 3),
+                       S("abc"), std::string(8000, 'x'), S("w4")});
+  s.records.push_back(
+      {S(""), Null, Null, Null, Null, Null, Null, Null, Null, Null, Null, Null, Null, Null, Null, Null, Null});
   s.records.push_back({S("Dê a preferência"), I(7), I(8), I(9), I(0), D(-1), D(0), I(1), I(2), D(3), S("R-2"), I(2),
                        S("curto"), std::string(), S(""), S("y"), Null});
   return s;
@@ -103,8 +116,12 @@ TEST(TableRecords, PreviewEllipsisKinds) {
   Module m(s);
   Opened o(m, "m");
   ASSERT_TRUE(o.open());
-  struct Case { TOrvanto_EllipsisType kind; const char *first; };
-  const Case cases[] = {{orvEtThreeDots, "Linha um..."}, {orvEtEllipsis, "Linha um li\x85"}, {orvEtNone, "Linha um lin"}};
+  struct Case {
+    TOrvanto_EllipsisType kind;
+    const char *first;
+  };
+  const Case cases[] = {
+      {orvEtThreeDots, "Linha um..."}, {orvEtEllipsis, "Linha um li\x85"}, {orvEtNone, "Linha um lin"}};
   for (const auto &c : cases) {
     o.t().SetEllipsisType(c.kind);
     o.t().First();

@@ -42,10 +42,10 @@ class Unprivileged {
       process.start(program, args);
       return;
     }
-    process.start(QStringLiteral("setpriv"), QStringList{QStringLiteral("--reuid=%1").arg(uid_),
-                                                         QStringLiteral("--regid=%1").arg(gid_),
-                                                         QStringLiteral("--clear-groups"), QStringLiteral("--"), program} +
-                                                 args);
+    process.start(QStringLiteral("setpriv"),
+                  QStringList{QStringLiteral("--reuid=%1").arg(uid_), QStringLiteral("--regid=%1").arg(gid_),
+                              QStringLiteral("--clear-groups"), QStringLiteral("--"), program} +
+                      args);
   }
 
  private:
@@ -88,7 +88,8 @@ TEST(Install, KeepsTheUserDataOfAnUnprivilegedUser) {
   if (!user.unavailable().empty()) GTEST_SKIP() << user.unavailable();
   QTemporaryDir base;
   ASSERT_TRUE(QFile::setPermissions(base.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                     QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+                                                     QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                                     QFile::ExeOther));
   const QString prefix = base.filePath(QStringLiteral("usr"));
   const QString home = base.filePath(QStringLiteral("home"));
   ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/run")));
@@ -97,18 +98,19 @@ TEST(Install, KeepsTheUserDataOfAnUnprivilegedUser) {
 
   QProcess install;
   install.setProcessChannelMode(QProcess::MergedChannels);
-  install.start(QStringLiteral(VL_CMAKE_COMMAND), {QStringLiteral("--install"), QStringLiteral(VL_BINARY_DIR),
-                                                   QStringLiteral("--prefix"), prefix});
+  install.start(QStringLiteral(VL_CMAKE_COMMAND),
+                {QStringLiteral("--install"), QStringLiteral(VL_BINARY_DIR), QStringLiteral("--prefix"), prefix});
   ASSERT_TRUE(install.waitForFinished(300000));
   ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
   const QString id = QStringLiteral(VL_APP_ID);
   const QStringList installed = filesUnder(prefix);
-  for (const QString &file : {QStringLiteral("bin/VL"), QStringLiteral("bin/orvanto"), QStringLiteral("share/vialume/vl-core.cdb"),
-                              QStringLiteral("share/applications/%1.desktop").arg(id),
-                              QStringLiteral("share/metainfo/%1.metainfo.xml").arg(id),
-                              QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(id),
-                              QStringLiteral("share/icons/hicolor/48x48/apps/%1.png").arg(id),
-                              QStringLiteral("share/icons/hicolor/256x256/apps/%1.png").arg(id)})
+  for (const QString &file :
+       {QStringLiteral("bin/VL"), QStringLiteral("bin/orvanto"), QStringLiteral("share/vialume/vl-core.cdb"),
+        QStringLiteral("share/applications/%1.desktop").arg(id),
+        QStringLiteral("share/metainfo/%1.metainfo.xml").arg(id),
+        QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(id),
+        QStringLiteral("share/icons/hicolor/48x48/apps/%1.png").arg(id),
+        QStringLiteral("share/icons/hicolor/256x256/apps/%1.png").arg(id)})
     EXPECT_TRUE(installed.contains(file)) << file.toStdString();
 
   const QString program = prefix + QStringLiteral("/bin/VL");
@@ -131,7 +133,8 @@ TEST(Install, KeepsTheUserDataOfAnUnprivilegedUser) {
   first.setProcessEnvironment(sessionEnvironment(home));
   user.start(first, program, {});
   ASSERT_TRUE(first.waitForStarted());
-  for (int i = 0; i < 300 && socketIn(home + QStringLiteral("/run")).isEmpty() && first.state() == QProcess::Running; ++i)
+  for (int i = 0; i < 300 && socketIn(home + QStringLiteral("/run")).isEmpty() && first.state() == QProcess::Running;
+       ++i)
     QThread::msleep(100);
   EXPECT_FALSE(socketIn(home + QStringLiteral("/run")).isEmpty()) << first.readAllStandardError().toStdString();
   QProcess second;

@@ -33,8 +33,11 @@ std::vector<int> dealBoard(GamePool &pool, int board) {
 }  // namespace
 
 TEST(GamePool, GameTotalRoundsUpToWholeBoards) {
-  struct Case { int pool, board, total; };
-  for (const Case &c : {Case{20, 15, 30}, Case{15, 15, 15}, Case{120, 24, 120}, Case{120, 8, 120}, Case{121, 24, 144}, Case{0, 15, 0}}) {
+  struct Case {
+    int pool, board, total;
+  };
+  for (const Case &c : {Case{20, 15, 30}, Case{15, 15, 15}, Case{120, 24, 120}, Case{120, 8, 120}, Case{121, 24, 144},
+                        Case{0, 15, 0}}) {
     EXPECT_EQ(GamePool::gameTotal(c.pool, c.board), c.total) << c.pool << " " << c.board;
   }
 }
@@ -134,12 +137,24 @@ TEST(GamePool, BuiltFromPictureRecordsOfGameTables) {
   auto data = std::make_shared<vltest::FakeModuleData>();
   const QString file = QStringLiteral("FILE"), type = QStringLiteral("TYPE"), name = QStringLiteral("NOME"),
                 speech = QStringLiteral("SPEECH");
-  data->tables[QStringLiteral("A")] = {
-      Record{{name, QStringLiteral("Pare")}, {file, QByteArray("x")}, {type, QStringLiteral("WMF")}, {speech, QByteArray("s")}},
-      Record{{name, QStringLiteral("Sem figura")}, {file, QVariant()}, {type, QStringLiteral("wmf")}, {speech, QByteArray("s")}},
-      Record{{name, QStringLiteral("Foto")}, {file, QByteArray("x")}, {type, QStringLiteral("jpg")}, {speech, QByteArray("s")}},
-      Record{{name, QStringLiteral("Muda")}, {file, QByteArray("x")}, {type, QStringLiteral("wmf")}, {speech, QVariant()}}};
-  data->tables[QStringLiteral("B")] = {Record{{name, QStringLiteral("Curva")}, {file, QByteArray("x")}, {type, QStringLiteral("wmf")}}};
+  data->tables[QStringLiteral("A")] = {Record{{name, QStringLiteral("Pare")},
+                                              {file, QByteArray("x")},
+                                              {type, QStringLiteral("WMF")},
+                                              {speech, QByteArray("s")}},
+                                       Record{{name, QStringLiteral("Sem figura")},
+                                              {file, QVariant()},
+                                              {type, QStringLiteral("wmf")},
+                                              {speech, QByteArray("s")}},
+                                       Record{{name, QStringLiteral("Foto")},
+                                              {file, QByteArray("x")},
+                                              {type, QStringLiteral("jpg")},
+                                              {speech, QByteArray("s")}},
+                                       Record{{name, QStringLiteral("Muda")},
+                                              {file, QByteArray("x")},
+                                              {type, QStringLiteral("wmf")},
+                                              {speech, QVariant()}}};
+  data->tables[QStringLiteral("B")] = {
+      Record{{name, QStringLiteral("Curva")}, {file, QByteArray("x")}, {type, QStringLiteral("wmf")}}};
   vltest::FakeTable a(data, QStringLiteral("A")), b(data, QStringLiteral("B"));
   a.open();
   a.setRecNo(3);

@@ -20,7 +20,9 @@ std::vector<GameSign> signs(int count) {
 struct RecordingBoard : GameBoard {
   QStringList calls;
   bool failDeal = false;
-  void PlayStarted(bool resumed) override { calls << (resumed ? QStringLiteral("resumed") : QStringLiteral("started")); }
+  void PlayStarted(bool resumed) override {
+    calls << (resumed ? QStringLiteral("resumed") : QStringLiteral("started"));
+  }
   void GameStopped() override { calls << QStringLiteral("stopped"); }
   void GamePaused() override { calls << QStringLiteral("paused"); }
   void ClearBoard() override { calls << QStringLiteral("clear"); }
@@ -34,7 +36,10 @@ struct RecordingBoard : GameBoard {
 }  // namespace
 
 TEST(GameSession, CommandsPerState) {
-  struct Case { GameState state; GameCommandState on; };
+  struct Case {
+    GameState state;
+    GameCommandState on;
+  };
   const Case cases[] = {{GameState::Setup, {false, false, false, false, false}},
                         {GameState::Ready, {true, false, false, false, true}},
                         {GameState::Playing, {false, true, true, true, true}},
@@ -123,13 +128,16 @@ TEST(GameSession, HintsCostTimeAndHits) {
 }
 
 TEST(GameSession, ScoreBarTextAndHint) {
-  struct Case { int found, total; const char *text; const char *hint; };
-  const Case cases[] = {
-      {0, 30, "", "Porcentagem de placas acertadas."},
-      {1, 0, "", "Porcentagem de placas acertadas."},
-      {1, 30, "3%", "Uma placa acertada de 30.|Porcentagem de placas acertadas."},
-      {20, 30, "67%", "20 placas acertadas de 30.|Porcentagem de placas acertadas."},
-      {30, 30, "100%", "30 placas acertadas de 30.|Porcentagem de placas acertadas."}};
+  struct Case {
+    int found, total;
+    const char *text;
+    const char *hint;
+  };
+  const Case cases[] = {{0, 30, "", "Porcentagem de placas acertadas."},
+                        {1, 0, "", "Porcentagem de placas acertadas."},
+                        {1, 30, "3%", "Uma placa acertada de 30.|Porcentagem de placas acertadas."},
+                        {20, 30, "67%", "20 placas acertadas de 30.|Porcentagem de placas acertadas."},
+                        {30, 30, "100%", "30 placas acertadas de 30.|Porcentagem de placas acertadas."}};
   for (const Case &c : cases) {
     EXPECT_EQ(scoreBarText(c.found, c.total), QString::fromUtf8(c.text));
     EXPECT_EQ(scoreBarHint(c.found, c.total), QString::fromUtf8(c.hint));
@@ -137,14 +145,20 @@ TEST(GameSession, ScoreBarTextAndHint) {
 }
 
 TEST(GameResult, OutcomeMessages) {
-  struct Case { EnterOutcome outcome; const char *sound; const char *text; int picture; };
+  struct Case {
+    EnterOutcome outcome;
+    const char *sound;
+    const char *text;
+    int picture;
+  };
   EnterOutcome first{EnterOutcome::Entered, 0}, third{EnterOutcome::Entered, 2};
   EnterOutcome oneShort{EnterOutcome::MissingHits, -1, 1}, twoShort{EnterOutcome::MissingHits, -1, 4};
   EnterOutcome slower{EnterOutcome::Slower, -1, 0, 1000, true};
   const Case cases[] = {
       {first, "RANK_FISRT", "Parabéns! Ana!|Você entrou para o Hall da Fama no 1º lugar!", 1},
       {third, "RANK_IN", "Parabéns! Ana!|Você entrou para o Hall da Fama no 3º lugar!", 1},
-      {oneShort, "RANK_ALMOST", "Ana,|faltou acertar uma placa para alcançar o último do Hall da Fama.||Siga tentando!", 3},
+      {oneShort, "RANK_ALMOST", "Ana,|faltou acertar uma placa para alcançar o último do Hall da Fama.||Siga tentando!",
+       3},
       {twoShort, "RANK_NO", "Ana,|faltou acertar 4 placas para alcançar o último do Hall da Fama.||Siga tentando!", 3},
       {slower, "RANK_ALMOST", "Ana,|faltou 1,0 segundo para alcançar o último do Hall da Fama.||Siga tentando!", 3}};
   for (const Case &c : cases) {
@@ -158,7 +172,8 @@ TEST(GameResult, OutcomeMessages) {
   const GameResultMessage notKept = describeGameOutcome(EnterOutcome{}, QStringLiteral("Ana"));
   EXPECT_TRUE(notKept.show);
   EXPECT_FALSE(notKept.entered);
-  EXPECT_EQ(notKept.text, "Ana,|o resultado não foi guardado no Hall da Fama, porque o arquivo do Hall da Fama não pôde ser aberto.");
+  EXPECT_EQ(notKept.text,
+            "Ana,|o resultado não foi guardado no Hall da Fama, porque o arquivo do Hall da Fama não pôde ser aberto.");
   EXPECT_TRUE(notKept.sound.isEmpty());
 }
 

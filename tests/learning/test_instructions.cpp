@@ -36,7 +36,9 @@ ScoreRecord resultOf(const QString &name, int hits) {
 }  // namespace
 
 TEST(InstructionNote, LineBreaksComeBackAndTheTextIsCutAt254) {
-  struct Case { QString typed, stored, readBack; };
+  struct Case {
+    QString typed, stored, readBack;
+  };
   const QString long300(300, u'a');
   const Case cases[] = {
       {QStringLiteral("Primeira linha\nSegunda linha"), QStringLiteral("Primeira linha|Segunda linha"),

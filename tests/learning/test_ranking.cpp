@@ -224,7 +224,8 @@ TEST_F(RankingTest, SectionOutOfRange) {
       TVLRanking r(path, false, section);
       ADD_FAILURE() << section;
     } catch (const RankingRangeError &e) {
-      EXPECT_EQ(QString::fromStdString(e.what()), QStringLiteral("Racking section out of range %1: [1, 40]").arg(section));
+      EXPECT_EQ(QString::fromStdString(e.what()),
+                QStringLiteral("Racking section out of range %1: [1, 40]").arg(section));
     }
   }
 }
@@ -242,8 +243,8 @@ TEST_F(RankingTest, LockedFileAsksToRetryAndCancelLeavesItAlone) {
     asked << r;
     return false;
   });
-  const EnterOutcome o = EnterResult(path, QStringLiteral("Placar"), QStringLiteral("Não consegui abrir os dados do Placar"),
-                                     result("B", 9, 1000), 4);
+  const EnterOutcome o = EnterResult(path, QStringLiteral("Placar"),
+                                     QStringLiteral("Não consegui abrir os dados do Placar"), result("B", 9, 1000), 4);
   setRetryPrompt(previous);
   EXPECT_EQ(o.kind, EnterOutcome::NotDone);
   ASSERT_EQ(asked.size(), 1);

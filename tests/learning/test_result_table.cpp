@@ -59,7 +59,8 @@ TEST(ResultTable, ExamRowsShowShareAndAnsweredFromTheRecord) {
     const char *share, *answered;
   };
   // A stopped attempt (39 right of 45 answered, 150 questions), a complete one, 20 of 30.
-  const Case cases[] = {{"Ana", 39, 6, 150, "26%", "45"}, {"Bia", 30, 0, 30, "100%", "30"}, {"Caio", 20, 10, 30, "67%", "30"}};
+  const Case cases[] = {
+      {"Ana", 39, 6, 150, "26%", "45"}, {"Bia", 30, 0, 30, "100%", "30"}, {"Caio", 20, 10, 30, "67%", "30"}};
   {
     TVLRanking r(path, true, 3);
     for (const Case &c : cases) {
@@ -81,7 +82,8 @@ TEST(ResultTable, ExamRowsShowShareAndAnsweredFromTheRecord) {
     for (const Case &c : cases) {
       if (row[1] != c.name) continue;
       found = true;
-      EXPECT_EQ(row.mid(2, 4), (QStringList{QString::number(c.hits), c.share, c.answered, QString::number(c.total)})) << c.name;
+      EXPECT_EQ(row.mid(2, 4), (QStringList{QString::number(c.hits), c.share, c.answered, QString::number(c.total)}))
+          << c.name;
     }
     EXPECT_TRUE(found) << row.join(',').toStdString();
   }
@@ -104,9 +106,10 @@ TEST(ResultTable, CopyHoldsTitleHeadingCaptionsAndRowsSeparatedByTabs) {
                 {"2", "Bruno", "3", "2%", "3", "150", "00:02.2", "13/12/2026 05:12"}};
   QTextDocument copy;
   composeResultCopy(copy, "Prova de legislação", "Placar", table);
-  EXPECT_EQ(copy.toPlainText(), "Prova de legislação\nPlacar\n\n\tEstudante\tRespostas Corretas\tAcerto\tRespondidas\t"
-                                "Total Perguntas\tTempo\tObtido em\n"
-                                "1\tAna\t38\t25%\t40\t150\t00:05.5\t13/12/2026 05:11\n2\tBruno\t3\t2%\t3\t150\t00:02.2\t13/12/2026 05:12");
+  EXPECT_EQ(copy.toPlainText(),
+            "Prova de legislação\nPlacar\n\n\tEstudante\tRespostas Corretas\tAcerto\tRespondidas\t"
+            "Total Perguntas\tTempo\tObtido em\n"
+            "1\tAna\t38\t25%\t40\t150\t00:05.5\t13/12/2026 05:11\n2\tBruno\t3\t2%\t3\t150\t00:02.2\t13/12/2026 05:12");
   const QTextBlock title = copy.firstBlock();
   EXPECT_EQ(title.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
   EXPECT_EQ(title.begin().fragment().charFormat().fontWeight(), QFont::Bold);

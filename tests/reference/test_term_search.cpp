@@ -38,12 +38,15 @@ TEST(TermSearch, TermListMatchesWithoutCaseOrAccents) {
   EXPECT_EQ(terms.firstStartingWith("xyz"), -1);
   EXPECT_EQ(terms.firstStartingWith(" "), -1);
 
-  struct Case { const char *word; int reached; bool found; } cases[] = {
-      {"calcadas", 1, true},     // the term is a leading part of the word
-      {"passagem", 3, true},     // the word is a leading part of the term
-      {"partes", 2, false},      // stopped on "Parada" by its first letters only
-      {"transito", -1, false},
-      {"", 0, false},
+  struct Case {
+    const char *word;
+    int reached;
+    bool found;
+  } cases[] = {
+      {"calcadas", 1, true},  // the term is a leading part of the word
+      {"passagem", 3, true},  // the word is a leading part of the term
+      {"partes", 2, false},   // stopped on "Parada" by its first letters only
+      {"transito", -1, false}, {"", 0, false},
   };
   for (const Case &c : cases) EXPECT_EQ(terms.found(c.word, c.reached), c.found) << c.word;
 

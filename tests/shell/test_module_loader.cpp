@@ -82,8 +82,8 @@ QByteArray bitmap(int w, int h, QColor color) {
 }  // namespace
 
 TEST_F(LoaderTest, BuildsTheTreeFromLevels) {
-  auto data = vltest::moduleWith({topic(2, "A"), topic(1, "B"), topic(2, "B1"), topic(3, "B1a"), topic(2, "B2"),
-                                  topic(3, "B2a")});
+  auto data = vltest::moduleWith(
+      {topic(2, "A"), topic(1, "B"), topic(2, "B1"), topic(3, "B1a"), topic(2, "B2"), topic(3, "B2a")});
   ASSERT_EQ(load(data), ModuleLoader::Result::Loaded);
   EXPECT_TRUE(boxes.requests().isEmpty());
   EXPECT_EQ(captionsUnder({}), (QStringList{"A", "B"}));  // a first record of level 2 is top level
@@ -115,9 +115,9 @@ TEST_F(LoaderTest, FillsNodeDataByKind) {
   table[QStringLiteral("SET_ORDER")] = 2;
   Record hot = topic(2, "Cruzamento", "H", "rtf", "HOT00001", "Placas");
   hot[QStringLiteral("AUX")] = QStringLiteral("semtabela");
-  auto data = vltest::moduleWith({topic(1, "Início", "", "RTF", "jogo0003"), table, topic(2, "Prova", "X", "", "EXAM0001", "Placas"),
-                                  hot, topic(2, "Figura", "", "wmf"), topic(2, "Documento", "", "doc", "ABCDx12"),
-                                  topic(2, "Jogo", "A", "", "JOGO")});
+  auto data = vltest::moduleWith({topic(1, "Início", "", "RTF", "jogo0003"), table,
+                                  topic(2, "Prova", "X", "", "EXAM0001", "Placas"), hot, topic(2, "Figura", "", "wmf"),
+                                  topic(2, "Documento", "", "doc", "ABCDx12"), topic(2, "Jogo", "A", "", "JOGO")});
   ASSERT_EQ(load(data), ModuleLoader::Result::Loaded);
   const auto node = [&](int creation) { return tree.nodeData(tree.nodeAt(creation)); };
   EXPECT_EQ(node(0)->Kind, KindText);
@@ -179,7 +179,8 @@ TEST_F(LoaderTest, FatalCasesShowOneBoxAndLeaveNothing) {
   const std::vector<Case> cases = {
       {"level 20", [](auto &d) { d.tables["toc"].push_back(topic(20, "X")); }, QStringLiteral("Nível inválido.")},
       {"level 0", [](auto &d) { d.tables["toc"].push_back(topic(0, "X")); }, QStringLiteral("Nível inválido.")},
-      {"no toc", [](auto &d) { d.tableOrder = {QStringLiteral("Placas")}; }, QStringLiteral("O módulo não é de Vialume.")},
+      {"no toc", [](auto &d) { d.tableOrder = {QStringLiteral("Placas")}; },
+       QStringLiteral("O módulo não é de Vialume.")},
       {"corrupt table", [](auto &d) { d.corruptTables = {QStringLiteral("Placas")}; },
        QStringLiteral("A Tabela 'Placas' está corrompida.")},
       {"open fails", [](auto &d) { d.openError = QStringLiteral("[Orvanto: Connection]\r\nArquivo inválido"); },
@@ -197,7 +198,8 @@ TEST_F(LoaderTest, FatalCasesShowOneBoxAndLeaveNothing) {
     ASSERT_EQ(boxes.requests().size(), boxesBefore + 1);
     const MessageRequest &box = boxes.requests().back();
     EXPECT_EQ(box.caption, QStringLiteral("Carregador de Módulos"));
-    EXPECT_TRUE(box.text.startsWith(QStringLiteral("Não foi possível instalar o módulo de Vialume\n'") + path + "'\n\n"))
+    EXPECT_TRUE(
+        box.text.startsWith(QStringLiteral("Não foi possível instalar o módulo de Vialume\n'") + path + "'\n\n"))
         << box.text.toStdString();
     EXPECT_TRUE(box.text.endsWith(QString(c.lastLine).replace("\r\n", "\n"))) << box.text.toStdString();
     EXPECT_EQ(captionsUnder({}), QStringList{"Antes"});
@@ -212,7 +214,8 @@ TEST_F(LoaderTest, FatalCasesShowOneBoxAndLeaveNothing) {
 TEST_F(LoaderTest, MissingFileGivesTheSystemText) {
   EXPECT_EQ(load(vltest::moduleWith({}), dir.filePath(QStringLiteral("nada.cdb"))), ModuleLoader::Result::Failed);
   ASSERT_EQ(boxes.requests().size(), 1);
-  EXPECT_TRUE(boxes.requests().front().text.contains(QStringLiteral("[0x0002]"))) << boxes.requests().front().text.toStdString();
+  EXPECT_TRUE(boxes.requests().front().text.contains(QStringLiteral("[0x0002]")))
+      << boxes.requests().front().text.toStdString();
   EXPECT_TRUE(modules.empty());
   EXPECT_EQ(load(vltest::moduleWith({}), dir.filePath(QStringLiteral("*.cdb"))), ModuleLoader::Result::Failed);
 }
@@ -236,7 +239,8 @@ TEST_F(LoaderTest, TooNewModuleAddsNothingButKeepsItsVersion) {
   ASSERT_EQ(boxes.requests().size(), 1);
   EXPECT_EQ(boxes.requests().front().caption, QStringLiteral("Vialume"));
   EXPECT_EQ(boxes.requests().front().text,
-            QStringLiteral("Vialume - Módulo principal\nEste módulo de Vialume é mais recente\nA versão deste módulo é 2.0.0.0"));
+            QStringLiteral(
+                "Vialume - Módulo principal\nEste módulo de Vialume é mais recente\nA versão deste módulo é 2.0.0.0"));
   EXPECT_EQ(version, QStringLiteral("2.0.0.0"));
   EXPECT_EQ(tree.nodeCount(), 0);
   EXPECT_TRUE(modules.empty());

@@ -19,7 +19,8 @@ class BackHistoryTest : public ::testing::Test {
  protected:
   void SetUp() override { vltest::application(); }
   bool plain(const QModelIndex &node) {
-    return history.record(QPersistentModelIndex(node), node.data().toString(), fixture.tree.nodeData(node)->Title, {}, -1);
+    return history.record(QPersistentModelIndex(node), node.data().toString(), fixture.tree.nodeData(node)->Title, {},
+                          -1);
   }
   vltest::LinkTree fixture;
   BackHistory history;
@@ -33,8 +34,8 @@ TEST_F(BackHistoryTest, PlainEntriesDoNotRepeatTheNewestTopic) {
   EXPECT_TRUE(plain(fixture.speed));
   EXPECT_TRUE(plain(fixture.legislation));  // only the newest entry counts
   // an anchor jump inside the newest topic is recorded with its link
-  EXPECT_TRUE(history.record(QPersistentModelIndex(fixture.legislation), QStringLiteral("Legislação"), QStringLiteral("Legislação de trânsito"),
-                             QStringLiteral("acima"), 4));
+  EXPECT_TRUE(history.record(QPersistentModelIndex(fixture.legislation), QStringLiteral("Legislação"),
+                             QStringLiteral("Legislação de trânsito"), QStringLiteral("acima"), 4));
   ASSERT_EQ(history.count(), 4);
   EXPECT_EQ(history.at(0).caption, QStringLiteral("Legislação: acima"));
   EXPECT_EQ(history.at(0).linkIndex, 4);
@@ -42,7 +43,8 @@ TEST_F(BackHistoryTest, PlainEntriesDoNotRepeatTheNewestTopic) {
   EXPECT_EQ(history.at(1).caption, QStringLiteral("Legislação"));
   EXPECT_EQ(history.at(1).linkIndex, -1);
   // a link caption of blanks makes a plain entry
-  EXPECT_FALSE(history.record(QPersistentModelIndex(fixture.legislation), QStringLiteral("Legislação"), {}, QStringLiteral("  "), 9));
+  EXPECT_FALSE(history.record(QPersistentModelIndex(fixture.legislation), QStringLiteral("Legislação"), {},
+                              QStringLiteral("  "), 9));
 }
 
 TEST_F(BackHistoryTest, GoingBackDeletesTheNewerEntries) {

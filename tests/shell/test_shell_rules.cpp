@@ -18,12 +18,12 @@ TEST(TopicKind, FromTopicTypeAndContentType) {
   const struct {
     const char *topicType, *type;
     int kind;
-  } cases[] = {{"T", "", KindTable},    {"table", "rtf", KindTable}, {"A", "", KindGame},
-               {"x", "", KindExam},     {"H", "txt", KindHotImage}, {"Z", "rtf", KindHeading},
-               {"", "txt", KindText},   {"", "RTF", KindText},      {"", "wmf", KindPicture},
-               {"", "doc", KindHeading}, {"  ", "", KindHeading}};
+  } cases[] = {{"T", "", KindTable},       {"table", "rtf", KindTable}, {"A", "", KindGame},    {"x", "", KindExam},
+               {"H", "txt", KindHotImage}, {"Z", "rtf", KindHeading},   {"", "txt", KindText},  {"", "RTF", KindText},
+               {"", "wmf", KindPicture},   {"", "doc", KindHeading},    {"  ", "", KindHeading}};
   for (const auto &c : cases)
-    EXPECT_EQ(topicKindOf(QString::fromUtf8(c.topicType), QString::fromUtf8(c.type)), c.kind) << c.topicType << "/" << c.type;
+    EXPECT_EQ(topicKindOf(QString::fromUtf8(c.topicType), QString::fromUtf8(c.type)), c.kind)
+        << c.topicType << "/" << c.type;
 }
 
 TEST(TopicKind, NumberFromIdentifier) {
@@ -32,9 +32,10 @@ TEST(TopicKind, NumberFromIdentifier) {
   EXPECT_EQ(topicNumberOf(QStringLiteral("ABCDx12")), 0);
   EXPECT_EQ(topicNumberOf(QStringLiteral("PLAC-12")), 0);
   EXPECT_EQ(topicNumberOf(QStringLiteral("PLAC00000000000000000042")), 42);  // characters 5 to 24
-  EXPECT_EQ(topicNumberOf(QStringLiteral("PLAC99999999999999999999")), 0);  // not an integer we can hold
+  EXPECT_EQ(topicNumberOf(QStringLiteral("PLAC99999999999999999999")), 0);   // not an integer we can hold
   const int defaults[] = {0, -1, 1, 2, -1, -1, 3, 4};
-  for (int kind = 0; kind < 8; ++kind) EXPECT_EQ(defaultTreePicture(static_cast<unsigned char>(kind)), defaults[kind]) << kind;
+  for (int kind = 0; kind < 8; ++kind)
+    EXPECT_EQ(defaultTreePicture(static_cast<unsigned char>(kind)), defaults[kind]) << kind;
 }
 
 TEST(TextSize, RatiosScaledSizesAndStepping) {
@@ -43,7 +44,7 @@ TEST(TextSize, RatiosScaledSizesAndStepping) {
   EXPECT_EQ(TextSizeLevels::scaledSize(10, 1), 12);  // 12.5 goes to the even neighbour
   EXPECT_EQ(TextSizeLevels::scaledSize(9, 3), 7);    // 7.2
   EXPECT_EQ(TextSizeLevels::scaledSize(11, 2), 11);
-  EXPECT_EQ(TextSizeLevels::scaledSize(3, 0), 4);    // 4.5 goes to 4
+  EXPECT_EQ(TextSizeLevels::scaledSize(3, 0), 4);  // 4.5 goes to 4
   EXPECT_TRUE(TextSizeLevels::ratio(2).natural());
   int level = 2;
   QList<int> steps;
@@ -73,7 +74,8 @@ TEST(Hints, TreeHintCombinesCommentReadTextAndProgress) {
   node.ReadDescendants = 3;
   node.Comment = QStringLiteral("rever");
   const QString read = QStringLiteral("Tópico lido hoje");
-  EXPECT_EQ(treeNodeHint(node, true, false, read), QStringLiteral("|Sinalização (Tópico lido hoje, 3 de 5 subtópicos lidos)"));
+  EXPECT_EQ(treeNodeHint(node, true, false, read),
+            QStringLiteral("|Sinalização (Tópico lido hoje, 3 de 5 subtópicos lidos)"));
   EXPECT_EQ(treeNodeHint(node, true, true, QString()), QStringLiteral("rever|Sinalização (3 de 5 subtópicos lidos)"));
   node.ReadDescendants = 0;
   EXPECT_EQ(treeNodeHint(node, true, false, QString()), QStringLiteral("|Sinalização (Nenhum subtópico lido)"));
@@ -139,11 +141,12 @@ TEST(Commands, TableHasEveryCommandOnceWithItsShortcut) {
   }
   const struct {
     const char *name, *shortcut;
-  } shortcuts[] = {{vl::cmd::kPrint, "Ctrl+P"},       {vl::cmd::kRefresh, "F5"},       {vl::cmd::kDic, "Ctrl+D"},
-                   {vl::cmd::kSoundsEnabled, "Ctrl+S"}, {vl::cmd::kNavPrior, "Ctrl+PgUp"}, {vl::cmd::kNavNext, "Ctrl+PgDown"},
-                   {vl::cmd::kInstructions, "Alt+I"},   {vl::cmd::kExam, "Alt+T"},      {vl::cmd::kBack, "Alt+Left"},
-                   {vl::cmd::kSearch, "Ctrl+F"},        {vl::cmd::kSearchNext, "F3"},   {vl::cmd::kCopySel, "Ctrl+C"},
-                   {vl::cmd::kSectPrior, "Ctrl+Up"},    {vl::cmd::kSectNext, "Ctrl+Down"}};
+  } shortcuts[] = {
+      {vl::cmd::kPrint, "Ctrl+P"},         {vl::cmd::kRefresh, "F5"},         {vl::cmd::kDic, "Ctrl+D"},
+      {vl::cmd::kSoundsEnabled, "Ctrl+S"}, {vl::cmd::kNavPrior, "Ctrl+PgUp"}, {vl::cmd::kNavNext, "Ctrl+PgDown"},
+      {vl::cmd::kInstructions, "Alt+I"},   {vl::cmd::kExam, "Alt+T"},         {vl::cmd::kBack, "Alt+Left"},
+      {vl::cmd::kSearch, "Ctrl+F"},        {vl::cmd::kSearchNext, "F3"},      {vl::cmd::kCopySel, "Ctrl+C"},
+      {vl::cmd::kSectPrior, "Ctrl+Up"},    {vl::cmd::kSectNext, "Ctrl+Down"}};
   for (const auto &s : shortcuts) {
     const CommandSpec *command = findCommand(QLatin1String(s.name));
     ASSERT_NE(command, nullptr) << s.name;

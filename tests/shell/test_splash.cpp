@@ -45,7 +45,9 @@ TEST(TransitionPicture, RegionsGrowToTheWholePicture) {
       for (const QRect &r : region) area += static_cast<long>(r.width()) * r.height();
       EXPECT_GE(area, previous);
       previous = area;
-      if (progress == 0) { EXPECT_EQ(area, 0); }
+      if (progress == 0) {
+        EXPECT_EQ(area, 0);
+      }
     }
     EXPECT_EQ(TransitionPicture::revealedRegion(effect, 480, 300, 100), QRegion(0, 0, 480, 300));
   }

@@ -33,8 +33,8 @@ const NodeSpec kNodes[] = {
 
 // As the loader does: the node first, its data filled in after.
 void append(TopicTree &tree, const NodeSpec &n) {
-  const QModelIndex node =
-      tree.appendNode(n.parent < 0 ? QModelIndex() : tree.nodeAt(n.parent), QString::fromUtf8(n.caption), std::make_unique<TNodeData>());
+  const QModelIndex node = tree.appendNode(n.parent < 0 ? QModelIndex() : tree.nodeAt(n.parent),
+                                           QString::fromUtf8(n.caption), std::make_unique<TNodeData>());
   TNodeData *data = tree.nodeData(node);
   data->TopicId = QString::fromUtf8(n.id);
   data->Title = QString::fromUtf8(n.title);
@@ -47,18 +47,29 @@ void append(TopicTree &tree, const NodeSpec &n) {
 QModelIndex walkByName(const TopicTree &tree, const QString &name) {
   for (QModelIndex node = tree.firstNode(); node.isValid(); node = tree.nextNode(node)) {
     const TNodeData *d = tree.nodeData(node);
-    const auto same = [&](const QString &text) { return !text.isEmpty() && text.compare(name, Qt::CaseInsensitive) == 0; };
+    const auto same = [&](const QString &text) {
+      return !text.isEmpty() && text.compare(name, Qt::CaseInsensitive) == 0;
+    };
     if (same(d->TopicId) || same(d->Title) || same(node.data().toString())) return node;
   }
   return {};
 }
 
-const QStringList kNames = {"legi0000", "VELOCIDADE", "Limites de velocidade", "velo0002", "outra velocidade",
-                            "PLACAS DE REGULAMENTAÇÃO", "catálogo", "Cruzamento", "Cenas", "nada", "Novo", "NOVO0001"};
+const QStringList kNames = {"legi0000",
+                            "VELOCIDADE",
+                            "Limites de velocidade",
+                            "velo0002",
+                            "outra velocidade",
+                            "PLACAS DE REGULAMENTAÇÃO",
+                            "catálogo",
+                            "Cruzamento",
+                            "Cenas",
+                            "nada",
+                            "Novo",
+                            "NOVO0001"};
 
 void expectSameAsWalk(const TopicTree &tree) {
-  for (const QString &name : kNames)
-    EXPECT_EQ(tree.nodeByName(name), walkByName(tree, name)) << name.toStdString();
+  for (const QString &name : kNames) EXPECT_EQ(tree.nodeByName(name), walkByName(tree, name)) << name.toStdString();
 }
 
 }  // namespace
@@ -73,11 +84,11 @@ TEST(TopicLookups, AnswerAsAWalkInTreeOrder) {
   EXPECT_EQ(tree.nodeById(QStringLiteral("velo0002")), tree.nodeAt(4));
   EXPECT_FALSE(tree.nodeById(QString()).isValid());
   EXPECT_EQ(tree.topicByRecord(0, 2), tree.nodeAt(1));
-  EXPECT_EQ(tree.topicByRecord(0, 4), tree.nodeAt(3));                       // hot-image topics too
-  EXPECT_FALSE(tree.topicByRecord(0, 1).isValid());                          // a heading is no text topic
-  EXPECT_FALSE(tree.topicByRecord(1, 2).isValid());                          // another module
+  EXPECT_EQ(tree.topicByRecord(0, 4), tree.nodeAt(3));  // hot-image topics too
+  EXPECT_FALSE(tree.topicByRecord(0, 1).isValid());     // a heading is no text topic
+  EXPECT_FALSE(tree.topicByRecord(1, 2).isValid());     // another module
   EXPECT_EQ(tree.tableTopic(QStringLiteral("PLACAS DE REGULAMENTAÇÃO")), tree.nodeAt(2));
-  EXPECT_FALSE(tree.tableTopic(QStringLiteral("Exemplos")).isValid());       // not shown by a table topic
+  EXPECT_FALSE(tree.tableTopic(QStringLiteral("Exemplos")).isValid());  // not shown by a table topic
 }
 
 TEST(TopicLookups, StayRightWhenTheTreeChanges) {

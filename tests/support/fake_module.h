@@ -17,8 +17,8 @@ struct FakeModuleData {
   vl::ModuleInfo info;
   QStringList tableOrder;
   QHash<QString, std::vector<Record>> tables;
-  QStringList corruptTables;   // verify() fails for these
-  QString openError;           // non-empty: open() throws this
+  QStringList corruptTables;  // verify() fails for these
+  QString openError;          // non-empty: open() throws this
   int verifyCalls = 0;
 };
 
@@ -92,18 +92,24 @@ inline vl::ModuleDatabaseFactory fakeFactory(std::shared_ptr<FakeModuleData> dat
 }
 
 // A "toc" record.
-inline Record topic(int level, const QString &caption, const QString &topicType = {}, const QString &type = QStringLiteral("rtf"),
-                    const QString &topicId = {}, const QString &table = {}) {
-  return Record{{QStringLiteral("LEVEL"), level},        {QStringLiteral("CAPTION"), caption},
-                {QStringLiteral("TITLE"), QString()},     {QStringLiteral("TOPIC_TYPE"), topicType},
-                {QStringLiteral("TYPE"), type},           {QStringLiteral("TOPIC_ID"), topicId},
-                {QStringLiteral("TABLE"), table},         {QStringLiteral("CANREVISED"), true},
+inline Record topic(int level, const QString &caption, const QString &topicType = {},
+                    const QString &type = QStringLiteral("rtf"), const QString &topicId = {},
+                    const QString &table = {}) {
+  return Record{{QStringLiteral("LEVEL"), level},
+                {QStringLiteral("CAPTION"), caption},
+                {QStringLiteral("TITLE"), QString()},
+                {QStringLiteral("TOPIC_TYPE"), topicType},
+                {QStringLiteral("TYPE"), type},
+                {QStringLiteral("TOPIC_ID"), topicId},
+                {QStringLiteral("TABLE"), table},
+                {QStringLiteral("CANREVISED"), true},
                 {QStringLiteral("FILE"), QStringLiteral("{\\rtf1 %1}").arg(caption)}};
 }
 
 // A module with "toc" first and the given topics, plus a table "Placas".
 inline std::shared_ptr<FakeModuleData> moduleWith(std::vector<Record> topics,
-                                                  const QUuid &guid = QUuid(0x11111111, 0x2222, 0x3333, 4, 5, 6, 7, 8, 9, 10, 11)) {
+                                                  const QUuid &guid = QUuid(0x11111111, 0x2222, 0x3333, 4, 5, 6, 7, 8,
+                                                                            9, 10, 11)) {
   auto data = std::make_shared<FakeModuleData>();
   data->info.title = QStringLiteral("Vialume - Módulo principal");
   data->info.description = QStringLiteral("Módulo principal de Vialume");

@@ -30,9 +30,15 @@ inline std::vector<std::uint8_t> buildModuleImage(const std::vector<TocTopic> &t
   };
   vl::OrvantoTableSpec toc;
   toc.name = "toc";
-  toc.columns = {C::Fixed("LEVEL", vl::orv::ctInteger), C::String("CAPTION", 80), C::String("TITLE", 120),
-                 C::String("TYPE", 3),  C::String("TOPIC_TYPE", 1), C::String("TOPIC_ID", 24),
-                 C::String("TABLE", 40), C::Fixed("CANREVISED", vl::orv::ctBoolean), C::Memo("FILE")};
+  toc.columns = {C::Fixed("LEVEL", vl::orv::ctInteger),
+                 C::String("CAPTION", 80),
+                 C::String("TITLE", 120),
+                 C::String("TYPE", 3),
+                 C::String("TOPIC_TYPE", 1),
+                 C::String("TOPIC_ID", 24),
+                 C::String("TABLE", 40),
+                 C::Fixed("CANREVISED", vl::orv::ctBoolean),
+                 C::Memo("FILE")};
   for (const TocTopic &t : topics)
     toc.records.push_back({std::int64_t{t.level}, text(t.caption), std::monostate{}, text(t.type), text(t.topicType),
                            text(t.topicId), text(t.table), std::int64_t{1},

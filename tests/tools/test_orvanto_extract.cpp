@@ -22,8 +22,8 @@ std::string fileText(const std::string &path) {
 // Runs `orvanto extract` with the arguments; returns the exit status, stderr in `err`.
 int extract(const std::string &arguments, std::string &err) {
   TempFile errFile;
-  const std::string command = std::string(std::getenv("VL_APP_DIR")) + "/orvanto extract " + arguments + " >/dev/null 2>" +
-                              errFile.path();
+  const std::string command =
+      std::string(std::getenv("VL_APP_DIR")) + "/orvanto extract " + arguments + " >/dev/null 2>" + errFile.path();
   const int raw = std::system(command.c_str());
   err = fileText(errFile.path());
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

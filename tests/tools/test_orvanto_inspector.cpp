@@ -16,18 +16,19 @@
 using namespace vl;
 using namespace vl::test;
 
-
 TEST(OrvantoInspector, InfoPrintsTheRecord) {
   OrvantoModuleLayout layout;
   TempFile file(sampleWriter().build(&layout));
   const Result r = run("info " + file.path());
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "Título: Código de Trânsito Brasileiro\n"
-                   "Versão: 3.1.4.200\n"
-                   "GUID: {00112233-4455-6677-8899-AABBCCDDEEFF}\n"
-                   "Descrição: Módulo principal do Vialume\n"
-                   "Versão do formato: 1.1\n"
-                   "Tamanho: " + std::to_string(layout.fileSize) + " bytes\n");
+  EXPECT_EQ(r.out,
+            "Título: Código de Trânsito Brasileiro\n"
+            "Versão: 3.1.4.200\n"
+            "GUID: {00112233-4455-6677-8899-AABBCCDDEEFF}\n"
+            "Descrição: Módulo principal do Vialume\n"
+            "Versão do formato: 1.1\n"
+            "Tamanho: " +
+                std::to_string(layout.fileSize) + " bytes\n");
   EXPECT_EQ(r.err, "");
 }
 
@@ -43,7 +44,11 @@ TEST(OrvantoInspector, TablesPrintsOneNamePerLine) {
 }
 
 TEST(OrvantoInspector, FailurePrintsTheEngineMessage) {
-  struct Case { const char *command; std::function<Image()> file; std::string message; };
+  struct Case {
+    const char *command;
+    std::function<Image()> file;
+    std::string message;
+  };
   const Case cases[] = {
       {"info",
        [] {

@@ -57,13 +57,40 @@ TEST(Settings, WritesTheDocumentedKeys) {
   writeConfig(ini, s);
   writePersistent(ini, s);
   const char *lines[] = {
-      "[Config]", "ColorBack=11522991", "ColorWin=16777215", "ColorPanel=16777215", "ColorInitialPanel=12639424",
-      "Flat=1", "ReUseWin=1", "AutoSpeech=1", "AutoSpeechNatural=0", "InformResults=1", "ShowHint=1",
-      "giveInstructions=1", "showCommentsOnTree=1", "UseMSSpeech=1",
-      "MSSpeechEngine={00000000-0000-0000-0000-000000000000}", "[Font]", "Name=Tahoma", "Size=10", "Color=0",
-      "[Search]", "0=pare", "1=faixa", "[Persistent]", "User=Ana", "TextSize=2", "SoundsOff=1",
-      "StatusBar.Visible=1", "NavigationBar.Visible=1", "NavigationBar.Height=23", "CorrectWindowHide=2",
-      "WorkOffLine=0", "AutoNextQuestion=0", "Core.GUID={00000000-0000-0000-0000-000000000000}", "Core.Version=",
+      "[Config]",
+      "ColorBack=11522991",
+      "ColorWin=16777215",
+      "ColorPanel=16777215",
+      "ColorInitialPanel=12639424",
+      "Flat=1",
+      "ReUseWin=1",
+      "AutoSpeech=1",
+      "AutoSpeechNatural=0",
+      "InformResults=1",
+      "ShowHint=1",
+      "giveInstructions=1",
+      "showCommentsOnTree=1",
+      "UseMSSpeech=1",
+      "MSSpeechEngine={00000000-0000-0000-0000-000000000000}",
+      "[Font]",
+      "Name=Tahoma",
+      "Size=10",
+      "Color=0",
+      "[Search]",
+      "0=pare",
+      "1=faixa",
+      "[Persistent]",
+      "User=Ana",
+      "TextSize=2",
+      "SoundsOff=1",
+      "StatusBar.Visible=1",
+      "NavigationBar.Visible=1",
+      "NavigationBar.Height=23",
+      "CorrectWindowHide=2",
+      "WorkOffLine=0",
+      "AutoNextQuestion=0",
+      "Core.GUID={00000000-0000-0000-0000-000000000000}",
+      "Core.Version=",
       "FirstTime=0",
   };
   const QStringList written = QString::fromLatin1(ini.toBytes()).split("\r\n", Qt::SkipEmptyParts);
@@ -115,7 +142,12 @@ TEST(Settings, RoundTripsEveryValue) {
 }
 
 TEST(Settings, ClampsAndBadValues) {
-  struct Case { const char *file; int textSize; bool soundsEnabled; int colorBack; } cases[] = {
+  struct Case {
+    const char *file;
+    int textSize;
+    bool soundsEnabled;
+    int colorBack;
+  } cases[] = {
       {"[Persistent]\nTextSize=9\n", 4, true, 11522991},
       {"[Persistent]\nTextSize=-3\n", 0, true, 11522991},
       {"[Persistent]\nTextSize=abc\n", 2, true, 11522991},
@@ -137,7 +169,11 @@ TEST(Settings, UnusableFontsFallBackToTheDefault) {
   vltest::application();
   const QString existing = QFontDatabase::families().value(0);
   ASSERT_FALSE(existing.isEmpty());
-  struct Case { QString file; QString name; int size; } cases[] = {
+  struct Case {
+    QString file;
+    QString name;
+    int size;
+  } cases[] = {
       {"[Font]\nSize=999999\n", "Tahoma", 10},
       {"[Font]\nSize=5\n", "Tahoma", 10},
       {"[Font]\nSize=6\n", "Tahoma", 6},
@@ -157,8 +193,13 @@ TEST(Settings, UnusableFontsFallBackToTheDefault) {
 }
 
 TEST(Settings, Guids) {
-  struct Case { const char *text; const char *expected; } cases[] = {
-      {"", nullptr}, {"garbage", nullptr}, {"{not-a-guid}", nullptr},
+  struct Case {
+    const char *text;
+    const char *expected;
+  } cases[] = {
+      {"", nullptr},
+      {"garbage", nullptr},
+      {"{not-a-guid}", nullptr},
       {"6a2b5f3c-1d4e-4f70-9a8b-0c1d2e3f4a5b", nullptr},  // braces required
       {"{6a2b5f3c-1d4e-4f70-9a8b-0c1d2e3f4a5b}", "{6a2b5f3c-1d4e-4f70-9a8b-0c1d2e3f4a5b}"},
       {" {6A2B5F3C-1D4E-4F70-9A8B-0C1D2E3F4A5B} ", "{6a2b5f3c-1d4e-4f70-9a8b-0c1d2e3f4a5b}"},
@@ -194,16 +235,20 @@ TEST(Settings, RecentSearches) {
 
 TEST(Settings, SoundCustomisations) {
   IniFile ini = parsed("[Sounds.Disable]\nSTALE=1\n[Sounds.Files]\nSTALE=/x.wav\n");
-  const QList<SoundSetting> sounds = {
-      {"OPEN_TOPIC", false, ""}, {"CLOSE", true, "  /home/u/close.wav "}, {"ERROR", false, "/e.wav"}, {"OK", true, " "}};
+  const QList<SoundSetting> sounds = {{"OPEN_TOPIC", false, ""},
+                                      {"CLOSE", true, "  /home/u/close.wav "},
+                                      {"ERROR", false, "/e.wav"},
+                                      {"OK", true, " "}};
   writeSoundSettings(ini, sounds);
   EXPECT_EQ(ini.keys("Sounds.Disable"), QStringList({"OPEN_TOPIC", "ERROR"}));
   EXPECT_EQ(ini.keys("Sounds.Files"), QStringList({"CLOSE", "ERROR"}));
 
   QList<SoundSetting> back = {{"open_topic"}, {"CLOSE"}, {"ERROR"}, {"OK"}, {"STALE"}};
   readSoundSettings(ini, back);
-  struct Expect { bool enabled; const char *file; } expected[] = {
-      {false, ""}, {true, "/home/u/close.wav"}, {false, "/e.wav"}, {true, ""}, {true, ""}};
+  struct Expect {
+    bool enabled;
+    const char *file;
+  } expected[] = {{false, ""}, {true, "/home/u/close.wav"}, {false, "/e.wav"}, {true, ""}, {true, ""}};
   for (int i = 0; i < back.size(); ++i) {
     EXPECT_EQ(back[i].enabled, expected[i].enabled) << i;
     EXPECT_EQ(back[i].file, QString(expected[i].file)) << i;
@@ -212,7 +257,10 @@ TEST(Settings, SoundCustomisations) {
 
 TEST(Settings, MainLayoutDefaultsAndClamps) {
   const LayoutGeometry g{900, 2, 600, 400, 300};
-  struct Case { const char *file; MainLayout expected; } cases[] = {
+  struct Case {
+    const char *file;
+    MainLayout expected;
+  } cases[] = {
       {"", {300, false, 0, 300, 80, 150}},
       {"[MainPos]\nTableWidth=5\nTableMemoHeight=1\nHotHeight=2\n", {300, false, 0, 30, 20, 20}},
       {"[MainPos]\nTableWidth=5000\nTableMemoHeight=5000\nHotHeight=5000\n", {300, false, 0, 590, 390, 290}},
@@ -222,8 +270,8 @@ TEST(Settings, MainLayoutDefaultsAndClamps) {
   };
   for (const Case &c : cases) {
     const MainLayout l = readMainLayout(parsed(c.file), g);
-    EXPECT_EQ(l, c.expected) << c.file << " -> " << l.treesWidth << " " << l.treesHidden << " " << l.treesActive
-                             << " " << l.tableWidth << " " << l.tableMemoHeight << " " << l.hotHeight;
+    EXPECT_EQ(l, c.expected) << c.file << " -> " << l.treesWidth << " " << l.treesHidden << " " << l.treesActive << " "
+                             << l.tableWidth << " " << l.tableMemoHeight << " " << l.hotHeight;
   }
   // A page smaller than the minimum: its own limit, never negative.
   const MainLayout tiny = readMainLayout(parsed("[MainPos]\nTableWidth=100\n"), LayoutGeometry{90, 1, 25, 15, 5});

@@ -117,8 +117,15 @@ TEST_F(Store, FileErrorsShowTheWarningBoxes) {
   window.resize(300, 200);
   Settings s;
   QList<SoundSetting> sounds = {{"OPEN_TOPIC"}};
-  struct Case { std::function<bool()> run; const char *line; } cases[] = {
-      {[&] { store.LoadLayoutAndConfig(&window, s, {}); return false; }, "Ocorreu um erro ao ler o layout da janela de"},
+  struct Case {
+    std::function<bool()> run;
+    const char *line;
+  } cases[] = {
+      {[&] {
+         store.LoadLayoutAndConfig(&window, s, {});
+         return false;
+       },
+       "Ocorreu um erro ao ler o layout da janela de"},
       {[&] { return store.SaveLayout(&window, {}); }, "Ocorreu um erro ao salvar o layout da janela em "},
       {[&] { return store.SaveConfig(s, sounds); }, "Ocorreu um erro ao salvar as configurações do usuário em"},
       {[&] { return store.LoadSoundSettings(sounds); }, "Ocorreu um erro ao ler as personalizações de som de"},

@@ -24,16 +24,23 @@ IniFile parsed(const char *text) {
 TEST(WindowPlacement, ScreenSizeRule) {
   const QSize screen(1024, 768);
   const QRect current(10, 20, 300, 200);
-  struct Case { const char *file; bool use; QRect bounds; int state; } cases[] = {
+  struct Case {
+    const char *file;
+    bool use;
+    QRect bounds;
+    int state;
+  } cases[] = {
       {"", false, current, 0},
-      {"[ExamPos]\nWin.State=0\nDesktop.Width=1600\nDesktop.Height=1200\nWin.Top=5\nWin.Left=6\nWin.Width=700\nWin.Height=500\n",
+      {"[ExamPos]\nWin.State=0\nDesktop.Width=1600\nDesktop.Height=1200\nWin.Top=5\nWin.Left=6\nWin.Width=700\nWin."
+       "Height=500\n",
        false, current, 0},
       {"[ExamPos]\nDesktop.Width=1024\nDesktop.Height=1200\nWin.Top=5\n", false, current, 0},  // one side larger
-      {"[ExamPos]\nWin.State=0\nDesktop.Width=1024\nDesktop.Height=768\nWin.Top=5\nWin.Left=6\nWin.Width=700\nWin.Height=500\n",
+      {"[ExamPos]\nWin.State=0\nDesktop.Width=1024\nDesktop.Height=768\nWin.Top=5\nWin.Left=6\nWin.Width=700\nWin."
+       "Height=500\n",
        true, QRect(6, 5, 700, 500), 0},
       {"[exampos]\nDesktop.Width=800\nDesktop.Height=600\nWin.Left=40\n", true, QRect(40, 20, 300, 200), 0},
       {"[ExamPos]\nWin.Top=1\n", true, QRect(10, 1, 300, 200), 0},  // no screen size saved: the current one
-      {"[ExamPos]\nWin.State=1\n", true, current, 0},                 // minimised comes back normal
+      {"[ExamPos]\nWin.State=1\n", true, current, 0},               // minimised comes back normal
       {"[ExamPos]\nWin.State=2\nWin.Width=640\n", true, QRect(10, 20, 640, 200), 2},
       {"[ExamPos]\n", true, current, 0},
       // damaged sizes: not positive keeps the current side, larger than the screen is cut to it
@@ -69,12 +76,14 @@ TEST(WindowPlacement, WritesKeysAndExtraValues) {
 
 TEST(WindowPlacement, KeepOnScreen) {
   const QRect area(0, 0, 1000, 700);  // right and bottom edges exclusive at 1000 and 700
-  struct Case { QRect window; bool flip; QPoint expected; } cases[] = {
-      {QRect(100, 100, 200, 100), false, {100, 100}},
-      {QRect(-50, -20, 200, 100), false, {0, 0}},
-      {QRect(900, 650, 200, 100), false, {800, 600}},
-      {QRect(800, 600, 200, 100), false, {800, 600}},  // exactly fits
-      {QRect(900, 650, 200, 100), true, {700, 550}},   // flipped to the other side of the anchor
+  struct Case {
+    QRect window;
+    bool flip;
+    QPoint expected;
+  } cases[] = {
+      {QRect(100, 100, 200, 100), false, {100, 100}}, {QRect(-50, -20, 200, 100), false, {0, 0}},
+      {QRect(900, 650, 200, 100), false, {800, 600}}, {QRect(800, 600, 200, 100), false, {800, 600}},  // exactly fits
+      {QRect(900, 650, 200, 100), true, {700, 550}},  // flipped to the other side of the anchor
       {QRect(-5, 690, 50, 20), true, {0, 670}},
   };
   for (const Case &c : cases) EXPECT_EQ(keepOnScreen(c.window, area, c.flip).topLeft(), c.expected) << c.window.x();
@@ -125,7 +134,8 @@ TEST(WindowPlacement, OnRealWindows) {
   main.resize(200, 100);
   EXPECT_FALSE(LoadWindowPlacement(ini, &main, "CommentPos", extras, true));
   const QRect area = workAreaOf(&main);
-  EXPECT_EQ(main.frameGeometry().topLeft(), area.topLeft() + QPoint((area.width() - 200) / 2, (area.height() - 100) / 2));
+  EXPECT_EQ(main.frameGeometry().topLeft(),
+            area.topLeft() + QPoint((area.width() - 200) / 2, (area.height() - 100) / 2));
 
   QWidget off;
   off.setGeometry(area.right() - 10, area.bottom() - 10, 100, 80);

@@ -5,18 +5,16 @@
 namespace {
 
 class GuiEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "test_vlbuild";
-        static char *argv[] = {name, nullptr};
-        if (!QGuiApplication::instance())
-            app_ = new QGuiApplication(argc, argv);
-    }
+ public:
+  void SetUp() override {
+    static int argc = 1;
+    static char name[] = "test_vlbuild";
+    static char *argv[] = {name, nullptr};
+    if (!QGuiApplication::instance()) app_ = new QGuiApplication(argc, argv);
+  }
 
-private:
-    QGuiApplication *app_ = nullptr;
+ private:
+  QGuiApplication *app_ = nullptr;
 };
 
 const auto *registered = ::testing::AddGlobalTestEnvironment(new GuiEnvironment);

@@ -15,8 +15,8 @@ using namespace vl::build::test;
 namespace {
 
 struct CatalogueSign {
-    const char *code;
-    const char *name;
+  const char *code;
+  const char *name;
 };
 
 // Codes and names as the official catalogue (CTB Annex II) lists them.
@@ -147,51 +147,48 @@ const CatalogueSign warningSigns[] = {
 };
 
 // Catalogue order: the number, then the letter of the variant ("R-25c" -> 25, 'c').
-std::pair<int, char> catalogueKey(const QString &code)
-{
-    const int dash = code.indexOf(QLatin1Char('-'));
-    QString digits;
-    char letter = 0;
-    for (int i = dash + 1; i < code.size(); ++i) {
-        if (code[i].isDigit())
-            digits += code[i];
-        else
-            letter = code[i].toLatin1();
-    }
-    return {digits.toInt(), letter};
+std::pair<int, char> catalogueKey(const QString &code) {
+  const int dash = code.indexOf(QLatin1Char('-'));
+  QString digits;
+  char letter = 0;
+  for (int i = dash + 1; i < code.size(); ++i) {
+    if (code[i].isDigit())
+      digits += code[i];
+    else
+      letter = code[i].toLatin1();
+  }
+  return {digits.toInt(), letter};
 }
 
 // The first painted element of the picture: the sign's outer shape.
 struct Outline {
-    QString element;
-    QString fill;
-    int points = 0;
+  QString element;
+  QString fill;
+  int points = 0;
 };
 
-Outline outlineOf(const QByteArray &svg)
-{
-    QXmlStreamReader xml(svg);
-    while (xml.readNextStartElement()) {
-        const QString name = xml.name().toString();
-        if (name == QStringLiteral("svg"))
-            continue;
-        if (name == QStringLiteral("title")) {
-            xml.skipCurrentElement();
-            continue;
-        }
-        const auto a = xml.attributes();
-        const QString points = a.value(QStringLiteral("points")).toString().simplified();
-        return {name, a.value(QStringLiteral("fill")).toString().toUpper(),
-                points.isEmpty() ? 0 : int(points.split(QLatin1Char(' ')).size())};
+Outline outlineOf(const QByteArray &svg) {
+  QXmlStreamReader xml(svg);
+  while (xml.readNextStartElement()) {
+    const QString name = xml.name().toString();
+    if (name == QStringLiteral("svg")) continue;
+    if (name == QStringLiteral("title")) {
+      xml.skipCurrentElement();
+      continue;
     }
-    return {};
+    const auto a = xml.attributes();
+    const QString points = a.value(QStringLiteral("points")).toString().simplified();
+    return {name, a.value(QStringLiteral("fill")).toString().toUpper(),
+            points.isEmpty() ? 0 : int(points.split(QLatin1Char(' ')).size())};
+  }
+  return {};
 }
 
 struct TableCase {
-    const char *file;
-    const char *pictureFolder;
-    const CatalogueSign *signs;
-    std::size_t count;
+  const char *file;
+  const char *pictureFolder;
+  const CatalogueSign *signs;
+  std::size_t count;
 };
 
 const TableCase tables[] = {
@@ -201,81 +198,80 @@ const TableCase tables[] = {
 
 }  // namespace
 
-TEST(SignCatalogue, EveryCodeOnceInCatalogueOrderWithItsOfficialName)
-{
-    static const QRegularExpression wellFormed(QStringLiteral("^[RA]-[1-9][0-9]?[a-e]?$"));
-    for (const TableCase &c : tables) {
-        const TableSource t = coreTable(c.file);
-        QMap<QString, QString> official;
-        for (std::size_t i = 0; i < c.count; ++i)
-            official.insert(QString::fromUtf8(c.signs[i].code), QString::fromUtf8(c.signs[i].name));
-        QSet<QString> seen;
-        std::pair<int, char> previous{0, 0};
-        int order = 0;
-        for (const RecordSource &r : t.records) {
-            const QString code = fieldText(t, r, "CODIGO");
-            SCOPED_TRACE((QLatin1String(c.file) + QLatin1Char(' ') + r.label).toStdString());
-            EXPECT_TRUE(wellFormed.match(code).hasMatch()) << code.toStdString();
-            EXPECT_EQ(code.at(0).toLatin1(), c.signs[0].code[0]);
-            EXPECT_EQ(r.label.toStdString(), code.toStdString());
-            EXPECT_FALSE(seen.contains(code)) << "repeated";
-            seen.insert(code);
-            ASSERT_TRUE(official.contains(code)) << "not in the catalogue";
-            EXPECT_EQ(fieldText(t, r, "NOME").toStdString(), official.value(code).toStdString());
-            const auto key = catalogueKey(code);
-            EXPECT_LT(previous, key) << "out of catalogue order";
-            previous = key;
-            EXPECT_EQ(fieldText(t, r, "ORDEM").toInt(), ++order);
-            EXPECT_GE(fieldText(t, r, "DESCRICAO").size(), 60);
-            EXPECT_TRUE(fieldText(t, r, "SPEECH").startsWith(QStringLiteral("speech ")));
-            EXPECT_EQ(fieldText(t, r, "TYPE").toStdString(), "wmf");
-        }
-        for (auto it = official.cbegin(); it != official.cend(); ++it)
-            EXPECT_TRUE(seen.contains(it.key())) << c.file << " lacks " << it.key().toStdString();
+TEST(SignCatalogue, EveryCodeOnceInCatalogueOrderWithItsOfficialName) {
+  static const QRegularExpression wellFormed(QStringLiteral("^[RA]-[1-9][0-9]?[a-e]?$"));
+  for (const TableCase &c : tables) {
+    const TableSource t = coreTable(c.file);
+    QMap<QString, QString> official;
+    for (std::size_t i = 0; i < c.count; ++i)
+      official.insert(QString::fromUtf8(c.signs[i].code), QString::fromUtf8(c.signs[i].name));
+    QSet<QString> seen;
+    std::pair<int, char> previous{0, 0};
+    int order = 0;
+    for (const RecordSource &r : t.records) {
+      const QString code = fieldText(t, r, "CODIGO");
+      SCOPED_TRACE((QLatin1String(c.file) + QLatin1Char(' ') + r.label).toStdString());
+      EXPECT_TRUE(wellFormed.match(code).hasMatch()) << code.toStdString();
+      EXPECT_EQ(code.at(0).toLatin1(), c.signs[0].code[0]);
+      EXPECT_EQ(r.label.toStdString(), code.toStdString());
+      EXPECT_FALSE(seen.contains(code)) << "repeated";
+      seen.insert(code);
+      ASSERT_TRUE(official.contains(code)) << "not in the catalogue";
+      EXPECT_EQ(fieldText(t, r, "NOME").toStdString(), official.value(code).toStdString());
+      const auto key = catalogueKey(code);
+      EXPECT_LT(previous, key) << "out of catalogue order";
+      previous = key;
+      EXPECT_EQ(fieldText(t, r, "ORDEM").toInt(), ++order);
+      EXPECT_GE(fieldText(t, r, "DESCRICAO").size(), 60);
+      EXPECT_TRUE(fieldText(t, r, "SPEECH").startsWith(QStringLiteral("speech ")));
+      EXPECT_EQ(fieldText(t, r, "TYPE").toStdString(), "wmf");
     }
+    for (auto it = official.cbegin(); it != official.cend(); ++it)
+      EXPECT_TRUE(seen.contains(it.key())) << c.file << " lacks " << it.key().toStdString();
+  }
 }
 
-TEST(SignCatalogue, EveryPictureHasTheCatalogueShapeAndColours)
-{
-    // Outer shapes: regulation signs are red-ringed circles (R-1 an octagon, R-2 a triangle with
-    // the vertex down); warning signs are yellow diamonds with a black border, except the
-    // rectangles A-26a/A-26b, the cross A-41 and the orange works sign A-24; red appears only in
-    // A-14's traffic light and A-15's stop sign.
-    const QMap<QString, QString> exceptions = {
-        {QStringLiteral("R-1"), QStringLiteral("polygon 8")},  {QStringLiteral("R-2"), QStringLiteral("polygon 3")},
-        {QStringLiteral("A-26a"), QStringLiteral("rect")},     {QStringLiteral("A-26b"), QStringLiteral("rect")},
-        {QStringLiteral("A-41"), QStringLiteral("polygon 4")},
-    };
-    for (const TableCase &c : tables) {
-        const TableSource t = coreTable(c.file);
-        for (const RecordSource &r : t.records) {
-            const QString code = fieldText(t, r, "CODIGO");
-            SCOPED_TRACE(code.toStdString());
-            const QString expected = QStringLiteral("svg pictures/%1/%2.svg").arg(QLatin1String(c.pictureFolder), code.toLower());
-            ASSERT_EQ(fieldText(t, r, "FILE").toStdString(), expected.toStdString());
-            QFile file(coreContentDir() + QLatin1Char('/') + expected.mid(4));
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-            const QByteArray svg = file.readAll();
-            const QSize size = QSvgRenderer(svg).defaultSize();
-            const Outline o = outlineOf(svg);
-            if (exceptions.contains(code)) {
-                EXPECT_EQ((o.element + (o.points ? QStringLiteral(" %1").arg(o.points) : QString())).toStdString(),
-                          exceptions.value(code).toStdString());
-                EXPECT_EQ(size.width() > size.height(), o.element == QStringLiteral("rect"));
-                EXPECT_FALSE(svg.contains("fill='#C8102E'") && code.startsWith(QLatin1Char('A')));
-            } else if (code.startsWith(QLatin1Char('R'))) {
-                EXPECT_EQ(o.element.toStdString(), "circle");
-                EXPECT_EQ(o.fill.toStdString(), "#C8102E");
-                EXPECT_EQ(size, QSize(200, 200));
-            } else {
-                EXPECT_EQ((o.element + QStringLiteral(" %1").arg(o.points)).toStdString(), "polygon 4");
-                EXPECT_EQ(o.fill.toStdString(), "#1A1A1A");
-                EXPECT_EQ(size, QSize(200, 200));
-                EXPECT_TRUE(svg.contains(code == QStringLiteral("A-24") ? "#F28C00" : "#FFCD00"));
-                if (code != QStringLiteral("A-14") && code != QStringLiteral("A-15")) {
-                    EXPECT_FALSE(svg.contains("#C8102E")) << "red only in the traffic light and the small stop sign";
-                }
-            }
+TEST(SignCatalogue, EveryPictureHasTheCatalogueShapeAndColours) {
+  // Outer shapes: regulation signs are red-ringed circles (R-1 an octagon, R-2 a triangle with
+  // the vertex down); warning signs are yellow diamonds with a black border, except the
+  // rectangles A-26a/A-26b, the cross A-41 and the orange works sign A-24; red appears only in
+  // A-14's traffic light and A-15's stop sign.
+  const QMap<QString, QString> exceptions = {
+      {QStringLiteral("R-1"), QStringLiteral("polygon 8")},  {QStringLiteral("R-2"), QStringLiteral("polygon 3")},
+      {QStringLiteral("A-26a"), QStringLiteral("rect")},     {QStringLiteral("A-26b"), QStringLiteral("rect")},
+      {QStringLiteral("A-41"), QStringLiteral("polygon 4")},
+  };
+  for (const TableCase &c : tables) {
+    const TableSource t = coreTable(c.file);
+    for (const RecordSource &r : t.records) {
+      const QString code = fieldText(t, r, "CODIGO");
+      SCOPED_TRACE(code.toStdString());
+      const QString expected =
+          QStringLiteral("svg pictures/%1/%2.svg").arg(QLatin1String(c.pictureFolder), code.toLower());
+      ASSERT_EQ(fieldText(t, r, "FILE").toStdString(), expected.toStdString());
+      QFile file(coreContentDir() + QLatin1Char('/') + expected.mid(4));
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      const QByteArray svg = file.readAll();
+      const QSize size = QSvgRenderer(svg).defaultSize();
+      const Outline o = outlineOf(svg);
+      if (exceptions.contains(code)) {
+        EXPECT_EQ((o.element + (o.points ? QStringLiteral(" %1").arg(o.points) : QString())).toStdString(),
+                  exceptions.value(code).toStdString());
+        EXPECT_EQ(size.width() > size.height(), o.element == QStringLiteral("rect"));
+        EXPECT_FALSE(svg.contains("fill='#C8102E'") && code.startsWith(QLatin1Char('A')));
+      } else if (code.startsWith(QLatin1Char('R'))) {
+        EXPECT_EQ(o.element.toStdString(), "circle");
+        EXPECT_EQ(o.fill.toStdString(), "#C8102E");
+        EXPECT_EQ(size, QSize(200, 200));
+      } else {
+        EXPECT_EQ((o.element + QStringLiteral(" %1").arg(o.points)).toStdString(), "polygon 4");
+        EXPECT_EQ(o.fill.toStdString(), "#1A1A1A");
+        EXPECT_EQ(size, QSize(200, 200));
+        EXPECT_TRUE(svg.contains(code == QStringLiteral("A-24") ? "#F28C00" : "#FFCD00"));
+        if (code != QStringLiteral("A-14") && code != QStringLiteral("A-15")) {
+          EXPECT_FALSE(svg.contains("#C8102E")) << "red only in the traffic light and the small stop sign";
         }
+      }
     }
+  }
 }

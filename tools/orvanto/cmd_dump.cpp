@@ -15,10 +15,14 @@ int runDump(const std::vector<std::string> &arguments) {
   std::string index;
   bool inverse = false, unique = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
-    if (arguments[i] == "--index" && i + 1 < arguments.size()) index = arguments[++i];
-    else if (arguments[i] == "--inverse") inverse = true;
-    else if (arguments[i] == "--unique") unique = true;
-    else positional.push_back(arguments[i]);
+    if (arguments[i] == "--index" && i + 1 < arguments.size())
+      index = arguments[++i];
+    else if (arguments[i] == "--inverse")
+      inverse = true;
+    else if (arguments[i] == "--unique")
+      unique = true;
+    else
+      positional.push_back(arguments[i]);
   }
   if (positional.size() != 2) {
     std::fprintf(stderr, "Uso: orvanto dump FILE TABLE [--index NOME] [--inverse] [--unique]\n");
@@ -49,8 +53,8 @@ int runDump(const std::vector<std::string> &arguments) {
   }
 }
 
-const Registration registration{
-    {"dump", "FILE TABLE [--index NOME] [--inverse] [--unique]", "mostra os registros de uma tabela, um por linha", &runDump}};
+const Registration registration{{"dump", "FILE TABLE [--index NOME] [--inverse] [--unique]",
+                                 "mostra os registros de uma tabela, um por linha", &runDump}};
 
 }  // namespace
 

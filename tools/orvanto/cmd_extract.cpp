@@ -78,8 +78,8 @@ int runExtract(const std::vector<std::string> &arguments) {
   }
 }
 
-const Registration registration{
-    {"extract", "FILE TABLE RECNO COLUMN OUT", "grava num arquivo o campo de um registro (figura, som ou texto)", &runExtract}};
+const Registration registration{{"extract", "FILE TABLE RECNO COLUMN OUT",
+                                 "grava num arquivo o campo de um registro (figura, som ou texto)", &runExtract}};
 
 }  // namespace
 

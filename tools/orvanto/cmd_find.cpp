@@ -55,8 +55,10 @@ int runFind(const std::vector<std::string> &arguments) {
   std::vector<std::string> positional;
   bool partial = false;
   for (const auto &a : arguments) {
-    if (a == "--partial") partial = true;
-    else positional.push_back(a);
+    if (a == "--partial")
+      partial = true;
+    else
+      positional.push_back(a);
   }
   if (positional.size() != 4) {
     std::fprintf(stderr, "Uso: orvanto find FILE TABLE INDEX KEY [--partial]\n");

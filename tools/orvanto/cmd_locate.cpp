@@ -67,8 +67,7 @@ int runLocate(const std::vector<std::string> &arguments) {
 }
 
 const Registration registration{{"locate", "FILE TABLE FIELD VALUE [--ci] [--partial]",
-                                 "procura um registro com Locate e mostra o índice usado e o registro",
-                                 &runLocate}};
+                                 "procura um registro com Locate e mostra o índice usado e o registro", &runLocate}};
 
 }  // namespace
 

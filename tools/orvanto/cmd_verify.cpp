@@ -22,8 +22,10 @@ bool verifyTable(TOrvanto_DB_Engine &db, const std::string &name) {
     return false;
   }
   auto progress = [&](void *, std::uint8_t percent, bool &) {
-    if (percent <= 100) std::fprintf(stderr, "\r%s: %3u%%", shown.c_str(), unsigned(percent));
-    else std::fprintf(stderr, "\r");
+    if (percent <= 100)
+      std::fprintf(stderr, "\r%s: %3u%%", shown.c_str(), unsigned(percent));
+    else
+      std::fprintf(stderr, "\r");
   };
   const bool ok = table.Verify(progress, nullptr);
   std::fprintf(stderr, "\n");
@@ -49,7 +51,8 @@ int runVerify(const std::vector<std::string> &arguments) {
     db.SetFileName(arguments[0]);
     db.Connect();
     std::vector<std::string> names;
-    if (arguments.size() == 2) names.push_back(utf8ToCp1252(arguments[1]));
+    if (arguments.size() == 2)
+      names.push_back(utf8ToCp1252(arguments[1]));
     else
       for (std::size_t i = 0; i < db.TableCount(); ++i) names.push_back(db.TableName(i));
     bool ok = true;

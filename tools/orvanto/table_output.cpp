@@ -48,7 +48,8 @@ std::string formatColumn(TOrvanto_iLow_Table &table, const std::uint8_t *buffer,
     if (table.IsNull(buffer, column)) return {};
     const std::uint32_t length = table.BlobLength(column);
     std::uint8_t head[kBlobKindProbe];
-    const std::string kind = blobKind(head, table.ReadBlob(column, 0, std::min<std::uint32_t>(length, sizeof head), head));
+    const std::string kind =
+        blobKind(head, table.ReadBlob(column, 0, std::min<std::uint32_t>(length, sizeof head), head));
     return kind.empty() ? std::to_string(length) : std::to_string(length) + " " + kind;
   }
   if (table.IsNull(buffer, column)) return {};
@@ -59,11 +60,15 @@ std::string formatColumn(TOrvanto_iLow_Table &table, const std::uint8_t *buffer,
   if (f.slotSize >= 8) std::memcpy(&d, slot, 8);
   char text[64];
   switch (f.type) {
-    case ctString: case ctBytes: return table.StringValue(buffer, column);
+    case ctString:
+    case ctBytes: return table.StringValue(buffer, column);
     case ctWord: return std::to_string(static_cast<std::uint32_t>(i32));
-    case ctSmallint: case ctInteger: case ctAutoInc: return std::to_string(i32);
+    case ctSmallint:
+    case ctInteger:
+    case ctAutoInc: return std::to_string(i32);
     case ctBoolean: return slot[0] ? "sim" : "n\xE3o";  // cp1252, like every field text
-    case ctFloat: case ctCurrency: std::snprintf(text, sizeof text, "%.15g", d); return text;
+    case ctFloat:
+    case ctCurrency: std::snprintf(text, sizeof text, "%.15g", d); return text;
     case ctDate: return dateText(i32);
     case ctTime: return timeText(i32);
     case ctDateTime: {

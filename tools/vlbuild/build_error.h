@@ -6,24 +6,24 @@
 namespace vl::build {
 
 struct SourcePlace {
-    QString file;  // path as given to the builder (relative to the content folder when possible)
-    int line = 0;  // 1-based; 0 when the error concerns the whole file
+  QString file;  // path as given to the builder (relative to the content folder when possible)
+  int line = 0;  // 1-based; 0 when the error concerns the whole file
 
-    QString toString() const;
+  QString toString() const;
 };
 
 class BuildError : public std::runtime_error {
-public:
-    BuildError(SourcePlace place, const QString &message);
+ public:
+  BuildError(SourcePlace place, const QString &message);
 
-    const SourcePlace &place() const { return place_; }
-    const QString &message() const { return message_; }
-    // "file:line: message", the form printed by the builder.
-    QString text() const;
+  const SourcePlace &place() const { return place_; }
+  const QString &message() const { return message_; }
+  // "file:line: message", the form printed by the builder.
+  QString text() const;
 
-private:
-    SourcePlace place_;
-    QString message_;
+ private:
+  SourcePlace place_;
+  QString message_;
 };
 
 }  // namespace vl::build

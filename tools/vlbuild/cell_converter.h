@@ -20,26 +20,26 @@
 namespace vl::build {
 
 class CellConverter {
-public:
-    CellConverter(const ContentSources &sources, const Converters &converters);
+ public:
+  CellConverter(const ContentSources &sources, const Converters &converters);
 
-    CellValue convert(const ColumnSpec &column, const FieldSource &field);
+  CellValue convert(const ColumnSpec &column, const FieldSource &field);
 
-    // Spot codes of every hot picture converted so far, by table name (upper-cased codes).
-    const QMap<QString, QStringList> &spotCodes() const { return spotCodes_; }
-    void setCurrentTable(const QString &name) { currentTable_ = name; }
-    // The absolute path of a valid SVG named in a source; an error at `place` otherwise.
-    QString svgFile(const QString &path, const SourcePlace &place) const;
+  // Spot codes of every hot picture converted so far, by table name (upper-cased codes).
+  const QMap<QString, QStringList> &spotCodes() const { return spotCodes_; }
+  void setCurrentTable(const QString &name) { currentTable_ = name; }
+  // The absolute path of a valid SVG named in a source; an error at `place` otherwise.
+  QString svgFile(const QString &path, const SourcePlace &place) const;
 
-private:
-    QString existingFile(const QString &path, const SourcePlace &place, const QString &what) const;
-    QByteArray picture(const QString &path, const SourcePlace &place) const;
-    CellValue blob(const FieldSource &field);
+ private:
+  QString existingFile(const QString &path, const SourcePlace &place, const QString &what) const;
+  QByteArray picture(const QString &path, const SourcePlace &place) const;
+  CellValue blob(const FieldSource &field);
 
-    const ContentSources &sources_;
-    const Converters &converters_;
-    QMap<QString, QStringList> spotCodes_;
-    QString currentTable_;
+  const ContentSources &sources_;
+  const Converters &converters_;
+  QMap<QString, QStringList> spotCodes_;
+  QString currentTable_;
 };
 
 // A 24-bit bitmap file of the SVG drawn over `background`; with `transparentKey` the background

@@ -11,20 +11,20 @@
 namespace vl::build {
 
 struct TopicText {
-    QString path;        // as named in toc.txt
-    QString source;      // the markup as written
-    RenderedText rendered;
+  QString path;    // as named in toc.txt
+  QString source;  // the markup as written
+  RenderedText rendered;
 };
 
 struct ContentSources {
-    QDir root;
-    ModuleSource module;
-    QList<TopicSource> topics;
-    QList<TableSource> tables;    // in file-name order
-    std::map<int, TopicText> texts;  // by topic position
+  QDir root;
+  ModuleSource module;
+  QList<TopicSource> topics;
+  QList<TableSource> tables;       // in file-name order
+  std::map<int, TopicText> texts;  // by topic position
 
-    const TableSource *table(const QString &name) const;  // ignoring case
-    QString absolutePath(const QString &relative) const;
+  const TableSource *table(const QString &name) const;  // ignoring case
+  QString absolutePath(const QString &relative) const;
 };
 
 ContentSources loadContentSources(const QString &contentDir);

@@ -9,9 +9,9 @@ class QTextDocument;
 namespace vl::build {
 
 struct Converters {
-    std::function<QByteArray(const QTextDocument &)> rtf;
-    // Absolute path of an SVG file -> placeable WMF bytes; throws std::exception on failure.
-    std::function<QByteArray(const QString &svgPath)> wmf;
+  std::function<QByteArray(const QTextDocument &)> rtf;
+  // Absolute path of an SVG file -> placeable WMF bytes; throws std::exception on failure.
+  std::function<QByteArray(const QString &svgPath)> wmf;
 };
 
 }  // namespace vl::build

@@ -18,12 +18,12 @@
 namespace vl::build {
 
 struct HotSpot {
-    enum Shape : quint16 { Polygon = 0, Rectangle = 1, Ellipse = 2 };
-    Shape shape = Rectangle;
-    QString code;  // at most 5 characters
-    QString text;
-    QList<QPoint> points;
-    SourcePlace place;
+  enum Shape : quint16 { Polygon = 0, Rectangle = 1, Ellipse = 2 };
+  Shape shape = Rectangle;
+  QString code;  // at most 5 characters
+  QString text;
+  QList<QPoint> points;
+  SourcePlace place;
 };
 
 QList<HotSpot> parseSpots(const QString &path, const QString &source);

@@ -7,23 +7,23 @@
 namespace vl::build {
 
 struct MarkupLink {
-    qsizetype offset = 0;  // of the "~«"
-    qsizetype length = 0;  // up to and including the "»"
-    QChar digit;
-    QString identifier;
-    QString anchor;
-    QString caption;
+  qsizetype offset = 0;  // of the "~«"
+  qsizetype length = 0;  // up to and including the "»"
+  QChar digit;
+  QString identifier;
+  QString anchor;
+  QString caption;
 };
 
 struct MalformedLink {
-    qsizetype offset = 0;
-    QString reason;
+  qsizetype offset = 0;
+  QString reason;
 };
 
 struct LinkScan {
-    QList<MarkupLink> links;
-    QList<MalformedLink> malformed;
-    QList<qsizetype> childLists;  // offsets of "~^" markers
+  QList<MarkupLink> links;
+  QList<MalformedLink> malformed;
+  QList<qsizetype> childLists;  // offsets of "~^" markers
 };
 
 LinkScan scanLinks(const QString &text);

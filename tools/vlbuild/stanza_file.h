@@ -16,25 +16,25 @@
 namespace vl::build {
 
 struct StanzaEntry {
-    QString key;
-    QString value;
-    SourcePlace place;
+  QString key;
+  QString value;
+  SourcePlace place;
 };
 
 struct Stanza {
-    QString header;  // text between the brackets, trimmed
-    QString title;   // text after the closing bracket, trimmed
-    SourcePlace place;
-    QList<StanzaEntry> entries;
+  QString header;  // text between the brackets, trimmed
+  QString title;   // text after the closing bracket, trimmed
+  SourcePlace place;
+  QList<StanzaEntry> entries;
 
-    const StanzaEntry *find(const QString &key) const;  // first entry with this key (ignoring case)
-    QList<const StanzaEntry *> findAll(const QString &key) const;
+  const StanzaEntry *find(const QString &key) const;  // first entry with this key (ignoring case)
+  QList<const StanzaEntry *> findAll(const QString &key) const;
 };
 
 struct StanzaFile {
-    QString path;
-    Stanza preamble;  // header empty, place line 0
-    QList<Stanza> stanzas;
+  QString path;
+  Stanza preamble;  // header empty, place line 0
+  QList<Stanza> stanzas;
 };
 
 // Parses text already read from `path` (used in messages).

@@ -16,31 +16,31 @@
 namespace vl::build {
 
 struct FieldSource {
-    int column = -1;
-    QString value;
-    SourcePlace place;
+  int column = -1;
+  QString value;
+  SourcePlace place;
 };
 
 struct RecordSource {
-    QString label;  // the stanza header, for messages
-    SourcePlace place;
-    QList<FieldSource> fields;  // only the fields written; the others are null
+  QString label;  // the stanza header, for messages
+  SourcePlace place;
+  QList<FieldSource> fields;  // only the fields written; the others are null
 
-    const FieldSource *field(int column) const;
+  const FieldSource *field(int column) const;
 };
 
 struct TableSource {
-    QString path;
-    SourcePlace namePlace;
-    QString name;
-    QString description;
-    QList<ColumnSpec> columns;
-    QList<SourcePlace> columnPlaces;
-    QList<IndexSpec> indexes;
-    QList<SourcePlace> indexPlaces;
-    QList<RecordSource> records;
+  QString path;
+  SourcePlace namePlace;
+  QString name;
+  QString description;
+  QList<ColumnSpec> columns;
+  QList<SourcePlace> columnPlaces;
+  QList<IndexSpec> indexes;
+  QList<SourcePlace> indexPlaces;
+  QList<RecordSource> records;
 
-    int columnIndex(const QString &columnName) const;
+  int columnIndex(const QString &columnName) const;
 };
 
 TableSource parseTableSource(const StanzaFile &file);

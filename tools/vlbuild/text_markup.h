@@ -17,8 +17,8 @@
 namespace vl::build {
 
 struct RenderedText {
-    std::unique_ptr<QTextDocument> document;
-    QString plainText;  // the document's text, for checks (anchors, section markers)
+  std::unique_ptr<QTextDocument> document;
+  QString plainText;  // the document's text, for checks (anchors, section markers)
 };
 
 // `path` names the file in error messages.

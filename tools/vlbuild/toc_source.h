@@ -17,31 +17,31 @@ namespace vl::build {
 enum class TopicKind { Heading, Text, Table, Game, Exam, Hot };
 
 struct TopicSource {
-    SourcePlace place;
-    int level = 1;
-    QString caption;
-    QString id;  // upper-cased
-    SourcePlace idPlace;
-    QString title;
-    TopicKind kind = TopicKind::Heading;
-    QString textPath;  // relative to the content folder; empty when none
-    SourcePlace textPlace;
-    QString sectionSearch, sectionShow;
-    SourcePlace sectionPlace;
-    QString table, aux;
-    SourcePlace tablePlace, auxPlace;
-    QString fields, orders, jump;
-    SourcePlace fieldsPlace, ordersPlace, jumpPlace;
-    int setOrder = 0;
-    SourcePlace setOrderPlace;
-    int gameLevel = 0;
-    SourcePlace gameLevelPlace;
-    bool canRevise = false;
-    QString iconPath;  // SVG drawn as the tree (20x16) and title (24x24) pictures
-    SourcePlace iconPlace;
+  SourcePlace place;
+  int level = 1;
+  QString caption;
+  QString id;  // upper-cased
+  SourcePlace idPlace;
+  QString title;
+  TopicKind kind = TopicKind::Heading;
+  QString textPath;  // relative to the content folder; empty when none
+  SourcePlace textPlace;
+  QString sectionSearch, sectionShow;
+  SourcePlace sectionPlace;
+  QString table, aux;
+  SourcePlace tablePlace, auxPlace;
+  QString fields, orders, jump;
+  SourcePlace fieldsPlace, ordersPlace, jumpPlace;
+  int setOrder = 0;
+  SourcePlace setOrderPlace;
+  int gameLevel = 0;
+  SourcePlace gameLevelPlace;
+  bool canRevise = false;
+  QString iconPath;  // SVG drawn as the tree (20x16) and title (24x24) pictures
+  SourcePlace iconPlace;
 
-    // Characters 5 to 24 of the identifier as a decimal number, 0 when they are not one.
-    int topicNumber() const;
+  // Characters 5 to 24 of the identifier as a decimal number, 0 when they are not one.
+  int topicNumber() const;
 };
 
 constexpr int maxTopicLevel = 19;
@@ -50,10 +50,10 @@ QList<TopicSource> parseToc(const StanzaFile &file);
 QList<TopicSource> readToc(const QString &filePath, const QString &displayPath);
 
 struct ModuleSource {
-    QString title;
-    QString description;
-    std::array<std::uint8_t, 4> version{1, 0, 0, 0};
-    QUuid guid;
+  QString title;
+  QString description;
+  std::array<std::uint8_t, 4> version{1, 0, 0, 0};
+  QUuid guid;
 };
 
 ModuleSource parseModule(const StanzaFile &file);

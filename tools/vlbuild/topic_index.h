@@ -11,13 +11,13 @@
 namespace vl::build {
 
 class TopicIndex {
-public:
-    explicit TopicIndex(const QList<TopicSource> &topics);
-    // The topic's position in the list, -1 when no topic has the name.
-    int find(const QString &identifier) const;
+ public:
+  explicit TopicIndex(const QList<TopicSource> &topics);
+  // The topic's position in the list, -1 when no topic has the name.
+  int find(const QString &identifier) const;
 
-private:
-    QHash<QString, int> byName_;
+ private:
+  QHash<QString, int> byName_;
 };
 
 }  // namespace vl::build

@@ -15,14 +15,14 @@
 namespace vl::build {
 
 struct ToneNote {
-    double frequency = 0;  // 0 = rest
-    int milliseconds = 0;
+  double frequency = 0;  // 0 = rest
+  int milliseconds = 0;
 };
 
 struct ToneSpec {
-    enum Timbre { Soft, Bell, Pluck, Whistle };
-    Timbre timbre = Soft;
-    QList<ToneNote> notes;
+  enum Timbre { Soft, Bell, Pluck, Whistle };
+  Timbre timbre = Soft;
+  QList<ToneNote> notes;
 };
 
 constexpr int waveSampleRate = 22050;

@@ -11,36 +11,34 @@
 
 namespace vl::build {
 
-WordIndexStats writeModuleWithWordIndex(const ModuleModel &module, const QString &path)
-{
-    writeModuleFile(module, path);
-    WordIndexStats stats;
-    OrvantoTableSpec spec;
-    try {
-        fulltext::WordIndexBuilder builder;
-        {
-            TOrvantoDB database;
-            database.setFileName(path.toStdString());
-            database.setConnected(true);
-            fulltext::ModuleDocuments documents(database, fulltext::richTextVisible);
-            documents.collect([&](fulltext::DocumentText &&d) {
-                for (const std::string &f : d.fields)
-                    stats.textBytes += f.size();
-                builder.add(d);
-            });
-        }
-        stats.documents = builder.documentCount();
-        const fulltext::BuiltWordIndex index = builder.finish();
-        stats.words = index.postings.size();
-        spec = fulltext::wordIndexTableSpec(index);
-        stats.tableBytes = OrvantoTableSection(spec).produce(0).size();
-    } catch (const BuildError &) {
-        throw;
-    } catch (const std::exception &e) {
-        throw BuildError({path, 0}, QStringLiteral("o índice de palavras não pôde ser feito: %1").arg(moduleErrorText(e)));
+WordIndexStats writeModuleWithWordIndex(const ModuleModel &module, const QString &path) {
+  writeModuleFile(module, path);
+  WordIndexStats stats;
+  OrvantoTableSpec spec;
+  try {
+    fulltext::WordIndexBuilder builder;
+    {
+      TOrvantoDB database;
+      database.setFileName(path.toStdString());
+      database.setConnected(true);
+      fulltext::ModuleDocuments documents(database, fulltext::richTextVisible);
+      documents.collect([&](fulltext::DocumentText &&d) {
+        for (const std::string &f : d.fields) stats.textBytes += f.size();
+        builder.add(d);
+      });
     }
-    writeModuleFile(module, path, {spec});
-    return stats;
+    stats.documents = builder.documentCount();
+    const fulltext::BuiltWordIndex index = builder.finish();
+    stats.words = index.postings.size();
+    spec = fulltext::wordIndexTableSpec(index);
+    stats.tableBytes = OrvantoTableSection(spec).produce(0).size();
+  } catch (const BuildError &) {
+    throw;
+  } catch (const std::exception &e) {
+    throw BuildError({path, 0}, QStringLiteral("o índice de palavras não pôde ser feito: %1").arg(moduleErrorText(e)));
+  }
+  writeModuleFile(module, path, {spec});
+  return stats;
 }
 
 }  // namespace vl::build

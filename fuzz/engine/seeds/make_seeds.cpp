@@ -27,7 +27,8 @@ OrvantoTableSpec words(std::uint8_t flags, std::uint8_t k, bool head, int count)
   s.columns = {C::String("P", 12), C::Fixed("N", orv::ctInteger), C::Memo("M", 6)};
   const char *base[] = {"Sem", "sem parar", "Semáforo", "ação", "ACAO", "bola", "b", "", "zebra", "Zé"};
   for (int i = 0; i < count; ++i)
-    s.records.push_back({utf8ToCp1252(base[i % 10]), std::int64_t(i % 4), std::string("texto longo ") + std::to_string(i)});
+    s.records.push_back(
+        {utf8ToCp1252(base[i % 10]), std::int64_t(i % 4), std::string("texto longo ") + std::to_string(i)});
   s.records.push_back({std::monostate{}, std::monostate{}, std::monostate{}});
   s.indexes.push_back({"I", {{"P"}}, flags, head, true});
   s.indexes.push_back({"J", {{"N"}, {"P"}}, 0, true, true});
@@ -61,8 +62,10 @@ int main(int argc, char **argv) {
   save(dir, "mixed", {fixed, blobs});
   // Seeds of the writer-driven mode: 'W', then the table description bytes.
   const std::vector<std::vector<unsigned char>> described = {
-      {'W', 0, 3, 0, 5, 1, 3, 6, 8, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 2, 'x', 'y', 1, 3, 'a', 'b', 1, 1, 2, 6, 1, 0, 0},
-      {'W', 4, 2, 0, 3, 4, 10, 5, 'A', 'B', 'C', 'D', 'E', 6, 7, 2, 'a', 'b', 2, 2, 1, 1, 0, 0x1A, 0, 2, 0, 1, 0x10, 0x20, 0x30}};
+      {'W', 0, 3,   0,   5, 1, 3,   6,   8, 'a', 'b', 'c', 'd', 'e', 'f', 'g',
+       'h', 2, 'x', 'y', 1, 3, 'a', 'b', 1, 1,   2,   6,   1,   0,   0},
+      {'W', 4,   2, 0, 3, 4, 10, 5,    'A', 'B', 'C', 'D', 'E',  6,    7,   2,
+       'a', 'b', 2, 2, 1, 1, 0,  0x1A, 0,   2,   0,   1,   0x10, 0x20, 0x30}};
   for (std::size_t i = 0; i < described.size(); ++i)
     std::ofstream(dir / ("described-" + std::to_string(i)), std::ios::binary)
         .write(reinterpret_cast<const char *>(described[i].data()), static_cast<std::streamsize>(described[i].size()));

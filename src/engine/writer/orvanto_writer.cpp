@@ -28,8 +28,7 @@ void putProtected(OrvantoByteBuffer &out, const OrvantoByteBuffer &data, std::op
 }
 
 std::uint32_t checkedPosition(std::uint64_t position) {
-  if (position > std::numeric_limits<std::uint32_t>::max())
-    throw std::length_error("module file larger than 4 GiB");
+  if (position > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("module file larger than 4 GiB");
   return static_cast<std::uint32_t>(position);
 }
 
@@ -76,8 +75,7 @@ void OrvantoModuleWriter::addTable(std::string name, std::shared_ptr<OrvantoSect
 
 void OrvantoModuleWriter::addEntry(std::uint8_t kind, std::string name,
                                    std::shared_ptr<OrvantoSectionProducer> producer) {
-  if (name.size() > kMaxTableNameLength)
-    throw std::length_error("table name longer than 127 characters: " + name);
+  if (name.size() > kMaxTableNameLength) throw std::length_error("table name longer than 127 characters: " + name);
   if (entries_.size() == std::numeric_limits<std::uint16_t>::max())
     throw std::length_error("more than 65535 directory entries");
   entries_.push_back({kind, std::move(name), std::move(producer)});

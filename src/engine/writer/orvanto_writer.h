@@ -44,7 +44,7 @@ struct OrvantoModuleLayout {
 };
 
 class OrvantoModuleWriter {
-public:
+ public:
   static std::uint32_t packVersion(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d);
 
   void setFormatVersion(std::uint8_t major, std::uint8_t minor);  // default 1.1
@@ -66,7 +66,7 @@ public:
   // never leaves a partial file. Throws std::runtime_error with a Portuguese UTF-8 text on failure.
   void writeFile(const std::string &path, OrvantoModuleLayout *layout = nullptr) const;
 
-private:
+ private:
   struct Entry {
     std::uint8_t kind;
     std::string name;

@@ -52,7 +52,7 @@ struct OrvantoIndexSpec {
 struct OrvantoTableSpec {
   std::string name;
   std::vector<OrvantoColumnSpec> columns;
-  std::vector<OrvantoRecord> records;  // in primary (storage) order
+  std::vector<OrvantoRecord> records;     // in primary (storage) order
   std::vector<OrvantoIndexSpec> indexes;  // secondary indexes
   std::uint8_t checkWidth = 4;            // K, 0..4
   std::uint32_t localeId = 0x0416;
@@ -64,15 +64,15 @@ struct OrvantoTableSpec {
 // Where the parts of a written table lie, relative to its base (for tests that damage them).
 struct OrvantoTableLayout {
   std::uint32_t base = 0;
-  std::uint32_t templateOffset = 0;   // T, 0 when none
+  std::uint32_t templateOffset = 0;  // T, 0 when none
   std::uint32_t columnsOffset = 0;
-  std::uint32_t descriptorsOffset = 0;  // X, 0 when there is one index
+  std::uint32_t descriptorsOffset = 0;           // X, 0 when there is one index
   std::uint32_t recordStart = 0, recordEnd = 0;  // R0, R1
-  std::vector<std::uint32_t> recordAddresses;     // in primary order
-  std::vector<std::uint32_t> blockOffsets;        // per index, the primary first
-  std::vector<std::uint32_t> entryWidths;         // W per index
-  std::vector<std::uint32_t> jumpOffsets;         // per index, 0 when it has no jump table
-  std::vector<unsigned> jumpCounts;               // J per index
+  std::vector<std::uint32_t> recordAddresses;    // in primary order
+  std::vector<std::uint32_t> blockOffsets;       // per index, the primary first
+  std::vector<std::uint32_t> entryWidths;        // W per index
+  std::vector<std::uint32_t> jumpOffsets;        // per index, 0 when it has no jump table
+  std::vector<unsigned> jumpCounts;              // J per index
   std::uint8_t addressBits = 0;
   std::uint32_t tableCheck = 0;
   std::uint32_t size = 0;  // bytes from base + 143

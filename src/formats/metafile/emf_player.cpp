@@ -82,16 +82,24 @@ class Player {
   void play(const Record &r) {
     DcState &s = dc_.state();
     switch (r.type) {
-      case emr::Polygon: case emr::Polygon16: dc_.polygon(pts(r)); break;
-      case emr::Polyline: case emr::Polyline16: dc_.polyline(pts(r), false); break;
-      case emr::PolylineTo: case emr::PolylineTo16: dc_.polyline(pts(r), true); break;
-      case emr::PolyBezier: case emr::PolyBezier16: dc_.polyBezier(pts(r), false); break;
-      case emr::PolyBezierTo: case emr::PolyBezierTo16: dc_.polyBezier(pts(r), true); break;
-      case emr::PolyPolygon: case emr::PolyPolygon16: dc_.polyPolygon(polyList(r, r.type == emr::PolyPolygon16)); break;
-      case emr::PolyPolyline: case emr::PolyPolyline16:
+      case emr::Polygon:
+      case emr::Polygon16: dc_.polygon(pts(r)); break;
+      case emr::Polyline:
+      case emr::Polyline16: dc_.polyline(pts(r), false); break;
+      case emr::PolylineTo:
+      case emr::PolylineTo16: dc_.polyline(pts(r), true); break;
+      case emr::PolyBezier:
+      case emr::PolyBezier16: dc_.polyBezier(pts(r), false); break;
+      case emr::PolyBezierTo:
+      case emr::PolyBezierTo16: dc_.polyBezier(pts(r), true); break;
+      case emr::PolyPolygon:
+      case emr::PolyPolygon16: dc_.polyPolygon(polyList(r, r.type == emr::PolyPolygon16)); break;
+      case emr::PolyPolyline:
+      case emr::PolyPolyline16:
         for (const QPolygonF &p : polyList(r, r.type == emr::PolyPolyline16)) dc_.polyline(p, false);
         break;
-      case emr::PolyDraw: case emr::PolyDraw16: {
+      case emr::PolyDraw:
+      case emr::PolyDraw16: {
         const bool small = r.type == emr::PolyDraw16;
         const qint64 n = r.u(24);
         const QPolygonF p = points(r, 28, n, small);
@@ -138,10 +146,13 @@ class Player {
         }
         break;
       }
-      case emr::SelectObject: case emr::SelectPalette: {
+      case emr::SelectObject:
+      case emr::SelectPalette: {
         const quint32 ih = r.u(8);
-        if (ih & emr::StockObject) dc_.selectStockObject(ih & ~emr::StockObject);
-        else dc_.selectObject(ih);
+        if (ih & emr::StockObject)
+          dc_.selectStockObject(ih & ~emr::StockObject);
+        else
+          dc_.selectObject(ih);
         break;
       }
       case emr::DeleteObject: dc_.deleteObject(r.u(8)); break;
@@ -162,7 +173,8 @@ class Player {
         dc_.setObject(r.u(8), brush);
         break;
       }
-      case emr::CreateDibPatternBrushPt: case emr::CreateMonoBrush: {
+      case emr::CreateDibPatternBrushPt:
+      case emr::CreateMonoBrush: {
         BrushObject brush;
         brush.style = BsDibPattern;
         brush.pattern = dib(r, r.u(16), r.u(20), r.u(24), r.u(28), r.u(12), s.palette);
@@ -212,9 +224,11 @@ class Player {
       case emr::StrokePath: dc_.fillPath(false, true); break;
       case emr::StrokeAndFillPath: dc_.fillPath(true, true); break;
       case emr::SelectClipPath: dc_.selectClipPath(int(r.u(8))); break;
-      case emr::ExtTextOutA: case emr::ExtTextOutW: extTextOut(r); break;
+      case emr::ExtTextOutA:
+      case emr::ExtTextOutW: extTextOut(r); break;
       case emr::SmallTextOut: smallTextOut(r); break;
-      case emr::BitBlt: case emr::StretchBlt: {
+      case emr::BitBlt:
+      case emr::StretchBlt: {
         const QRectF dest(r.i(24), r.i(28), r.i(32), r.i(36));
         const quint32 rop = r.u(40);
         if (r.u(88) == 0) {
@@ -226,7 +240,8 @@ class Player {
         dc_.image(dest, img, QRectF(QPointF(r.i(44), r.i(48)), srcSize), rop);
         break;
       }
-      case emr::StretchDiBits: case emr::SetDiBitsToDevice: {
+      case emr::StretchDiBits:
+      case emr::SetDiBitsToDevice: {
         const bool stretch = r.type == emr::StretchDiBits;
         const QImage img = dib(r, r.u(48), r.u(52), r.u(56), r.u(60), r.u(64), s.palette);
         const qreal cx = r.i(40), cy = r.i(44);
@@ -246,8 +261,7 @@ class Player {
   }
 
   static QTransform xform(const Record &r, qint64 o) {
-    const QTransform t(r.b.f32(o), r.b.f32(o + 4), r.b.f32(o + 8), r.b.f32(o + 12), r.b.f32(o + 16),
-                       r.b.f32(o + 20));
+    const QTransform t(r.b.f32(o), r.b.f32(o + 4), r.b.f32(o + 8), r.b.f32(o + 12), r.b.f32(o + 16), r.b.f32(o + 20));
     for (qreal v : {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()})
       if (!std::isfinite(v)) return QTransform();
     return t;
@@ -360,17 +374,37 @@ namespace {
 // Records that change the playback state without drawing or clipping.
 bool keepsStateOnly(quint32 type) {
   switch (type) {
-    case emr::SetWindowExtEx: case emr::SetWindowOrgEx: case emr::SetViewportExtEx: case emr::SetViewportOrgEx:
-    case emr::ScaleViewportExtEx: case emr::ScaleWindowExtEx: case emr::SetMapMode: case emr::SetBkMode:
-    case emr::SetPolyFillMode: case emr::SetRop2: case emr::SetTextAlign: case emr::SetTextColor:
-    case emr::SetBkColor: case emr::SetArcDirection: case emr::SetMiterLimit: case emr::MoveToEx:
-    case emr::SaveDc: case emr::RestoreDc: case emr::SetWorldTransform: case emr::ModifyWorldTransform:
-    case emr::SelectObject: case emr::SelectPalette: case emr::DeleteObject: case emr::CreatePen:
-    case emr::ExtCreatePen: case emr::CreateBrushIndirect: case emr::CreateDibPatternBrushPt:
-    case emr::CreateMonoBrush: case emr::CreatePalette: case emr::ExtCreateFontIndirectW:
-      return true;
-    default:
-      return false;
+    case emr::SetWindowExtEx:
+    case emr::SetWindowOrgEx:
+    case emr::SetViewportExtEx:
+    case emr::SetViewportOrgEx:
+    case emr::ScaleViewportExtEx:
+    case emr::ScaleWindowExtEx:
+    case emr::SetMapMode:
+    case emr::SetBkMode:
+    case emr::SetPolyFillMode:
+    case emr::SetRop2:
+    case emr::SetTextAlign:
+    case emr::SetTextColor:
+    case emr::SetBkColor:
+    case emr::SetArcDirection:
+    case emr::SetMiterLimit:
+    case emr::MoveToEx:
+    case emr::SaveDc:
+    case emr::RestoreDc:
+    case emr::SetWorldTransform:
+    case emr::ModifyWorldTransform:
+    case emr::SelectObject:
+    case emr::SelectPalette:
+    case emr::DeleteObject:
+    case emr::CreatePen:
+    case emr::ExtCreatePen:
+    case emr::CreateBrushIndirect:
+    case emr::CreateDibPatternBrushPt:
+    case emr::CreateMonoBrush:
+    case emr::CreatePalette:
+    case emr::ExtCreateFontIndirectW: return true;
+    default: return false;
   }
 }
 

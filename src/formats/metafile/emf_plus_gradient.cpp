@@ -75,8 +75,9 @@ QPointF bezierAt(const QPointF &p0, const QPointF &p1, const QPointF &p2, const 
 
 QColor lerp(const QColor &a, const QColor &b, qreal t) {
   t = std::clamp<qreal>(t, 0, 1);
-  return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
-                          float(a.blueF() + (b.blueF() - a.blueF()) * t), float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+  return QColor::fromRgbF(
+      float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+      float(a.blueF() + (b.blueF() - a.blueF()) * t), float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
 }
 
 QColor colourAt(const QGradientStops &stops, qreal at) {

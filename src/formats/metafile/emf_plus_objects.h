@@ -43,7 +43,9 @@ class Reader {
   // A 32-bit length and that many bytes, as a reader of their own; this one fails when they are
   // not all there.
   Reader sized() { return Reader(bytes(u32())); }
-  void align4() { if (pos_ % 4) skip(4 - pos_ % 4); }
+  void align4() {
+    if (pos_ % 4) skip(4 - pos_ % 4);
+  }
 
  private:
   QByteArrayView data_;
@@ -87,9 +89,9 @@ struct ImageAttributesObj {
 };
 
 struct ImageObj {
-  QImage bitmap;       // a bitmap image
+  QImage bitmap;        // a bitmap image
   QByteArray metafile;  // or a WMF/EMF to be drawn by the metafile renderer
-  QRectF bounds;       // the image's own coordinates (pixels for bitmaps)
+  QRectF bounds;        // the image's own coordinates (pixels for bitmaps)
 };
 
 struct FontObj {

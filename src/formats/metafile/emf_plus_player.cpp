@@ -152,10 +152,18 @@ void EmfPlusPlayer::playComment(QByteArrayView records) {
 bool EmfPlusPlayer::play(quint16 type, quint16 flags, QByteArrayView data) {
   Reader r(data);
   switch (type) {
-    case GetDc: case Comment: case MultiFormatStart: case MultiFormatSection: case MultiFormatEnd:
-    case SetRenderingOrigin: case SetTextRenderingHint: case SetTextContrast: case SetInterpolationMode:
-    case SetPixelOffsetMode: case SetCompositingQuality: case StrokeFillPath:
-      return true;
+    case GetDc:
+    case Comment:
+    case MultiFormatStart:
+    case MultiFormatSection:
+    case MultiFormatEnd:
+    case SetRenderingOrigin:
+    case SetTextRenderingHint:
+    case SetTextContrast:
+    case SetInterpolationMode:
+    case SetPixelOffsetMode:
+    case SetCompositingQuality:
+    case StrokeFillPath: return true;
     case ObjectRecord: object(flags, data); return true;
     case SetAntiAliasMode: state_.antialias = flags & 1; return true;
     case SetCompositingMode: state_.sourceCopy = (flags & 0xFF) == 1; return true;
@@ -170,13 +178,25 @@ bool EmfPlusPlayer::play(quint16 type, quint16 flags, QByteArrayView data) {
       ++drawn_;
       return true;
     }
-    case SetWorldTransform: case ResetWorldTransform: case MultiplyWorldTransform: case TranslateWorldTransform:
-    case ScaleWorldTransform: case RotateWorldTransform: case SetPageTransform: case Save: case Restore:
-    case BeginContainer: case BeginContainerNoParams: case EndContainer:
-      return transformRecord(type, flags, r);
-    case ResetClip: case SetClipRect: case SetClipPath: case SetClipRegion: case OffsetClip:
-      return clipRecord(type, flags, r);
-    case DrawImage: case DrawImagePoints: return imageRecord(type, flags, r);
+    case SetWorldTransform:
+    case ResetWorldTransform:
+    case MultiplyWorldTransform:
+    case TranslateWorldTransform:
+    case ScaleWorldTransform:
+    case RotateWorldTransform:
+    case SetPageTransform:
+    case Save:
+    case Restore:
+    case BeginContainer:
+    case BeginContainerNoParams:
+    case EndContainer: return transformRecord(type, flags, r);
+    case ResetClip:
+    case SetClipRect:
+    case SetClipPath:
+    case SetClipRegion:
+    case OffsetClip: return clipRecord(type, flags, r);
+    case DrawImage:
+    case DrawImagePoints: return imageRecord(type, flags, r);
     case DrawString: return drawString(flags, r);
     case DrawDriverString: return drawDriverString(flags, r);
     default: return shapeRecord(type, flags, r);
@@ -222,13 +242,10 @@ void EmfPlusPlayer::object(quint16 flags, QByteArrayView data) {
   }
   pending_ = Pending{};
   objects_[size_t(id)] = readObject(type, data);
-  if (std::holds_alternative<std::monostate>(objects_[size_t(id)]) && type != CustomLineCapObject)
-    ++damaged_;
+  if (std::holds_alternative<std::monostate>(objects_[size_t(id)]) && type != CustomLineCapObject) ++damaged_;
 }
 
-const Object *EmfPlusPlayer::objectAt(quint32 id) const {
-  return id <= quint32(MaxObjectId) ? &objects_[id] : nullptr;
-}
+const Object *EmfPlusPlayer::objectAt(quint32 id) const { return id <= quint32(MaxObjectId) ? &objects_[id] : nullptr; }
 
 qreal EmfPlusPlayer::unitPixels(int unit, bool vertical) const {
   const qreal dpi = vertical ? dpiY_ : dpiX_;
@@ -267,7 +284,8 @@ void EmfPlusPlayer::begin() {
   painter_.setTransform(worldToDevice());
   painter_.setRenderHint(QPainter::Antialiasing, state_.antialias);
   painter_.setRenderHint(QPainter::SmoothPixmapTransform, true);
-  painter_.setCompositionMode(state_.sourceCopy ? QPainter::CompositionMode_Source : QPainter::CompositionMode_SourceOver);
+  painter_.setCompositionMode(state_.sourceCopy ? QPainter::CompositionMode_Source
+                                                : QPainter::CompositionMode_SourceOver);
 }
 
 void EmfPlusPlayer::end() { painter_.restore(); }
@@ -315,8 +333,8 @@ void EmfPlusPlayer::stroke(const QPainterPath &path, quint32 penId) {
       outlines.addPath(placed(shape.outline, end, scale));
       if (end.element >= 0 && shape.inset > 0) {
         // Only along the figure's last (or first) straight piece, and never past its other end.
-        const int other = path.elementAt(end.element).type == QPainterPath::MoveToElement ? end.element + 1
-                                                                                           : end.element - 1;
+        const int other =
+            path.elementAt(end.element).type == QPainterPath::MoveToElement ? end.element + 1 : end.element - 1;
         const QPointF from = path.elementAt(other);
         const qreal length = std::hypot(end.at.x() - from.x(), end.at.y() - from.y());
         const qreal back = std::min(shape.inset * scale, length * 0.9);
@@ -332,8 +350,10 @@ void EmfPlusPlayer::stroke(const QPainterPath &path, quint32 penId) {
       pen.isCosmetic() ? std::nullopt : compoundStripes(line, pen, p->compound, t);
   begin();
   if (!p->brushArea.isEmpty()) painter_.setClipPath(p->brushArea, Qt::IntersectClip);
-  if (stripes) fillBounded(painter_, *stripes, pen.brush(), t);
-  else strokeBounded(painter_, line, pen, t);
+  if (stripes)
+    fillBounded(painter_, *stripes, pen.brush(), t);
+  else
+    strokeBounded(painter_, line, pen, t);
   if (!fills.isEmpty()) fillBounded(painter_, fills, pen.brush(), t);
   if (!outlines.isEmpty()) {
     QPen plain = pen;
@@ -377,7 +397,9 @@ bool EmfPlusPlayer::transformRecord(quint16 type, quint16 flags, Reader &r) {
       state_.pageScale = scale;
       return true;
     }
-    case Save: case BeginContainerNoParams: case BeginContainer: {
+    case Save:
+    case BeginContainerNoParams:
+    case BeginContainer: {
       QTransform m;
       if (type == BeginContainer) {
         const QRectF dest = r.rectF(), src = r.rectF();
@@ -392,7 +414,8 @@ bool EmfPlusPlayer::transformRecord(quint16 type, quint16 flags, Reader &r) {
       state_.world = m * state_.world;
       return true;
     }
-    case Restore: case EndContainer: {
+    case Restore:
+    case EndContainer: {
       const quint32 index = r.u32();
       if (!r.ok()) return false;
       for (size_t i = saved_.size(); i-- > 0;) {
@@ -478,17 +501,22 @@ bool EmfPlusPlayer::shapeRecord(quint16 type, quint16 flags, Reader &r) {
   const quint32 penId = flags & 0xFF;
   QPainterPath path;
   switch (type) {
-    case FillRects: case DrawRects: {
+    case FillRects:
+    case DrawRects: {
       const quint32 brushId = type == FillRects ? r.u32() : 0;
       const quint32 count = r.u32();
       if (!r.ok() || count > quint64(r.remaining()) / (compressed ? 8 : 16)) return false;
       for (quint32 i = 0; i < count; ++i) path.addRect(r.rect(compressed).normalized());
       if (!r.ok()) return false;
-      if (type == FillRects) fill(path, brush(flags, brushId));
-      else stroke(path, penId);
+      if (type == FillRects)
+        fill(path, brush(flags, brushId));
+      else
+        stroke(path, penId);
       return true;
     }
-    case FillPolygon: case DrawLines: case DrawBeziers: {
+    case FillPolygon:
+    case DrawLines:
+    case DrawBeziers: {
       const quint32 brushId = type == FillPolygon ? r.u32() : 0;
       const QPolygonF points = readPoints(r, r.u32(), compressed, relative);
       if (!r.ok()) return false;
@@ -507,32 +535,42 @@ bool EmfPlusPlayer::shapeRecord(quint16 type, quint16 flags, Reader &r) {
       }
       return true;
     }
-    case FillEllipse: case DrawEllipse: {
+    case FillEllipse:
+    case DrawEllipse: {
       const quint32 brushId = type == FillEllipse ? r.u32() : 0;
       const QRectF rect = r.rect(compressed);
       if (!r.ok()) return false;
       path.addEllipse(rect.normalized());
-      if (type == FillEllipse) fill(path, brush(flags, brushId));
-      else stroke(path, penId);
+      if (type == FillEllipse)
+        fill(path, brush(flags, brushId));
+      else
+        stroke(path, penId);
       return true;
     }
-    case FillPie: case DrawPie: case DrawArc: {
+    case FillPie:
+    case DrawPie:
+    case DrawArc: {
       const quint32 brushId = type == FillPie ? r.u32() : 0;
       const qreal start = r.f32(), sweep = r.f32();
       const QRectF rect = r.rect(compressed);
       if (!r.ok()) return false;
       path = arcPath(rect, start, sweep, type != DrawArc);
-      if (type == FillPie) fill(path, brush(flags, brushId));
-      else stroke(path, penId);
+      if (type == FillPie)
+        fill(path, brush(flags, brushId));
+      else
+        stroke(path, penId);
       return true;
     }
-    case FillPath: case DrawPath: {
+    case FillPath:
+    case DrawPath: {
       const quint32 id = r.u32();
       const Object *o = objectAt(flags & 0xFF);
       const QPainterPath *p = o ? std::get_if<QPainterPath>(o) : nullptr;
       if (!r.ok() || !p) return false;
-      if (type == FillPath) fill(*p, brush(flags, id));
-      else stroke(*p, id);
+      if (type == FillPath)
+        fill(*p, brush(flags, id));
+      else
+        stroke(*p, id);
       return true;
     }
     case FillRegion: {
@@ -548,7 +586,9 @@ bool EmfPlusPlayer::shapeRecord(quint16 type, quint16 flags, Reader &r) {
       fill(path, brush(flags, brushId));
       return true;
     }
-    case FillClosedCurve: case DrawClosedCurve: case DrawCurve: {
+    case FillClosedCurve:
+    case DrawClosedCurve:
+    case DrawCurve: {
       const quint32 brushId = type == FillClosedCurve ? r.u32() : 0;
       const qreal tension = r.f32();
       qint64 first = 0, segments = -1;
@@ -568,8 +608,7 @@ bool EmfPlusPlayer::shapeRecord(quint16 type, quint16 flags, Reader &r) {
       }
       return true;
     }
-    default:
-      return true;  // records this player does not draw
+    default: return true;  // records this player does not draw
   }
 }
 
@@ -611,8 +650,8 @@ void EmfPlusPlayer::drawImage(const ImageObj &image, QRectF source, const QPoint
   if (source.isEmpty()) return;
   // The source rectangle mapped onto the parallelogram p0 (top left), p1 (top right), p2 (bottom left).
   const QPointF u = (p1 - p0) / source.width(), v = (p2 - p0) / source.height();
-  const QTransform toWorld = QTransform::fromTranslate(-source.x(), -source.y()) *
-                             QTransform(u.x(), u.y(), v.x(), v.y(), p0.x(), p0.y());
+  const QTransform toWorld =
+      QTransform::fromTranslate(-source.x(), -source.y()) * QTransform(u.x(), u.y(), v.x(), v.y(), p0.x(), p0.y());
   const QTransform t = toWorld * worldToDevice();
   if (!finiteTransform(t) || t.determinant() == 0) return;
   begin();

@@ -91,8 +91,12 @@ bool EmfPlusPlayer::drawString(quint16 flags, Reader &r) {
   // Text layout works in fixed point: boxes beyond its range are not laid out.
   if (std::max({std::abs(box.left()), std::abs(box.top()), std::abs(box.right()), std::abs(box.bottom())}) > 1e7)
     return true;
-  int qtFlags = (align == 1 ? Qt::AlignHCenter : align == 2 ? Qt::AlignRight : Qt::AlignLeft) |
-                (lineAlign == 1 ? Qt::AlignVCenter : lineAlign == 2 ? Qt::AlignBottom : Qt::AlignTop);
+  int qtFlags = (align == 1   ? Qt::AlignHCenter
+                 : align == 2 ? Qt::AlignRight
+                              : Qt::AlignLeft) |
+                (lineAlign == 1   ? Qt::AlignVCenter
+                 : lineAlign == 2 ? Qt::AlignBottom
+                                  : Qt::AlignTop);
   if (!noWrap) qtFlags |= Qt::TextWordWrap;
   begin();
   if (!brushObj.area.isEmpty()) painter_.setClipPath(brushObj.area, Qt::IntersectClip);  // a brush painting only there

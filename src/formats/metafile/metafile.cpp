@@ -20,7 +20,8 @@ MetafileKind metafileKind(QByteArrayView bytes) {
 QSizeF metafileNaturalSize(QByteArrayView bytes) {
   switch (metafileKind(bytes)) {
     case MetafileKind::Emf: return mf::emfNaturalSize(bytes);
-    case MetafileKind::Wmf: case MetafileKind::PlaceableWmf: return mf::wmfNaturalSize(bytes);
+    case MetafileKind::Wmf:
+    case MetafileKind::PlaceableWmf: return mf::wmfNaturalSize(bytes);
     default: return {};
   }
 }
@@ -32,15 +33,18 @@ bool renderMetafile(QPainter &painter, const QRectF &target, QByteArrayView byte
   static thread_local int depth = 0;
   static thread_local int nestedLeft = 0;
   if (!painter.isActive() || depth >= 3) return false;
-  if (depth == 0) nestedLeft = 256;
-  else if (nestedLeft-- <= 0) return false;
+  if (depth == 0)
+    nestedLeft = 256;
+  else if (nestedLeft-- <= 0)
+    return false;
   struct Nesting {
     Nesting() { ++depth; }
     ~Nesting() { --depth; }
   } nesting;
   switch (metafileKind(bytes)) {
     case MetafileKind::Emf: return mf::playEmf(painter, target, bytes);
-    case MetafileKind::Wmf: case MetafileKind::PlaceableWmf: return mf::playWmf(painter, target, bytes);
+    case MetafileKind::Wmf:
+    case MetafileKind::PlaceableWmf: return mf::playWmf(painter, target, bytes);
     default: return false;
   }
 }

@@ -42,14 +42,18 @@ bool parseHeader(const Bytes &b, DibHeader &h) {
     return false;
   }
   switch (h.bitCount) {
-    case 1: case 4: case 8: case 16: case 24: case 32: break;
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32: break;
     default: return false;
   }
   if (h.compression > 3 || (h.compression == 3 && h.bitCount != 16 && h.bitCount != 32)) return false;
   if ((h.compression == 1 && h.bitCount != 8) || (h.compression == 2 && h.bitCount != 4)) return false;
   const qint64 rows = h.height < 0 ? -h.height : h.height;
-  if (h.width <= 0 || rows <= 0 || h.width > MaxSide || rows > MaxSide || h.width * rows > MaxPixels)
-    return false;
+  if (h.width <= 0 || rows <= 0 || h.width > MaxSide || rows > MaxSide || h.width * rows > MaxPixels) return false;
   if (h.bitCount <= 8) {
     const qint64 full = qint64(1) << h.bitCount;
     if (h.colorCount <= 0 || h.colorCount > full) h.colorCount = full;

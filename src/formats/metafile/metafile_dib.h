@@ -14,8 +14,7 @@ qsizetype dibInfoSize(QByteArrayView info, quint32 colorUsage = 0);
 
 // Decodes a DIB from its bitmap info and its pixel bits. With colour usage DIB_PAL_COLORS the colour
 // table holds indexes into `palette`. Returns a null image for invalid or oversized bitmaps.
-QImage decodeDib(QByteArrayView info, QByteArrayView bits, quint32 colorUsage = 0,
-                 const QList<QRgb> &palette = {});
+QImage decodeDib(QByteArrayView info, QByteArrayView bits, quint32 colorUsage = 0, const QList<QRgb> &palette = {});
 
 // A packed DIB: bitmap info immediately followed by the bits.
 QImage decodePackedDib(QByteArrayView packed, quint32 colorUsage = 0, const QList<QRgb> &palette = {});

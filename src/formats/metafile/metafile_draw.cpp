@@ -46,18 +46,38 @@ QPen MetafileDc::makePen(const QTransform &t) const {
   }
   switch (p.style & gdi::PsJoinMask) {
     case gdi::PsJoinBevel: pen.setJoinStyle(Qt::BevelJoin); break;
-    case gdi::PsJoinMiter: pen.setJoinStyle(Qt::MiterJoin); pen.setMiterLimit(state_.miterLimit); break;
+    case gdi::PsJoinMiter:
+      pen.setJoinStyle(Qt::MiterJoin);
+      pen.setMiterLimit(state_.miterLimit);
+      break;
     default: pen.setJoinStyle(Qt::RoundJoin); break;
   }
   const bool wide = !pen.isCosmetic() && deviceWidth > 1.5;
   switch (style) {
-    case gdi::PsDash: if (wide) pen.setStyle(Qt::DashLine); else pen.setDashPattern({18, 6}); break;
-    case gdi::PsDot: case gdi::PsAlternate:
-      if (wide) pen.setStyle(Qt::DotLine); else pen.setDashPattern({3, 3});
+    case gdi::PsDash:
+      if (wide)
+        pen.setStyle(Qt::DashLine);
+      else
+        pen.setDashPattern({18, 6});
       break;
-    case gdi::PsDashDot: if (wide) pen.setStyle(Qt::DashDotLine); else pen.setDashPattern({9, 6, 3, 6}); break;
+    case gdi::PsDot:
+    case gdi::PsAlternate:
+      if (wide)
+        pen.setStyle(Qt::DotLine);
+      else
+        pen.setDashPattern({3, 3});
+      break;
+    case gdi::PsDashDot:
+      if (wide)
+        pen.setStyle(Qt::DashDotLine);
+      else
+        pen.setDashPattern({9, 6, 3, 6});
+      break;
     case gdi::PsDashDotDot:
-      if (wide) pen.setStyle(Qt::DashDotDotLine); else pen.setDashPattern({9, 3, 3, 3, 3, 3});
+      if (wide)
+        pen.setStyle(Qt::DashDotDotLine);
+      else
+        pen.setDashPattern({9, 3, 3, 3, 3, 3});
       break;
     case gdi::PsUserStyle: {
       QList<qreal> pattern;
@@ -101,13 +121,15 @@ void MetafileDc::paint(QPainterPath path, bool fill, bool stroke) {
     switch (b.style) {
       case gdi::BsSolid: brush = QBrush(b.color); break;
       case gdi::BsHatched: {
-        static const Qt::BrushStyle hatches[] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
+        static const Qt::BrushStyle hatches[] = {Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
                                                  Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
         if (state_.bkMode == gdi::Opaque) fillBounded(painter_, path, state_.bkColor, t);
         brush = QBrush(b.color, b.hatch >= 0 && b.hatch < 6 ? hatches[b.hatch] : Qt::HorPattern);
         break;
       }
-      case gdi::BsPattern: case gdi::BsDibPattern: case gdi::BsDibPatternPt:
+      case gdi::BsPattern:
+      case gdi::BsDibPattern:
+      case gdi::BsDibPatternPt:
         if (!b.pattern.isNull()) brush = QBrush(b.pattern);
         break;
       default: break;
@@ -148,8 +170,10 @@ void MetafileDc::lineTo(QPointF p) {
 void MetafileDc::polyline(const QPolygonF &points, bool fromCurrent) {
   if (points.isEmpty() || !usable(points)) return;
   if (inPath_) {
-    if (!fromCurrent) path_.moveTo(points.first());
-    else if (path_.elementCount() == 0) path_.moveTo(state_.position);
+    if (!fromCurrent)
+      path_.moveTo(points.first());
+    else if (path_.elementCount() == 0)
+      path_.moveTo(state_.position);
     for (qsizetype i = fromCurrent ? 0 : 1; i < points.size(); ++i) path_.lineTo(points[i]);
   } else {
     QPainterPath line(fromCurrent ? state_.position : points.first());
@@ -170,8 +194,10 @@ void MetafileDc::polyPolygon(const QList<QPolygonF> &polygons) {
     path.closeSubpath();
   }
   if (path.isEmpty()) return;
-  if (inPath_) addToPath(path, false);
-  else paint(path, true, true);
+  if (inPath_)
+    addToPath(path, false);
+  else
+    paint(path, true, true);
 }
 
 void MetafileDc::polyBezier(const QPolygonF &points, bool fromCurrent) {
@@ -179,8 +205,10 @@ void MetafileDc::polyBezier(const QPolygonF &points, bool fromCurrent) {
   QPainterPath path(fromCurrent ? state_.position : points.first());
   qsizetype i = fromCurrent ? 0 : 1;
   for (; i + 2 < points.size(); i += 3) path.cubicTo(points[i], points[i + 1], points[i + 2]);
-  if (inPath_) addToPath(path, fromCurrent);
-  else paint(path, false, true);
+  if (inPath_)
+    addToPath(path, fromCurrent);
+  else
+    paint(path, false, true);
   if (fromCurrent) state_.position = path.currentPosition();
 }
 
@@ -200,15 +228,19 @@ void MetafileDc::polyDraw(const QPolygonF &points, const QByteArray &types) {
     if (types[i] & 0x01) path.closeSubpath();
   }
   state_.position = path.currentPosition();
-  if (inPath_) addToPath(path, true);
-  else paint(path, false, true);
+  if (inPath_)
+    addToPath(path, true);
+  else
+    paint(path, false, true);
 }
 
 void MetafileDc::rectangle(const QRectF &box) {
   QPainterPath path;
   path.addRect(box.normalized());
-  if (inPath_) addToPath(path, false);
-  else paint(path, true, true);
+  if (inPath_)
+    addToPath(path, false);
+  else
+    paint(path, true, true);
 }
 
 void MetafileDc::roundRect(const QRectF &box, QSizeF corner) {
@@ -217,15 +249,19 @@ void MetafileDc::roundRect(const QRectF &box, QSizeF corner) {
   const qreal rx = std::min(std::abs(corner.width()) / 2, r.width() / 2);
   const qreal ry = std::min(std::abs(corner.height()) / 2, r.height() / 2);
   path.addRoundedRect(r, rx, ry);
-  if (inPath_) addToPath(path, false);
-  else paint(path, true, true);
+  if (inPath_)
+    addToPath(path, false);
+  else
+    paint(path, true, true);
 }
 
 void MetafileDc::ellipse(const QRectF &box) {
   QPainterPath path;
   path.addEllipse(box.normalized());
-  if (inPath_) addToPath(path, false);
-  else paint(path, true, true);
+  if (inPath_)
+    addToPath(path, false);
+  else
+    paint(path, true, true);
 }
 
 QPainterPath MetafileDc::arcPath(const QRectF &rawBox, QPointF start, QPointF end, ArcKind kind,
@@ -265,8 +301,10 @@ void MetafileDc::arc(const QRectF &box, QPointF start, QPointF end, ArcKind kind
     state_.position = last;
   }
   const bool closed = kind == ArcKind::Pie || kind == ArcKind::Chord;
-  if (inPath_) addToPath(path, kind == ArcKind::ArcTo);
-  else paint(path, closed, true);
+  if (inPath_)
+    addToPath(path, kind == ArcKind::ArcTo);
+  else
+    paint(path, closed, true);
 }
 
 void MetafileDc::angleArc(QPointF center, qreal radius, qreal startDeg, qreal sweepDeg) {
@@ -279,8 +317,10 @@ void MetafileDc::angleArc(QPointF center, qreal radius, qreal startDeg, qreal sw
   QPainterPath path(state_.position);
   path.connectPath(arcOnly);
   state_.position = path.currentPosition();
-  if (inPath_) addToPath(path, true);
-  else paint(path, false, true);
+  if (inPath_)
+    addToPath(path, true);
+  else
+    paint(path, false, true);
 }
 
 void MetafileDc::setPixel(QPointF p, const QColor &c) {
@@ -307,9 +347,15 @@ void MetafileDc::image(const QRectF &dest, const QImage &source, const QRectF &s
   const bool rasterOps = painter_.paintEngine() && painter_.paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
   QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
   switch (rop) {
-    case gdi::SrcAnd: if (rasterOps) mode = QPainter::RasterOp_SourceAndDestination; break;
-    case gdi::SrcPaint: if (rasterOps) mode = QPainter::RasterOp_SourceOrDestination; break;
-    case gdi::SrcInvert: if (rasterOps) mode = QPainter::RasterOp_SourceXorDestination; break;
+    case gdi::SrcAnd:
+      if (rasterOps) mode = QPainter::RasterOp_SourceAndDestination;
+      break;
+    case gdi::SrcPaint:
+      if (rasterOps) mode = QPainter::RasterOp_SourceOrDestination;
+      break;
+    case gdi::SrcInvert:
+      if (rasterOps) mode = QPainter::RasterOp_SourceXorDestination;
+      break;
     default: break;
   }
   painter_.setCompositionMode(mode);
@@ -324,8 +370,14 @@ void MetafileDc::patBlt(const QRectF &dest, quint32 rop) {
   path.addRect(dest.normalized());
   const QTransform t = fullTransform();
   switch (rop) {
-    case gdi::Blackness: painter_.setTransform(t); fillBounded(painter_, path, QBrush(Qt::black), t); break;
-    case gdi::Whiteness: painter_.setTransform(t); fillBounded(painter_, path, QBrush(Qt::white), t); break;
+    case gdi::Blackness:
+      painter_.setTransform(t);
+      fillBounded(painter_, path, QBrush(Qt::black), t);
+      break;
+    case gdi::Whiteness:
+      painter_.setTransform(t);
+      fillBounded(painter_, path, QBrush(Qt::white), t);
+      break;
     case gdi::PatCopy: {
       const PenObject pen = state_.pen;
       state_.pen.style = gdi::PsNull;

@@ -47,9 +47,12 @@ void MetafileDc::text(QPointF reference, const QString &text, quint32 options, c
   font.setStyleHint(QFont::SansSerif);
   QFontMetricsF fm(font);
   qreal emDevice;
-  if (fo.height < 0) emDevice = -fo.height * yScale;
-  else if (fo.height > 0) emDevice = fo.height * yScale * Ref / std::max(fm.ascent() + fm.descent(), 1.0);
-  else emDevice = 16.0;
+  if (fo.height < 0)
+    emDevice = -fo.height * yScale;
+  else if (fo.height > 0)
+    emDevice = fo.height * yScale * Ref / std::max(fm.ascent() + fm.descent(), 1.0);
+  else
+    emDevice = 16.0;
   if (!std::isfinite(emDevice) || emDevice < 0.2 || emDevice > 20000) return;
   const qreal k = emDevice / Ref;
 

@@ -31,7 +31,10 @@ int WmfPaintDevice::metric(PaintDeviceMetric metric) const {
     case PdmHeightMM: return qRound(size_.height() * 25.4 / 96);
     case PdmNumColors: return 0xFFFFFF;
     case PdmDepth: return 24;
-    case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+    case PdmDpiX:
+    case PdmDpiY:
+    case PdmPhysicalDpiX:
+    case PdmPhysicalDpiY: return 96;
     case PdmDevicePixelRatio: return 1;
     case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
     default: return QPaintDevice::metric(metric);

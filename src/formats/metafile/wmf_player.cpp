@@ -49,7 +49,6 @@ QRectF box(const Record &r, qsizetype first) {
   return QRectF(QPointF(r.p(first + 3), r.p(first + 2)), QPointF(r.p(first + 1), r.p(first)));
 }
 
-
 class Player {
  public:
   Player(MetafileDc &dc) : dc_(dc) {}
@@ -86,8 +85,12 @@ class Player {
       case wmf::Rectangle: dc_.rectangle(box(r, 0)); break;
       case wmf::Ellipse: dc_.ellipse(box(r, 0)); break;
       case wmf::RoundRect: dc_.roundRect(box(r, 2), QSizeF(r.p(1), r.p(0))); break;
-      case wmf::Arc: case wmf::Pie: case wmf::Chord: {
-        const ArcKind kind = r.function == wmf::Arc ? ArcKind::Arc : r.function == wmf::Pie ? ArcKind::Pie : ArcKind::Chord;
+      case wmf::Arc:
+      case wmf::Pie:
+      case wmf::Chord: {
+        const ArcKind kind = r.function == wmf::Arc   ? ArcKind::Arc
+                             : r.function == wmf::Pie ? ArcKind::Pie
+                                                      : ArcKind::Chord;
         dc_.arc(box(r, 4), QPointF(r.p(3), r.p(2)), QPointF(r.p(1), r.p(0)), kind);
         break;
       }
@@ -149,7 +152,8 @@ class Player {
         break;
       }
       case wmf::CreateRegion: dc_.addObject(RegionObject{}); break;
-      case wmf::SelectObject: case wmf::SelectPalette: dc_.selectObject(r.u(0)); break;
+      case wmf::SelectObject:
+      case wmf::SelectPalette: dc_.selectObject(r.u(0)); break;
       case wmf::DeleteObject: dc_.deleteObject(r.u(0)); break;
       case wmf::IntersectClipRect: dc_.intersectClipRect(box(r, 0)); break;
       case wmf::ExcludeClipRect: dc_.excludeClipRect(box(r, 0)); break;
@@ -161,8 +165,10 @@ class Player {
                   r.params.u32(0));
         break;
       }
-      case wmf::DibStretchBlt: case wmf::StretchBlt: stretchBlt(r); break;
-      case wmf::DibBitBlt: case wmf::BitBlt: bitBlt(r); break;
+      case wmf::DibStretchBlt:
+      case wmf::StretchBlt: stretchBlt(r); break;
+      case wmf::DibBitBlt:
+      case wmf::BitBlt: bitBlt(r); break;
       case wmf::SetDibToDev: {
         const QByteArrayView dib = r.params.view(18, r.params.size() - 18);
         const QImage img = decodePackedDib(dib, r.u(0), dc_.state().palette);

@@ -14,8 +14,6 @@ Word lookupWord(std::string_view name) {
   return found == table.end() ? Word::Unknown : found->second;
 }
 
-bool isSkippedDestination(Word word) {
-  return static_cast<int>(word) >= static_cast<int>(Word::stylesheet);
-}
+bool isSkippedDestination(Word word) { return static_cast<int>(word) >= static_cast<int>(Word::stylesheet); }
 
 }  // namespace vl::rtf

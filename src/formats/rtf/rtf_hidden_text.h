@@ -21,7 +21,7 @@ namespace vl {
 constexpr int RtfHiddenTextProperty = QTextFormat::UserProperty + 0x5201;
 
 struct RtfHiddenRun {
-  int position = 0;       // document position the hidden text stands at
+  int position = 0;  // document position the hidden text stands at
   QString text;
   bool atBlockEnd = false;  // stored on the block format: `position` is the end of that block
   bool operator==(const RtfHiddenRun &) const = default;

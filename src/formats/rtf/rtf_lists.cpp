@@ -70,8 +70,10 @@ void ListNumbering::beginOverride() {
 }
 
 void ListNumbering::setOverrideListId(int id) {
-  if (readingOverride_) overrideList_ = id;
-  else setListId(id);
+  if (readingOverride_)
+    overrideList_ = id;
+  else
+    setListId(id);
 }
 
 void ListNumbering::setOverrideNumber(int ls) {

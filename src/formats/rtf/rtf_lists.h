@@ -15,10 +15,10 @@ namespace vl::rtf {
 constexpr int kListLevels = 9;
 
 struct ListLevel {
-  int format = 0;       // \levelnfc: 0 decimal, 1/2 upper/lower roman, 3/4 upper/lower letter, 23 bullet, 255 none
-  int start = 1;        // \levelstartat
-  int follow = 0;       // \levelfollow: 0 tab, 1 space, 2 nothing
-  QString text;         // \leveltext: length, then characters; codes 0..8 stand for level numbers
+  int format = 0;  // \levelnfc: 0 decimal, 1/2 upper/lower roman, 3/4 upper/lower letter, 23 bullet, 255 none
+  int start = 1;   // \levelstartat
+  int follow = 0;  // \levelfollow: 0 tab, 1 space, 2 nothing
+  QString text;    // \leveltext: length, then characters; codes 0..8 stand for level numbers
   SymbolFont font = SymbolFont::None;
 };
 
@@ -47,7 +47,7 @@ class ListNumbering {
     std::array<int, kListLevels> counters{};
     std::array<bool, kListLevels> started{};
   };
-  std::map<int, List> lists_;  // by \listid
+  std::map<int, List> lists_;     // by \listid
   std::map<int, int> overrides_;  // \ls -> \listid
   int readingList_ = -1;
   List pending_;

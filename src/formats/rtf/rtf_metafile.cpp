@@ -47,8 +47,9 @@ std::optional<RtfMetafile> rtfMetafileFromFile(const QByteArray &bytes) {
     const int width = std::abs(i16(bytes, 10) - i16(bytes, 6));
     const int height = std::abs(i16(bytes, 12) - i16(bytes, 8));
     const int inch = u16(bytes, 14);
-    if (inch > 0) wmf.extent = QSize(static_cast<int>(int64_t{width} * 2540 / inch),
-                                     static_cast<int>(int64_t{height} * 2540 / inch));
+    if (inch > 0)
+      wmf.extent =
+          QSize(static_cast<int>(int64_t{width} * 2540 / inch), static_cast<int>(int64_t{height} * 2540 / inch));
     return wmf;
   }
   if (isWmfHeader(bytes, 0)) {

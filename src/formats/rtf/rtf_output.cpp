@@ -35,8 +35,8 @@ void Output::starredWord(const char *name) {
 
 void Output::literal(char c) {
   // Only what could continue a control word needs the delimiting space.
-  const bool continues = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
-                         c == '-';
+  const bool continues =
+      (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '-';
   if (delimiterPending_ && continues) out_.append(' ');
   delimiterPending_ = false;
   out_.append(c);
@@ -57,9 +57,7 @@ void Output::text(QStringView text) {
       case '\t': word("tab"); continue;
       case '\n':
       case 0x2028:
-      case 0x2029:
-        word("line");
-        continue;
+      case 0x2029: word("line"); continue;
       case 0x00A0: put("\\~"); continue;
       case 0x00AD: put("\\-"); continue;
       case 0x2011: put("\\_"); continue;

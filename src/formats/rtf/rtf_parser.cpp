@@ -20,24 +20,18 @@ bool isBlank(std::string_view bytes) {
 QTextCharFormat::UnderlineStyle underlineOf(Word word) {
   switch (word) {
     case Word::uld:
-    case Word::ulthd:
-      return QTextCharFormat::DotLine;
+    case Word::ulthd: return QTextCharFormat::DotLine;
     case Word::uldash:
     case Word::ulthdash:
-    case Word::ulldash:
-      return QTextCharFormat::DashUnderline;
+    case Word::ulldash: return QTextCharFormat::DashUnderline;
     case Word::uldashd:
-    case Word::ulthdashd:
-      return QTextCharFormat::DashDotLine;
+    case Word::ulthdashd: return QTextCharFormat::DashDotLine;
     case Word::uldashdd:
-    case Word::ulthdashdd:
-      return QTextCharFormat::DashDotDotLine;
+    case Word::ulthdashdd: return QTextCharFormat::DashDotDotLine;
     case Word::ulwave:
     case Word::ulhwave:
-    case Word::ululdbwave:
-      return QTextCharFormat::WaveUnderline;
-    default:
-      return QTextCharFormat::SingleUnderline;
+    case Word::ululdbwave: return QTextCharFormat::WaveUnderline;
+    default: return QTextCharFormat::SingleUnderline;
   }
 }
 
@@ -96,20 +90,13 @@ RtfReadResult Parser::run() {
         if (stack_.size() == 1) endPara = top().para;
         closeGroup();
         break;
-      case TokenType::ControlWord:
-        controlWord(token);
-        break;
-      case TokenType::ControlSymbol:
-        controlSymbol(static_cast<char>(token.param));
-        break;
+      case TokenType::ControlWord: controlWord(token); break;
+      case TokenType::ControlSymbol: controlSymbol(static_cast<char>(token.param)); break;
       case TokenType::HexByte:
         if (top().destination != Destination::Picture) pendingBytes_.append(static_cast<char>(token.param));
         break;
-      case TokenType::Text:
-        text(token.text);
-        break;
-      case TokenType::End:
-        break;
+      case TokenType::Text: text(token.text); break;
+      case TokenType::End: break;
     }
   }
   flushBytes();
@@ -169,8 +156,7 @@ void Parser::closeGroup() {
             closing.numberingAfter ? closing.para.numbering.after : closing.para.numbering.before;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   if (closing.ownsPicture) finishPicture(closing);
   if (closing.ownsField) finishField(closing);
@@ -192,11 +178,8 @@ void Parser::controlWord(const Token &token) {
       case Word::listoverridetable:
       case Word::pn:
       case Word::pntxta:
-      case Word::pntxtb:
-        break;
-      default:
-        skipCurrentGroup();
-        return;
+      case Word::pntxtb: break;
+      default: skipCurrentGroup(); return;
     }
   }
   if (word == Word::bin) {
@@ -241,9 +224,7 @@ void Parser::controlWord(const Token &token) {
     case Word::fldrslt:
     case Word::shppict:
     case Word::nonshppict:
-    case Word::bkmkstart:
-      destinationWord(word);
-      break;
+    case Word::bkmkstart: destinationWord(word); break;
     case Word::f:
       if (g.destination == Destination::ListTable) {
         if (ListLevel *level = lists_.currentLevel()) level->font = symbolFont(std::max(0, token.param));
@@ -269,9 +250,7 @@ void Parser::controlWord(const Token &token) {
     case Word::par:
     case Word::sect:
     case Word::page:
-    case Word::column:
-      emitParagraph();
-      break;
+    case Word::column: emitParagraph(); break;
     case Word::line: emitChar(0x2028); break;
     case Word::tab: emitChar(u'\t'); break;
     case Word::chftn:
@@ -374,8 +353,7 @@ void Parser::destinationWord(Word word) {
         skipCurrentGroup();
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -392,9 +370,7 @@ void Parser::charWord(Word word, const Token &token) {
     case Word::b: c.bold = on; break;
     case Word::i: c.italic = on; break;
     case Word::strike:
-    case Word::striked:
-      c.strike = on;
-      break;
+    case Word::striked: c.strike = on; break;
     case Word::ulnone: c.underline = QTextCharFormat::NoUnderline; break;
     case Word::ul:
     case Word::uld:
@@ -411,15 +387,11 @@ void Parser::charWord(Word word, const Token &token) {
     case Word::ulthdash:
     case Word::ulthdashd:
     case Word::ulthdashdd:
-    case Word::ulldash:
-      c.underline = on ? underlineOf(word) : QTextCharFormat::NoUnderline;
-      break;
+    case Word::ulldash: c.underline = on ? underlineOf(word) : QTextCharFormat::NoUnderline; break;
     case Word::fs: c.halfPoints = token.hasParam && token.param > 0 ? std::min(token.param, 3276) : 24; break;
     case Word::cf: c.foreground = std::max(0, token.param); break;
     case Word::cb:
-    case Word::highlight:
-      c.background = std::max(0, token.param);
-      break;
+    case Word::highlight: c.background = std::max(0, token.param); break;
     case Word::v: c.hidden = on; break;
     case Word::super: c.vertical = on ? QTextCharFormat::AlignSuperScript : QTextCharFormat::AlignNormal; break;
     case Word::sub: c.vertical = on ? QTextCharFormat::AlignSubScript : QTextCharFormat::AlignNormal; break;
@@ -436,17 +408,11 @@ void Parser::paraWord(Word word, const Token &token) {
     case Word::qc: p.alignment = Qt::AlignHCenter; break;
     case Word::qr: p.alignment = Qt::AlignRight; break;
     case Word::qj:
-    case Word::qd:
-      p.alignment = Qt::AlignJustify;
-      break;
+    case Word::qd: p.alignment = Qt::AlignJustify; break;
     case Word::li:
-    case Word::lin:
-      p.leftTwips = clampTwips(token.param);
-      break;
+    case Word::lin: p.leftTwips = clampTwips(token.param); break;
     case Word::ri:
-    case Word::rin:
-      p.rightTwips = clampTwips(token.param);
-      break;
+    case Word::rin: p.rightTwips = clampTwips(token.param); break;
     case Word::fi: p.firstTwips = clampTwips(token.param); break;
     case Word::sb: p.beforeTwips = std::clamp(token.param, 0, kMaxTwips); break;
     case Word::sa: p.afterTwips = std::clamp(token.param, 0, kMaxTwips); break;
@@ -476,9 +442,7 @@ void Parser::pictureWord(Word word, const Token &token) {
     case Word::dibitmap: p.format = PictureFormat::Dib; break;
     case Word::wbitmap:
     case Word::macpict:
-    case Word::pmmetafile:
-      p.format = PictureFormat::Unknown;
-      break;
+    case Word::pmmetafile: p.format = PictureFormat::Unknown; break;
     case Word::picw: p.width = std::clamp(token.param, 0, 1 << 24); break;
     case Word::pich: p.height = std::clamp(token.param, 0, 1 << 24); break;
     case Word::picwgoal: p.goalWidth = std::clamp(token.param, 0, 10 * kMaxTwips); break;
@@ -495,9 +459,7 @@ void Parser::controlSymbol(char c) {
   switch (c) {
     case '\\':
     case '{':
-    case '}':
-      text(std::string_view(&c, 1));
-      break;
+    case '}': text(std::string_view(&c, 1)); break;
     case '~': emitChar(0x00A0); break;
     case '-': emitChar(0x00AD); break;
     case '_': emitChar(0x2011); break;
@@ -505,8 +467,7 @@ void Parser::controlSymbol(char c) {
       flushBytes();
       top().starred = true;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -518,17 +479,14 @@ void Parser::text(std::string_view bytes) {
       if (picture_) picture_->appendHex(bytes);
       return;
     case Destination::Skip:
-    case Destination::NonShapePicture:
-      return;
-    default:
-      pendingBytes_.append(bytes.data(), qsizetype(bytes.size()));
+    case Destination::NonShapePicture: return;
+    default: pendingBytes_.append(bytes.data(), qsizetype(bytes.size()));
   }
 }
 
 int Parser::codePage() {
   const GroupState &g = top();
-  if (g.destination == Destination::FontTable)
-    return fontEntry_.codePage > 0 ? fontEntry_.codePage : documentCodePage_;
+  if (g.destination == Destination::FontTable) return fontEntry_.codePage > 0 ? fontEntry_.codePage : documentCodePage_;
   const int number = g.chars.font >= 0 ? g.chars.font : tables_.defaultFont;
   const auto font = tables_.fonts.find(number);
   return font != tables_.fonts.end() && font->second.codePage > 0 ? font->second.codePage : documentCodePage_;
@@ -605,11 +563,8 @@ void Parser::route(QStringView text) {
     case Destination::FieldInstruction:
       if (g.field >= 0) fields_[size_t(g.field)].instruction.append(text);
       break;
-    case Destination::BookmarkName:
-      bookmark_.append(text);
-      break;
-    default:
-      break;
+    case Destination::BookmarkName: bookmark_.append(text); break;
+    default: break;
   }
 }
 
@@ -664,8 +619,7 @@ RowDefinition &Parser::rowDefinition() {
 bool Parser::tableWord(Word word, const Token &token) {
   GroupState &g = top();
   const bool inDocument = g.destination == Destination::Document && !g.marker;
-  BorderSide *side =
-      borderSide_ >= 0 && borderSide_ < 4 ? &pendingCell_.borders[size_t(borderSide_)] : nullptr;
+  BorderSide *side = borderSide_ >= 0 && borderSide_ < 4 ? &pendingCell_.borders[size_t(borderSide_)] : nullptr;
   switch (word) {
     case Word::trowd:
       if (inDocument) rowDefinition() = RowDefinition{};
@@ -692,19 +646,41 @@ bool Parser::tableWord(Word word, const Token &token) {
     case Word::clbrdrl: borderSide_ = CellDefinition::Left; return true;
     case Word::clbrdrb: borderSide_ = CellDefinition::Bottom; return true;
     case Word::clbrdrr: borderSide_ = CellDefinition::Right; return true;
-    case Word::trbrdrt: case Word::trbrdrl: case Word::trbrdrb: case Word::trbrdrr: case Word::trbrdrh:
-    case Word::trbrdrv: case Word::brdrt: case Word::brdrl: case Word::brdrb: case Word::brdrr: case Word::box:
-      borderSide_ = 4;
-      return true;
-    case Word::brdrs: case Word::brdrth: case Word::brdrsh: case Word::brdrhair:
+    case Word::trbrdrt:
+    case Word::trbrdrl:
+    case Word::trbrdrb:
+    case Word::trbrdrr:
+    case Word::trbrdrh:
+    case Word::trbrdrv:
+    case Word::brdrt:
+    case Word::brdrl:
+    case Word::brdrb:
+    case Word::brdrr:
+    case Word::box: borderSide_ = 4; return true;
+    case Word::brdrs:
+    case Word::brdrth:
+    case Word::brdrsh:
+    case Word::brdrhair:
       if (side) side->line = BorderLine::Solid;
       return true;
-    case Word::brdrdb: if (side) side->line = BorderLine::Double; return true;
-    case Word::brdrdot: if (side) side->line = BorderLine::Dotted; return true;
-    case Word::brdrdash: if (side) side->line = BorderLine::Dashed; return true;
-    case Word::brdrnone: if (side) side->line = BorderLine::None; return true;
-    case Word::brdrw: if (side) side->widthTwips = std::clamp(token.param, 0, 255); return true;
-    case Word::brdrcf: if (side) side->colour = std::max(0, token.param); return true;
+    case Word::brdrdb:
+      if (side) side->line = BorderLine::Double;
+      return true;
+    case Word::brdrdot:
+      if (side) side->line = BorderLine::Dotted;
+      return true;
+    case Word::brdrdash:
+      if (side) side->line = BorderLine::Dashed;
+      return true;
+    case Word::brdrnone:
+      if (side) side->line = BorderLine::None;
+      return true;
+    case Word::brdrw:
+      if (side) side->widthTwips = std::clamp(token.param, 0, 255);
+      return true;
+    case Word::brdrcf:
+      if (side) side->colour = std::max(0, token.param);
+      return true;
     case Word::clcbpat: pendingCell_.background = std::max(0, token.param); return true;
     case Word::trgaph: rowDefinition().gapTwips = std::clamp(token.param, 0, 1440); return true;
     case Word::trleft: rowDefinition().leftTwips = std::clamp(token.param, -kMaxTwips, kMaxTwips); return true;
@@ -727,8 +703,7 @@ bool Parser::tableWord(Word word, const Token &token) {
         resetParagraph();
       }
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -751,12 +726,16 @@ bool Parser::listWord(Word word, const Token &token) {
       return true;
     case Word::ilvl: g.para.listLevel = std::clamp(value, 0, kListLevels - 1); return true;
     case Word::listtable:
-      if (g.destination == Destination::Document) g.destination = Destination::ListTable;
-      else skipCurrentGroup();
+      if (g.destination == Destination::Document)
+        g.destination = Destination::ListTable;
+      else
+        skipCurrentGroup();
       return true;
     case Word::listoverridetable:
-      if (g.destination == Destination::Document) g.destination = Destination::ListOverrideTable;
-      else skipCurrentGroup();
+      if (g.destination == Destination::Document)
+        g.destination = Destination::ListOverrideTable;
+      else
+        skipCurrentGroup();
       return true;
     case Word::list:
       if (g.destination == Destination::ListTable) lists_.beginList();
@@ -784,9 +763,12 @@ bool Parser::listWord(Word word, const Token &token) {
     case Word::levelstartat:
     case Word::levelfollow:
       if (ListLevel *level = g.destination == Destination::ListTable ? lists_.currentLevel() : nullptr) {
-        if (word == Word::levelstartat) level->start = std::clamp(value, 0, 32767);
-        else if (word == Word::levelfollow) level->follow = value;
-        else level->format = value;
+        if (word == Word::levelstartat)
+          level->start = std::clamp(value, 0, 32767);
+        else if (word == Word::levelfollow)
+          level->follow = value;
+        else
+          level->format = value;
       }
       return true;
     case Word::pn:
@@ -807,8 +789,7 @@ bool Parser::listWord(Word word, const Token &token) {
         skipCurrentGroup();
       }
       return true;
-    default:
-      break;
+    default: break;
   }
   if (g.destination != Destination::OldNumbering) return false;
   OldNumbering &n = g.para.numbering;
@@ -818,24 +799,36 @@ bool Parser::listWord(Word word, const Token &token) {
       n.level = std::clamp(value, 0, 9);
       if (n.kind == OldNumbering::None) n.kind = OldNumbering::Decimal;
       return true;
-    case Word::pnlvlblt: n.level = 0; numbered(OldNumbering::Bullet); return true;
+    case Word::pnlvlblt:
+      n.level = 0;
+      numbered(OldNumbering::Bullet);
+      return true;
     case Word::pnlvlbody:
       n.level = 0;
       if (n.kind == OldNumbering::None) n.kind = OldNumbering::Decimal;
       return true;
     case Word::pnlvlcont: n = OldNumbering{}; return true;
-    case Word::pndec: if (n.kind != OldNumbering::Bullet) numbered(OldNumbering::Decimal); return true;
-    case Word::pnucltr: if (n.kind != OldNumbering::Bullet) numbered(OldNumbering::UpperLetter); return true;
-    case Word::pnlcltr: if (n.kind != OldNumbering::Bullet) numbered(OldNumbering::LowerLetter); return true;
-    case Word::pnucrm: if (n.kind != OldNumbering::Bullet) numbered(OldNumbering::UpperRoman); return true;
-    case Word::pnlcrm: if (n.kind != OldNumbering::Bullet) numbered(OldNumbering::LowerRoman); return true;
+    case Word::pndec:
+      if (n.kind != OldNumbering::Bullet) numbered(OldNumbering::Decimal);
+      return true;
+    case Word::pnucltr:
+      if (n.kind != OldNumbering::Bullet) numbered(OldNumbering::UpperLetter);
+      return true;
+    case Word::pnlcltr:
+      if (n.kind != OldNumbering::Bullet) numbered(OldNumbering::LowerLetter);
+      return true;
+    case Word::pnucrm:
+      if (n.kind != OldNumbering::Bullet) numbered(OldNumbering::UpperRoman);
+      return true;
+    case Word::pnlcrm:
+      if (n.kind != OldNumbering::Bullet) numbered(OldNumbering::LowerRoman);
+      return true;
     case Word::pnstart: n.start = std::clamp(value, 0, 32767); return true;
     case Word::pnf:
       n.font = std::max(0, value);
       g.chars.font = n.font;
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -846,8 +839,10 @@ bool Parser::shapeWord(Word word) {
       if (g.destination == Destination::Document) shapePictureShown_ = false;
       return true;
     case Word::shpinst:
-      if (g.destination == Destination::Document) g.destination = Destination::ShapeInstructions;
-      else skipCurrentGroup();
+      if (g.destination == Destination::Document)
+        g.destination = Destination::ShapeInstructions;
+      else
+        skipCurrentGroup();
       return true;
     case Word::sp: return true;
     case Word::sn:
@@ -868,8 +863,7 @@ bool Parser::shapeWord(Word word) {
       // The writer's fallback drawing of the shape: shown only when the shape's picture was not.
       if (g.destination != Destination::Document || shapePictureShown_) skipCurrentGroup();
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

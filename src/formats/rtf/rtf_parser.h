@@ -72,8 +72,8 @@ class Parser {
   QByteArray pendingBytes_;
   QString decoded_;
   int documentCodePage_ = 1252;
-  int skipDepth_ = 0;      // open groups inside the group being skipped
-  int unicodeSkip_ = 0;    // fallback characters of \u still to skip
+  int skipDepth_ = 0;    // open groups inside the group being skipped
+  int unicodeSkip_ = 0;  // fallback characters of \u still to skip
   bool done_ = false;
   // Font table entry being read.
   int fontNumber_ = -1;

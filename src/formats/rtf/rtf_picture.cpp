@@ -115,8 +115,7 @@ QImage blankImage(QSize size) {
   return image;
 }
 
-DecodedPicture decodePicture(const PictureData &picture, const RtfMetafileRasterizer &rasterizer,
-                             qint64 &pixelBudget) {
+DecodedPicture decodePicture(const PictureData &picture, const RtfMetafileRasterizer &rasterizer, qint64 &pixelBudget) {
   DecodedPicture out;
   QSize rasterSize;
   switch (picture.format) {
@@ -149,8 +148,7 @@ DecodedPicture decodePicture(const PictureData &picture, const RtfMetafileRaster
       out.metafile = metafile;
       break;
     }
-    case PictureFormat::Unknown:
-      break;
+    case PictureFormat::Unknown: break;
   }
   out.displaySize = naturalSize(picture, rasterSize);
   const QSize imageSize = imageSizeFor(out.displaySize);

@@ -51,8 +51,7 @@ constexpr int kMaxImageSide = 4096;
 constexpr qint64 kPicturePixelBudget = qint64{16} * 1024 * 1024;
 
 // Decodes a picture, spending from `pixelBudget` what it draws.
-DecodedPicture decodePicture(const PictureData &picture, const RtfMetafileRasterizer &rasterizer,
-                             qint64 &pixelBudget);
+DecodedPicture decodePicture(const PictureData &picture, const RtfMetafileRasterizer &rasterizer, qint64 &pixelBudget);
 
 // A transparent image of `size` (sides clamped to kMaxImageSide), cheap in memory.
 QImage blankImage(QSize size);

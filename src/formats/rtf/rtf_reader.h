@@ -39,10 +39,10 @@ struct RtfReadOptions {
 };
 
 struct RtfReadResult {
-  bool rtf = false;           // false: the bytes were loaded as plain text
-  bool complete = false;      // the outer RTF group was closed (false for truncated RTF)
-  int pictures = 0;           // pictures inserted
-  int blankPictures = 0;      // of those, shown blank because they could not be drawn
+  bool rtf = false;       // false: the bytes were loaded as plain text
+  bool complete = false;  // the outer RTF group was closed (false for truncated RTF)
+  int pictures = 0;       // pictures inserted
+  int blankPictures = 0;  // of those, shown blank because they could not be drawn
 };
 
 // True when the bytes start with "{\rtf" (leading white space allowed).

@@ -12,8 +12,8 @@
 namespace vl::rtf {
 
 enum class Destination {
-  Document,     // visible text (and hidden text) of the document
-  Skip,         // ignored group
+  Document,  // visible text (and hidden text) of the document
+  Skip,      // ignored group
   FontTable,
   ColorTable,
   FieldInstruction,
@@ -23,8 +23,8 @@ enum class Destination {
   ListTable,        // \listtable: list definitions, their levels
   LevelText,        // \leveltext of a list level
   ListOverrideTable,
-  OldNumbering,     // \pn: paragraph numbering of older writers
-  OldNumberingText, // \pntxtb, \pntxta
+  OldNumbering,       // \pn: paragraph numbering of older writers
+  OldNumberingText,   // \pntxtb, \pntxta
   ShapeInstructions,  // \shpinst: shape properties; only the picture property is looked at
   ShapePropertyName,  // \sn
 };
@@ -83,14 +83,14 @@ struct GroupState {
   CharState chars;
   ParaState para;
   Destination destination = Destination::Document;
-  int unicodeSkip = 1;   // \uc
-  int field = -1;        // field whose instruction or result this group belongs to
-  int picture = -1;      // picture being read
-  bool ownsField = false;     // the group that holds \field
-  bool ownsPicture = false;   // the group that holds \pict
+  int unicodeSkip = 1;       // \uc
+  int field = -1;            // field whose instruction or result this group belongs to
+  int picture = -1;          // picture being read
+  bool ownsField = false;    // the group that holds \field
+  bool ownsPicture = false;  // the group that holds \pict
   bool ownsFontEntry = false;
-  bool shapePicture = false;  // inside \shppict
-  bool starred = false;       // \* seen: an unknown destination word makes the group ignorable
+  bool shapePicture = false;         // inside \shppict
+  bool starred = false;              // \* seen: an unknown destination word makes the group ignorable
   bool nestedRowProperties = false;  // inside \nesttableprops
   bool shapePictureValue = false;    // inside the \sv of a shape's picture property
   bool numberingAfter = false;       // \pntxta (else \pntxtb)

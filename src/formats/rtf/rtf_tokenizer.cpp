@@ -22,19 +22,11 @@ Token Tokenizer::next() {
   while (pos_ < data_.size()) {
     const char c = data_[pos_];
     switch (c) {
-      case '{':
-        ++pos_;
-        return {TokenType::GroupOpen, {}, 0, false};
-      case '}':
-        ++pos_;
-        return {TokenType::GroupClose, {}, 0, false};
-      case '\\':
-        ++pos_;
-        return controlAfterBackslash();
+      case '{': ++pos_; return {TokenType::GroupOpen, {}, 0, false};
+      case '}': ++pos_; return {TokenType::GroupClose, {}, 0, false};
+      case '\\': ++pos_; return controlAfterBackslash();
       case '\r':
-      case '\n':
-        ++pos_;
-        continue;
+      case '\n': ++pos_; continue;
       default: {
         const size_t start = pos_;
         while (pos_ < data_.size()) {

@@ -45,7 +45,8 @@ struct Picture {
 class Writer {
  public:
   Writer(const QTextDocument &document, const RtfWriteOptions &options)
-      : doc_(document), from_(std::max(0, options.from)),
+      : doc_(document),
+        from_(std::max(0, options.from)),
         to_(options.to < 0 ? document.characterCount() : std::min(options.to, document.characterCount())) {}
 
   QByteArray write();
@@ -101,7 +102,8 @@ void Writer::collectTables() {
   const auto addFont = [this](const QString &family) {
     // The document holds Unicode text; in a symbol font the reader would map it again (a "-"
     // would come back as a minus sign), so such runs are written in the default font.
-    if (family.isEmpty() || fontIndex_.contains(family) || rtf::symbolFontOf(family, 0) != rtf::SymbolFont::None) return;
+    if (family.isEmpty() || fontIndex_.contains(family) || rtf::symbolFontOf(family, 0) != rtf::SymbolFont::None)
+      return;
     fontIndex_.insert(family, int(fonts_.size()));
     fonts_.append(family);
   };
@@ -169,8 +171,8 @@ void Writer::header() {
 QByteArray Writer::charProperties(const QTextCharFormat &f) const {
   Output p;
   p.word("f", fontIndex(familyOf(f).isEmpty() ? fonts_.front() : familyOf(f)));
-  const double points = f.hasProperty(QTextFormat::FontPointSize) && f.fontPointSize() > 0 ? f.fontPointSize()
-                                                                                            : defaultPointSize();
+  const double points =
+      f.hasProperty(QTextFormat::FontPointSize) && f.fontPointSize() > 0 ? f.fontPointSize() : defaultPointSize();
   p.word("fs", std::clamp(int(std::lround(points * 2)), 1, 3276));
   if (f.fontWeight() >= QFont::DemiBold) p.word("b");
   if (f.fontItalic()) p.word("i");
@@ -242,8 +244,7 @@ void Writer::paragraphProperties(const QTextBlock &block) {
       out_.word("sl", pixelsToTwips(f.lineHeight()));
       out_.word("slmult", 0);
       break;
-    default:
-      break;
+    default: break;
   }
   // Qt measures tab stops from the start of the (first) line, RTF from the margin.
   if (block.textList()) out_.word("tx", left);
@@ -406,8 +407,10 @@ void Writer::image(const QTextImageFormat &format) {
     natural = QSize(int(std::lround(picture.metafile->extent.width() / rtf::kHimetricPerPixel)),
                     int(std::lround(picture.metafile->extent.height() / rtf::kHimetricPerPixel)));
   if (display.width() <= 0 && display.height() <= 0) display = natural;
-  if (display.width() <= 0 && natural.height() > 0) display.setWidth(display.height() * natural.width() / natural.height());
-  if (display.height() <= 0 && natural.width() > 0) display.setHeight(display.width() * natural.height() / natural.width());
+  if (display.width() <= 0 && natural.height() > 0)
+    display.setWidth(display.height() * natural.width() / natural.height());
+  if (display.height() <= 0 && natural.width() > 0)
+    display.setHeight(display.width() * natural.height() / natural.width());
   if (display.isEmpty()) return;
   const char *blip = picture.jpeg ? "jpegblip" : "pngblip";
   const QSize pixels = picture.pixels.isEmpty() ? display : picture.pixels;
@@ -527,9 +530,9 @@ void Writer::rowDefinition(QTextTable *table, int row) {
     if (cell.rowSpan() > 1) out_.word(cell.row() == row ? "clvmgf" : "clvmrg");
     if (cell.columnSpan() > 1) out_.word(cell.column() == c ? "clmgf" : "clmrg");
     const QTextTableCellFormat f = cell.format().toTableCellFormat();
-    const bool own = f.hasProperty(QTextFormat::TableCellTopBorder) || f.hasProperty(QTextFormat::TableCellLeftBorder) ||
-                     f.hasProperty(QTextFormat::TableCellBottomBorder) ||
-                     f.hasProperty(QTextFormat::TableCellRightBorder);
+    const bool own =
+        f.hasProperty(QTextFormat::TableCellTopBorder) || f.hasProperty(QTextFormat::TableCellLeftBorder) ||
+        f.hasProperty(QTextFormat::TableCellBottomBorder) || f.hasProperty(QTextFormat::TableCellRightBorder);
     if (own) {
       border("clbrdrt", f.topBorder(), f.topBorderStyle(), f.topBorderBrush());
       border("clbrdrl", f.leftBorder(), f.leftBorderStyle(), f.leftBorderBrush());
@@ -545,7 +548,8 @@ void Writer::rowDefinition(QTextTable *table, int row) {
     if (c < widths.size()) {
       const QTextLength &length = widths[c];
       if (length.type() == QTextLength::FixedLength) width = pixelsToTwips(length.rawValue());
-      if (length.type() == QTextLength::PercentageLength) width = int(std::lround(length.rawValue() * kLineTwips / 100));
+      if (length.type() == QTextLength::PercentageLength)
+        width = int(std::lround(length.rawValue() * kLineTwips / 100));
     }
     right += std::clamp(width, 15, kLineTwips * 4);
     out_.word("cellx", right);

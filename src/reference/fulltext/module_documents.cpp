@@ -64,7 +64,9 @@ std::string resolveLinkMarkup(std::string_view text, const TopicNames &names) {
         } else if (digit >= '1' && digit <= '3') {
           const std::string_view target = body.substr(0, body.find('#'));
           if (const TopicNames::Names *n = names.find(target))
-            out += digit == '1' ? (n->title.empty() ? n->caption : n->title) : digit == '3' ? cp1252Lower(n->caption) : n->caption;
+            out += digit == '1'   ? (n->title.empty() ? n->caption : n->title)
+                   : digit == '3' ? cp1252Lower(n->caption)
+                                  : n->caption;
         }
         i = close + 1;
         continue;
@@ -145,8 +147,7 @@ bool ModuleDocuments::collect(const std::function<void(DocumentText &&)> &sink, 
         doc.kind = DocumentKind::Topic;
         doc.table = kTocTable;
         doc.record = t.record;
-        doc.fields = {documentCaption(t),
-                      resolveLinkMarkup(richText_(toc->fieldByName("FILE").asBytes()), names_)};
+        doc.fields = {documentCaption(t), resolveLinkMarkup(richText_(toc->fieldByName("FILE").asBytes()), names_)};
         sink(std::move(doc));
       }
     }
@@ -158,7 +159,8 @@ bool ModuleDocuments::collect(const std::function<void(DocumentText &&)> &sink, 
     auto cursor = openTable(database_, utf8);
     std::vector<Field *> fields;
     for (const std::string &c : columns)
-      if (Field *f = cursor->findField(c); f && (f->dataType() == FieldType::String || f->dataType() == FieldType::Memo))
+      if (Field *f = cursor->findField(c);
+          f && (f->dataType() == FieldType::String || f->dataType() == FieldType::Memo))
         fields.push_back(f);
     if (fields.empty()) continue;
     std::uint32_t record = 0;

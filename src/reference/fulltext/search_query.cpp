@@ -82,7 +82,8 @@ std::vector<std::string> wordForms(std::string_view folded) {
   std::vector<std::string> forms{std::string(folded)};
   const auto add = [&](std::string form) {
     if (form.size() > kMaxWordLength) form.resize(kMaxWordLength);  // as the index stores it
-    if (form.size() >= 3 && std::find(forms.begin(), forms.end(), form) == forms.end()) forms.push_back(std::move(form));
+    if (form.size() >= 3 && std::find(forms.begin(), forms.end(), form) == forms.end())
+      forms.push_back(std::move(form));
   };
   // Short words (and numbers, codes) keep their one form: "R" must not find "RS".
   if (folded.size() < 3 || (folded.back() >= '0' && folded.back() <= '9')) return forms;

@@ -36,7 +36,8 @@ std::string SearchSession::recordText(const std::string &table, std::uint32_t re
   return field.isNull() ? std::string() : field.asBytes();
 }
 
-std::vector<SearchResult> SearchSession::search(const Query &query, std::size_t maxResults, const CancelCheck &cancelled) {
+std::vector<SearchResult> SearchSession::search(const Query &query, std::size_t maxResults,
+                                                const CancelCheck &cancelled) {
   std::lock_guard lock(mutex_);
   std::vector<SearchResult> results;
   if (!index_) return results;
@@ -102,7 +103,8 @@ std::string SearchSession::closestWord(const std::string &folded) {
 std::string SearchSession::spelling(const std::string &folded, const std::string &postings) {
   const std::vector<Posting> list = decodePostings(postings, index_->documents());
   if (list.empty()) return {};
-  const DocumentText text = documents_->read(index_->documents(), index_->documents().documents.at(list.front().document));
+  const DocumentText text =
+      documents_->read(index_->documents(), index_->documents().documents.at(list.front().document));
   std::string found;
   for (const std::string &field : text.fields) {
     forEachWord(field, [&](const WordToken &token) {

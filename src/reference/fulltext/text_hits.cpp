@@ -50,8 +50,10 @@ std::vector<TextRange> findHits(std::string_view text, const Query &query) {
   // Overlaps (a word of a phrase also matched alone) become one range.
   std::vector<TextRange> merged;
   for (const TextRange &r : out) {
-    if (!merged.empty() && r.begin < merged.back().end) merged.back().end = std::max(merged.back().end, r.end);
-    else merged.push_back(r);
+    if (!merged.empty() && r.begin < merged.back().end)
+      merged.back().end = std::max(merged.back().end, r.end);
+    else
+      merged.push_back(r);
   }
   return merged;
 }
@@ -95,15 +97,20 @@ std::vector<SnippetPart> makeSnippet(const std::vector<std::string> &fields, con
     std::string between(text.substr(cursor, all[i].begin - cursor));
     std::replace_if(between.begin(), between.end(), isBreak, ' ');
     if (!between.empty()) {
-      if (!parts.empty() && !parts.back().hit) parts.back().text += between;
-      else parts.push_back({between, false});
+      if (!parts.empty() && !parts.back().hit)
+        parts.back().text += between;
+      else
+        parts.push_back({between, false});
     }
     const std::string word(text.substr(all[i].begin, all[i].end - all[i].begin));
-    if (!parts.empty() && parts.back().hit == hit) parts.back().text += word;
-    else parts.push_back({word, hit});
+    if (!parts.empty() && parts.back().hit == hit)
+      parts.back().text += word;
+    else
+      parts.push_back({word, hit});
     cursor = all[i].end;
   }
-  if (end < all.size()) parts.push_back({" " + std::string(kEllipsis), false});
+  if (end < all.size())
+    parts.push_back({" " + std::string(kEllipsis), false});
   else if (cursor < text.size()) {
     std::string tail(text.substr(cursor));
     std::replace_if(tail.begin(), tail.end(), isBreak, ' ');

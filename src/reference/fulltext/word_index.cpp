@@ -11,7 +11,8 @@
 namespace vl::fulltext {
 
 void WordIndexBuilder::add(const DocumentText &document) {
-  const auto [table, added] = tableNumbers_.try_emplace(document.table, static_cast<std::uint32_t>(documents_.tables.size()));
+  const auto [table, added] =
+      tableNumbers_.try_emplace(document.table, static_cast<std::uint32_t>(documents_.tables.size()));
   if (added) documents_.tables.push_back(document.table);
   IndexedDocument indexed;
   indexed.kind = document.kind;

@@ -27,7 +27,8 @@ TfrmComment::TfrmComment(QWidget *owner) : TfrmLittleShow(owner) {
 
   memoComment_ = new QPlainTextEdit(clientArea());
   memoComment_->setObjectName(QStringLiteral("memoComment"));
-  memoComment_->setStatusTip(QStringLiteral("Cada tópico pode ter um comentário. As modificações são salvas automáticamente."));
+  memoComment_->setStatusTip(
+      QStringLiteral("Cada tópico pode ter um comentário. As modificações são salvas automáticamente."));
   memoComment_->setFrameShape(QFrame::NoFrame);
   QPalette palette = memoComment_->palette();
   palette.setColor(QPalette::Base, palette.color(QPalette::ToolTipBase));

@@ -18,20 +18,21 @@ QString FavoritesModel::sectionName(int n) { return QStringLiteral("Favorites%1"
 
 FavoritesModel::FavoritesModel(TopicTree &contents, QObject *parent) : QStandardItemModel(parent), contents_(contents) {
   // The tree is only a view of the contents tree: forget favorites whose topics go away.
-  connect(&contents_, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex &parent, int first, int last) {
-    for (int g = rowCount() - 1; g >= 0; --g) {
-      QStandardItem *group = item(g);
-      for (int t = group->rowCount() - 1; t >= 0; --t) {
-        const QModelIndex topic = topicOf(group->child(t)->index());
-        for (QModelIndex up = topic; up.isValid(); up = up.parent())
-          if (up.parent() == parent && up.row() >= first && up.row() <= last) {
-            group->removeRow(t);
-            break;
-          }
-      }
-      refreshGroupImage(group->index());
-    }
-  });
+  connect(&contents_, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+          [this](const QModelIndex &parent, int first, int last) {
+            for (int g = rowCount() - 1; g >= 0; --g) {
+              QStandardItem *group = item(g);
+              for (int t = group->rowCount() - 1; t >= 0; --t) {
+                const QModelIndex topic = topicOf(group->child(t)->index());
+                for (QModelIndex up = topic; up.isValid(); up = up.parent())
+                  if (up.parent() == parent && up.row() >= first && up.row() <= last) {
+                    group->removeRow(t);
+                    break;
+                  }
+              }
+              refreshGroupImage(group->index());
+            }
+          });
 }
 
 QVariant FavoritesModel::data(const QModelIndex &index, int role) const {

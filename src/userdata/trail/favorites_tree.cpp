@@ -97,7 +97,8 @@ FavoritesTree::FavoritesTree(TformMain &window) : QObject(&window), window_(wind
   });
   connect(model_, &FavoritesModel::duplicateGroupName, this, [this](const QModelIndex &) {
     // after the editor has closed
-    QTimer::singleShot(0, this, [this] { InfoBox({QStringLiteral("Já existe um grupo com ese nome.")}, pageCaption()); });
+    QTimer::singleShot(0, this,
+                       [this] { InfoBox({QStringLiteral("Já existe um grupo com ese nome.")}, pageCaption()); });
   });
   connect(model_, &FavoritesModel::topicFlagChanged, this, &FavoritesTree::topicFlagChanged);
 
@@ -181,7 +182,8 @@ void FavoritesTree::deleteNode(const QModelIndex &node, bool confirm) {
       question = SafeFormat(QStringLiteral("Tem certeza de que deseja excluir o grupo '%s'"), {name}) +
                  (model_->rowCount(node) > 0 ? QStringLiteral("\r\ne todo o seu conteúdo?") : QStringLiteral("?"));
     else
-      question = SafeFormat(QStringLiteral("Tem certeza de que deseja excluir o tópico '%s' da lista dos favoritos?"), {name});
+      question =
+          SafeFormat(QStringLiteral("Tem certeza de que deseja excluir o tópico '%s' da lista dos favoritos?"), {name});
     if (!AskYesNo({question}, pageCaption(), false)) return;
   }
   model_->deleteNode(node);
@@ -313,9 +315,7 @@ bool FavoritesTree::viewportEvent(QEvent *event) {
       if (QToolTip::isVisible() && hint != QToolTip::text()) QToolTip::hideText();
       return false;
     }
-    case QEvent::MouseButtonRelease:
-      pressed_ = QPersistentModelIndex();
-      return false;
+    case QEvent::MouseButtonRelease: pressed_ = QPersistentModelIndex(); return false;
     case QEvent::DragEnter:
     case QEvent::DragMove: {
       auto *drag = static_cast<QDragMoveEvent *>(event);
@@ -330,7 +330,8 @@ bool FavoritesTree::viewportEvent(QEvent *event) {
       const QPoint at = drag->position().toPoint();
       const QModelIndex target = view_->indexAt(at);
       const QRect rect = view_->visualRect(target);
-      const bool overImage = target.isValid() && at.x() >= rect.left() && at.x() < rect.left() + view_->iconSize().width() + 4;
+      const bool overImage =
+          target.isValid() && at.x() >= rect.left() && at.x() < rect.left() + view_->iconSize().width() + 4;
       if (dragOver(target, overImage))
         drag->acceptProposedAction();
       else
@@ -344,8 +345,7 @@ bool FavoritesTree::viewportEvent(QEvent *event) {
       drop->acceptProposedAction();
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -73,7 +73,8 @@ void buildLegend(QTreeWidget &tree, const std::vector<LegendRecord> &records, TH
   // Deepest first, so that parents emptied by the pruning go too.
   for (int depth = highest; depth >= 0; --depth) {
     for (QTreeWidgetItem *item : legendItems(tree)) {
-      if (depthOf(item) == depth && item->childCount() == 0 && item->data(0, LegendImageRole).toInt() == -1) delete item;
+      if (depthOf(item) == depth && item->childCount() == 0 && item->data(0, LegendImageRole).toInt() == -1)
+        delete item;
     }
   }
   tree.expandAll();

@@ -33,12 +33,8 @@ QList<TableOrder> resolveTableOrders(const QString &orders, const std::vector<QS
 
 namespace {
 
-bool opensWord(QChar c) {
-  return c == u' ' || c == u'"' || c == u'(' || c == u',' || c == u'.';
-}
-bool closesWord(QChar c) {
-  return c == u' ' || c == u'"' || c == u')' || c == u',' || c == u'.';
-}
+bool opensWord(QChar c) { return c == u' ' || c == u'"' || c == u'(' || c == u',' || c == u'.'; }
+bool closesWord(QChar c) { return c == u' ' || c == u'"' || c == u')' || c == u',' || c == u'.'; }
 
 }  // namespace
 
@@ -73,10 +69,14 @@ QString indexDisplayField(const QString &indexFields, const std::function<bool(c
 
 QString fieldCaption(const QString &fieldName) {
   static const QHash<QString, QString> captions = {
-      {QStringLiteral("NOME"), QStringLiteral("Nome")},           {QStringLiteral("CODIGO"), QStringLiteral("Código")},
-      {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")}, {QStringLiteral("DESCRIP"), QStringLiteral("Descrição")},
-      {QStringLiteral("TIPO"), QStringLiteral("Tipo")},           {QStringLiteral("ORDEM"), QStringLiteral("Ordem do catálogo")},
-      {QStringLiteral("FONTE"), QStringLiteral("Fonte")},         {QStringLiteral("ART"), QStringLiteral("Artigo")},
+      {QStringLiteral("NOME"), QStringLiteral("Nome")},
+      {QStringLiteral("CODIGO"), QStringLiteral("Código")},
+      {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")},
+      {QStringLiteral("DESCRIP"), QStringLiteral("Descrição")},
+      {QStringLiteral("TIPO"), QStringLiteral("Tipo")},
+      {QStringLiteral("ORDEM"), QStringLiteral("Ordem do catálogo")},
+      {QStringLiteral("FONTE"), QStringLiteral("Fonte")},
+      {QStringLiteral("ART"), QStringLiteral("Artigo")},
   };
   const QString name = fieldName.trimmed();
   const auto known = captions.constFind(name.toUpper());
@@ -85,7 +85,8 @@ QString fieldCaption(const QString &fieldName) {
 }
 
 QString orderHint(const QString &topicCaption, const QString &indexName, const QString &firstField) {
-  const QString order = indexName.trimmed().isEmpty() || indexName.startsWith(u'<') ? fieldCaption(firstField) : indexName.trimmed();
+  const QString order =
+      indexName.trimmed().isEmpty() || indexName.startsWith(u'<') ? fieldCaption(firstField) : indexName.trimmed();
   return QStringLiteral("\"%1\" em ordem de %2").arg(topicCaption, order);
 }
 

@@ -143,9 +143,9 @@ void TableViewer::composeCopy(QTextDocument &buffer) {
 
 void TableViewer::copySelection() {
   QString text;
-  if (m_search->hasFocus() || !m_copyFromRecord)
-    text = m_search->selectedText();
-  if (text.isEmpty() && m_copyFromRecord) text = m_memo->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+  if (m_search->hasFocus() || !m_copyFromRecord) text = m_search->selectedText();
+  if (text.isEmpty() && m_copyFromRecord)
+    text = m_memo->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
   if (!text.isEmpty()) QApplication::clipboard()->setText(text);
 }
 

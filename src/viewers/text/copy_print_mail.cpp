@@ -22,7 +22,8 @@ QStringList MailComposer::arguments(const MailMessage &message) {
   QString body = message.body;
   body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   if (!body.isEmpty()) args << QStringLiteral("--body") << body;
-  for (const QString &file : message.attachments) args << QStringLiteral("--attach") << QFileInfo(file).absoluteFilePath();
+  for (const QString &file : message.attachments)
+    args << QStringLiteral("--attach") << QFileInfo(file).absoluteFilePath();
   return args;
 }
 

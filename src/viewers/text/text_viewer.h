@@ -70,11 +70,11 @@ class TextViewer : public QObject, public TopicViewer {
   void registerLinkCommand(const QString &upperName, std::function<void()> command);
 
   // Hooks of the other viewers and tools; unset ones do nothing.
-  std::function<bool(const QString &legendCode)> showLegendEntry;          // hot image viewer
+  std::function<bool(const QString &legendCode)> showLegendEntry;            // hot image viewer
   std::function<void(const QString &caption, int linkIndex)> recordHistory;  // navigation
-  std::function<void()> lookUpPendingTerm;     // dictionary: consumes PendingTerm
-  std::function<bool()> speechAvailable;       // speech subsystem
-  std::function<void(const QString &text)> tableSearch;  // table viewer (empty text: its dialog)
+  std::function<void()> lookUpPendingTerm;                                   // dictionary: consumes PendingTerm
+  std::function<bool()> speechAvailable;                                     // speech subsystem
+  std::function<void(const QString &text)> tableSearch;                      // table viewer (empty text: its dialog)
   // The system's information beep and the default handler for addresses (tests observe them).
   // The handler gets only addresses that openableAddress() lets through.
   std::function<void()> beep;

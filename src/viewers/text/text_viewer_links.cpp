@@ -121,7 +121,8 @@ TopicLookup treeTopicLookup(const TopicTree &tree) {
     const QModelIndex node = tree.nodeByName(identifier);
     if (!node.isValid()) return std::nullopt;
     const TNodeData *data = tree.nodeData(node);
-    return LinkTarget{QPersistentModelIndex(node), data ? data->Title : QString(), node.data(Qt::DisplayRole).toString()};
+    return LinkTarget{QPersistentModelIndex(node), data ? data->Title : QString(),
+                      node.data(Qt::DisplayRole).toString()};
   };
 }
 
@@ -131,7 +132,8 @@ std::vector<LinkTarget> childTopics(const TopicTree &tree, const QModelIndex &no
   for (int row = 0; row < tree.rowCount(node); ++row) {
     const QModelIndex child = tree.index(row, 0, node);
     const TNodeData *data = tree.nodeData(child);
-    children.push_back(LinkTarget{QPersistentModelIndex(child), data ? data->Title : QString(), child.data().toString()});
+    children.push_back(
+        LinkTarget{QPersistentModelIndex(child), data ? data->Title : QString(), child.data().toString()});
   }
   return children;
 }

@@ -33,13 +33,17 @@ enum LinkKind : unsigned char {
 
 struct TAutoLinkData {
   TAutoLinkData(unsigned char kind, QString target, QString anchor, QString caption, QPersistentModelIndex node = {})
-      : kind(kind), target(std::move(target)), anchor(std::move(anchor)), caption(std::move(caption)), node(std::move(node)) {}
+      : kind(kind),
+        target(std::move(target)),
+        anchor(std::move(anchor)),
+        caption(std::move(caption)),
+        node(std::move(node)) {}
   explicit TAutoLinkData(QPersistentModelIndex node) : kind(LinkTopic), node(std::move(node)) {}
 
   unsigned char kind;
-  QString target;   // address (1), legend code (3), command name (5)
-  QString anchor;   // 2, 4
-  QString caption;  // 4
+  QString target;              // address (1), legend code (3), command name (5)
+  QString anchor;              // 2, 4
+  QString caption;             // 4
   QPersistentModelIndex node;  // 2
 };
 

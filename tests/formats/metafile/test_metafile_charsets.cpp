@@ -76,7 +76,8 @@ TEST(MetafileCharsetText, WmfTextOutUsesTheSelectedFont) {
     font.setPixelSize(40);
     painter.setFont(font);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.drawText(QPointF(10, 10 + QFontMetricsF(font).ascent()), QString::fromUtf16(u"\u041f\u0440\u0438\u0432\u0435\u0442"));
+    painter.drawText(QPointF(10, 10 + QFontMetricsF(font).ascent()),
+                     QString::fromUtf16(u"\u041f\u0440\u0438\u0432\u0435\u0442"));
   }
   EXPECT_LT(differingShare(cyrillic, expected, 100), differingShare(render(0), expected, 100));
   EXPECT_LT(differingShare(cyrillic, expected, 100), 0.02);

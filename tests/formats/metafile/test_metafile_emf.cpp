@@ -58,9 +58,17 @@ TEST(MetafileEmf, TransformsAndMappingPlaceShapes) {
   const QList<Case> cases = {
       {"identity", [](EmfFixture &) {}, {true, false, false, false}},
       {"world translation", world(1, 0, 0, 1, 48, 48, 0), {false, false, false, true}},
-      {"world multiply right", [&](EmfFixture &f) { world(1, 0, 0, 1, 48, 0, 0)(f); world(1, 0, 0, 1, 0, 48, 3)(f); },
+      {"world multiply right",
+       [&](EmfFixture &f) {
+         world(1, 0, 0, 1, 48, 0, 0)(f);
+         world(1, 0, 0, 1, 0, 48, 3)(f);
+       },
        {false, false, false, true}},
-      {"world reset", [&](EmfFixture &f) { world(1, 0, 0, 1, 48, 0, 0)(f); world(1, 0, 0, 1, 0, 0, 1)(f); },
+      {"world reset",
+       [&](EmfFixture &f) {
+         world(1, 0, 0, 1, 48, 0, 0)(f);
+         world(1, 0, 0, 1, 0, 0, 1)(f);
+       },
        {true, false, false, false}},
       {"anisotropic window",
        [](EmfFixture &f) {
@@ -68,7 +76,11 @@ TEST(MetafileEmf, TransformsAndMappingPlaceShapes) {
          f.rec(emr::SetWindowOrgEx, {-480, 0});
        },
        {false, true, false, false}},
-      {"viewport origin", [](EmfFixture &f) { f.rec(emr::SetViewportOrgEx, {0, 48}); }, {false, false, true, false}},
+      {"viewport origin",
+       [](EmfFixture &f) {
+         f.rec(emr::SetViewportOrgEx, {0, 48});
+       },
+       {false, false, true, false}},
   };
   for (const Case &c : cases) {
     EmfFixture f = redShapes();
@@ -130,7 +142,8 @@ TEST(MetafileEmf, PathsAndPolyPolygonFillModes) {
 }
 
 TEST(MetafileEmf, StretchDiBitsAndBitBlt) {
-  const QByteArray dib = packedDib(32, {{int(rgb(255, 0, 0)), int(rgb(0, 255, 0))}, {int(rgb(0, 0, 255)), int(rgb(255, 255, 255))}});
+  const QByteArray dib =
+      packedDib(32, {{int(rgb(255, 0, 0)), int(rgb(0, 255, 0))}, {int(rgb(0, 0, 255)), int(rgb(255, 255, 255))}});
   const int infoSize = 40;
   for (const quint32 type : {quint32(emr::StretchDiBits), quint32(emr::StretchBlt)}) {
     EmfFixture f;
@@ -138,7 +151,7 @@ TEST(MetafileEmf, StretchDiBitsAndBitBlt) {
     for (int v : {0, 0, 96, 96}) putU32(r, quint32(v));
     const int fixed = type == emr::StretchDiBits ? 80 : 108;
     if (type == emr::StretchDiBits) {
-      for (int v : {0, 0, 0, 0, 2, 2}) putU32(r, quint32(v));                     // dest x,y; src x,y,cx,cy
+      for (int v : {0, 0, 0, 0, 2, 2}) putU32(r, quint32(v));  // dest x,y; src x,y,cx,cy
       for (int v : {fixed, infoSize, fixed + infoSize, int(dib.size()) - infoSize, 0}) putU32(r, quint32(v));
       putU32(r, 0x00CC0020);
       putU32(r, 96);
@@ -231,8 +244,9 @@ TEST(MetafileEmf, XorMaskXorShowsTheShapesWithoutSeams) {
   for (int x = 0; x < 96; ++x) {
     const qreal logical = x * 290.0 / 96 + 0.5 * 290 / 96;
     int band = int((logical - 37) / 71);
-    const QRgb expected = logical < 37 || logical > 250 ? qRgb(0, 0, 255)
-                                                        : qRgb(bands[band] & 0xFF, (bands[band] >> 8) & 0xFF, bands[band] >> 16);
+    const QRgb expected = logical < 37 || logical > 250
+                              ? qRgb(0, 0, 255)
+                              : qRgb(bands[band] & 0xFF, (bands[band] >> 8) & 0xFF, bands[band] >> 16);
     wrong += !near(img.pixel(x, 48), expected, 1);
   }
   // A pixel column at each edge of a band may go either way; none may be a mix.

@@ -25,12 +25,33 @@ const QRgb Red = qRgb(255, 0, 0);
 const QRgb Blue = qRgb(0, 0, 255);
 
 enum : quint16 {
-  Object = 0x4008, FillRects = 0x400A, DrawRects = 0x400B, FillPolygon = 0x400C, DrawLines = 0x400D,
-  FillEllipse = 0x400E, FillPath = 0x4014, DrawPath = 0x4015, DrawImage = 0x401A, DrawImagePoints = 0x401B,
-  DrawString = 0x401C, Save = 0x4025, Restore = 0x4026, BeginContainer = 0x4027, SetWorld = 0x402A,
-  ResetWorld = 0x402B, MultiplyWorld = 0x402C, TranslateWorld = 0x402D, ScaleWorld = 0x402E,
-  RotateWorld = 0x402F, SetPage = 0x4030, ResetClip = 0x4031, SetClipRect = 0x4032, SetClipPath = 0x4033,
-  GetDc = 0x4004, SetAntiAlias = 0x401E, DrawDriverString = 0x4036,
+  Object = 0x4008,
+  FillRects = 0x400A,
+  DrawRects = 0x400B,
+  FillPolygon = 0x400C,
+  DrawLines = 0x400D,
+  FillEllipse = 0x400E,
+  FillPath = 0x4014,
+  DrawPath = 0x4015,
+  DrawImage = 0x401A,
+  DrawImagePoints = 0x401B,
+  DrawString = 0x401C,
+  Save = 0x4025,
+  Restore = 0x4026,
+  BeginContainer = 0x4027,
+  SetWorld = 0x402A,
+  ResetWorld = 0x402B,
+  MultiplyWorld = 0x402C,
+  TranslateWorld = 0x402D,
+  ScaleWorld = 0x402E,
+  RotateWorld = 0x402F,
+  SetPage = 0x4030,
+  ResetClip = 0x4031,
+  SetClipRect = 0x4032,
+  SetClipPath = 0x4033,
+  GetDc = 0x4004,
+  SetAntiAlias = 0x401E,
+  DrawDriverString = 0x4036,
 };
 constexpr quint16 Color = 0x8000, Append = 0x2000;
 
@@ -115,34 +136,65 @@ TEST(MetafileEmfPlus, TransformsPlaceShapes) {
   const QRectF unit(0, 0, 48, 48);
   const QList<Case> cases = {
       {"none", [](EmfPlusRecords &) {}, unit, {true, false, false, false}},
-      {"translate", [](EmfPlusRecords &p) { p.rec(TranslateWorld, 0, f32s({48, 48})); }, unit, {false, false, false, true}},
-      {"scale", [](EmfPlusRecords &p) { p.rec(ScaleWorld, 0, f32s({2, 1})); }, unit, {true, true, false, false}},
+      {"translate",
+       [](EmfPlusRecords &p) {
+         p.rec(TranslateWorld, 0, f32s({48, 48}));
+       },
+       unit,
+       {false, false, false, true}},
+      {"scale",
+       [](EmfPlusRecords &p) {
+         p.rec(ScaleWorld, 0, f32s({2, 1}));
+       },
+       unit,
+       {true, true, false, false}},
       {"rotate, then translate appended",
-       [](EmfPlusRecords &p) { p.rec(RotateWorld, 0, f32s({90})).rec(TranslateWorld, Append, f32s({96, 0})); }, unit,
+       [](EmfPlusRecords &p) {
+         p.rec(RotateWorld, 0, f32s({90})).rec(TranslateWorld, Append, f32s({96, 0}));
+       },
+       unit,
        {false, true, false, false}},
       {"scale prepended to a translation",
-       [](EmfPlusRecords &p) { p.rec(TranslateWorld, 0, f32s({48, 0})).rec(ScaleWorld, 0, f32s({2, 1})); }, unit,
+       [](EmfPlusRecords &p) {
+         p.rec(TranslateWorld, 0, f32s({48, 0})).rec(ScaleWorld, 0, f32s({2, 1}));
+       },
+       unit,
        {false, true, false, false}},
       {"scale appended to a translation",
-       [](EmfPlusRecords &p) { p.rec(TranslateWorld, 0, f32s({48, 0})).rec(ScaleWorld, Append, f32s({2, 1})); }, unit,
+       [](EmfPlusRecords &p) {
+         p.rec(TranslateWorld, 0, f32s({48, 0})).rec(ScaleWorld, Append, f32s({2, 1}));
+       },
+       unit,
        {false, false, false, false}},
       {"set and multiply",
        [](EmfPlusRecords &p) {
          p.rec(SetWorld, 0, f32s({1, 0, 0, 1, 0, 48})).rec(MultiplyWorld, 0, f32s({1, 0, 0, 1, 48, 0}));
        },
-       unit, {false, false, false, true}},
-      {"reset", [](EmfPlusRecords &p) { p.rec(TranslateWorld, 0, f32s({48, 48})).rec(ResetWorld, 0); }, unit,
+       unit,
+       {false, false, false, true}},
+      {"reset",
+       [](EmfPlusRecords &p) {
+         p.rec(TranslateWorld, 0, f32s({48, 48})).rec(ResetWorld, 0);
+       },
+       unit,
        {true, false, false, false}},
-      {"page in half inches", [](EmfPlusRecords &p) { p.rec(SetPage, 4, f32s({0.5f})); }, QRectF(1, 1, 1, 1),
+      {"page in half inches",
+       [](EmfPlusRecords &p) { p.rec(SetPage, 4, f32s({0.5f})); },
+       QRectF(1, 1, 1, 1),
        {false, false, false, true}},
       {"save and restore",
        [](EmfPlusRecords &p) {
          p.rec(TranslateWorld, 0, f32s({48, 48})).rec(Save, 0, u32s({7}));
          p.rec(TranslateWorld, 0, f32s({-48, 0})).rec(Restore, 0, u32s({7}));
        },
-       unit, {false, false, false, true}},
-      {"container", [](EmfPlusRecords &p) { p.rec(BeginContainer, 0x0200, f32s({48, 0, 96, 96, 0, 0, 96, 96}) + u32s({1})); },
-       unit, {false, true, false, false}},
+       unit,
+       {false, false, false, true}},
+      {"container",
+       [](EmfPlusRecords &p) {
+         p.rec(BeginContainer, 0x0200, f32s({48, 0, 96, 96, 0, 0, 96, 96}) + u32s({1}));
+       },
+       unit,
+       {false, true, false, false}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -158,8 +210,8 @@ TEST(MetafileEmfPlus, TransformsPlaceShapes) {
 
 TEST(MetafileEmfPlus, PathsInEveryPointEncodingAreFilledAndStroked) {
   // A triangle (10,10) (86,10) (48,86).
-  QByteArray compressed = u32s({Version, 3, 0x4000}) + QByteArray::fromHex("0a000a0056000a0030005600") +
-                          QByteArray::fromHex("00018100");
+  QByteArray compressed =
+      u32s({Version, 3, 0x4000}) + QByteArray::fromHex("0a000a0056000a0030005600") + QByteArray::fromHex("00018100");
   QByteArray relative = u32s({Version, 3, 0x0800}) + QByteArray::fromHex("0a0a") + QByteArray::fromHex("804c00") +
                         QByteArray::fromHex("5a804c") + QByteArray::fromHex("000181");
   QByteArray rle = u32s({Version, 3, 0x1000}) + f32s({10, 10, 86, 10, 48, 86}) + QByteArray::fromHex("410041014181");
@@ -230,7 +282,8 @@ TEST(MetafileEmfPlus, BitmapsKeepTheirAlphaAndDrawIntoParallelograms) {
          p.rec(DrawImage, 0, u32s({0, 2}) + f32s({0, 0, 2, 2, 0, 0, 96, 96}));
        },
        {Red, halfGreen, Blue, White}},
-      {"source rectangle", [&](EmfPlusRecords &p) {
+      {"source rectangle",
+       [&](EmfPlusRecords &p) {
          p.rec(Object, 0x0500, pixels).rec(DrawImage, 0, u32s({0, 2}) + f32s({0, 1, 1, 1, 0, 0, 96, 96}));
        },
        {Blue, Blue, Blue, Blue}},
@@ -270,8 +323,8 @@ TEST(MetafileEmfPlus, ClipRectanglesAndPathsCombine) {
   EmfPlusRecords p;
   p.header();
   p.rec(Object, 0x0300, path({{0, 48}, {96, 48}, {96, 96}, {0, 96}}, {0, 1, 1, 0x81}));
-  p.rec(SetClipRect, 0x0000, f32s({0, 0, 48, 96}));   // replace: left half
-  p.rec(SetClipPath, 0x0400, {});                      // exclude the bottom half
+  p.rec(SetClipRect, 0x0000, f32s({0, 0, 48, 96}));  // replace: left half
+  p.rec(SetClipPath, 0x0400, {});                    // exclude the bottom half
   p.rec(FillRects, Color, rectsOf(0xFFFF0000, {0, 0, 96, 96}));
   p.rec(ResetClip, 0);
   p.rec(SetClipRect, 0x0100, f32s({48, 48, 48, 48}));  // intersect with everything: bottom right
@@ -320,9 +373,12 @@ TEST(MetafileEmfPlus, GradientHatchAndTextBrushes) {
 // Hatch brushes beyond the six line patterns draw their pattern in both colours: shades cover
 // about their share, checker boards alternate, and no pixel is a blend of the two.
 TEST(MetafileEmfPlus, EveryHatchStyleDrawsItsPattern) {
-  struct Case { quint32 style; double low, high; };
-  const Case cases[] = {{6, 0.01, 0.08}, {9, 0.2, 0.3}, {12, 0.45, 0.55}, {15, 0.7, 0.8}, {17, 0.8, 0.95},
-                        {28, 0.45, 0.55}, {49, 0.45, 0.55}, {52, 0.3, 0.45}};
+  struct Case {
+    quint32 style;
+    double low, high;
+  };
+  const Case cases[] = {{6, 0.01, 0.08}, {9, 0.2, 0.3},    {12, 0.45, 0.55}, {15, 0.7, 0.8},
+                        {17, 0.8, 0.95}, {28, 0.45, 0.55}, {49, 0.45, 0.55}, {52, 0.3, 0.45}};
   for (const Case &c : cases) {
     EmfPlusRecords p;
     p.header();
@@ -350,8 +406,9 @@ TEST(MetafileEmfPlus, EveryHatchStyleDrawsItsPattern) {
 TEST(MetafileEmfPlus, PathGradientsFollowTheirBoundary) {
   EmfPlusRecords p;
   p.header();
-  p.rec(Object, 0x0100, u32s({Version, 3, 0, 0, 0xFFFF0000}) + f32s({48, 48}) + u32s({1, 0xFF0000FF, 4}) +
-                            f32s({0, 0, 96, 0, 96, 96, 0, 96}));
+  p.rec(Object, 0x0100,
+        u32s({Version, 3, 0, 0, 0xFFFF0000}) + f32s({48, 48}) + u32s({1, 0xFF0000FF, 4}) +
+            f32s({0, 0, 96, 0, 96, 96, 0, 96}));
   p.rec(FillRects, 0x0000, u32s({0, 1}) + f32s({0, 0, 96, 96}));
   const QImage img = render(dual(p));
   const QRgb middle = img.pixel(48, 48), side = img.pixel(80, 48), corner = img.pixel(80, 80), edge = img.pixel(94, 94);
@@ -365,7 +422,10 @@ TEST(MetafileEmfPlus, PathGradientsFollowTheirBoundary) {
 
 // Texture brushes tile their picture as it is or mirrored across, down or both.
 TEST(MetafileEmfPlus, TextureBrushesTileMirrored) {
-  struct Case { qint32 wrap; QRgb at30x6, at6x30; };
+  struct Case {
+    qint32 wrap;
+    QRgb at30x6, at6x30;
+  };
   const Case cases[] = {{0, Red, Red}, {1, Blue, Red}, {2, Red, Blue}, {3, Blue, Blue}};
   for (const Case &c : cases) {
     EmfPlusRecords p;
@@ -396,8 +456,10 @@ TEST(MetafileEmfPlus, LineCapsDrawArrowsAndAnchors) {
       {"flat ends", pen(6, 0xFF000000, 0, {}), line, {{70, 42}, {6, 48}}},
       {"arrow anchor at the end", pen(6, 0xFF000000, 0x04, u32s({0x14})), {{40, 48}, {72, 44}}, {{6, 48}, {84, 48}}},
       {"round anchor at the start", pen(6, 0xFF000000, 0x02, u32s({0x12})), {{40, 48}, {6, 48}, {10, 44}}, {{70, 42}}},
-      {"adjustable arrow at the end", pen(6, 0xFF000000, 0x04 | 0x1000, u32s({0xFF, quint32(arrowCap.size())}) + arrowCap),
-       {{40, 48}, {66, 42}, {66, 54}}, {{60, 40}, {84, 48}}},
+      {"adjustable arrow at the end",
+       pen(6, 0xFF000000, 0x04 | 0x1000, u32s({0xFF, quint32(arrowCap.size())}) + arrowCap),
+       {{40, 48}, {66, 42}, {66, 54}},
+       {{60, 40}, {84, 48}}},
       {"damaged custom cap", pen(6, 0xFF000000, 0x1000, u32s({12}) + u32s({Version, 1, 0})), line, {{66, 42}}},
   };
   for (const Case &c : cases) {
@@ -406,8 +468,10 @@ TEST(MetafileEmfPlus, LineCapsDrawArrowsAndAnchors) {
     p.rec(Object, 0x0200, c.pen);
     p.rec(DrawLines, 0x0000, u32s({2}) + f32s({10, 48, 80, 48}));
     const QImage img = render(dual(p));
-    for (const QPoint &at : c.inked) EXPECT_LT(qGray(img.pixel(at)), 100) << c.what << " at " << at.x() << "," << at.y();
-    for (const QPoint &at : c.blank) EXPECT_TRUE(near(img.pixel(at), White)) << c.what << " at " << at.x() << "," << at.y();
+    for (const QPoint &at : c.inked)
+      EXPECT_LT(qGray(img.pixel(at)), 100) << c.what << " at " << at.x() << "," << at.y();
+    for (const QPoint &at : c.blank)
+      EXPECT_TRUE(near(img.pixel(at), White)) << c.what << " at " << at.x() << "," << at.y();
   }
 }
 
@@ -417,10 +481,15 @@ TEST(MetafileEmfPlus, LineCapsDrawArrowsAndAnchors) {
 TEST(MetafileEmfPlus, DriverStringGlyphIndexesNeedTheirOwnFont) {
   ensureGuiApp();
   const QRawFont dejavu = QRawFont::fromFont(QFont(QStringLiteral("DejaVu Sans")));
-  if (!dejavu.isValid() || dejavu.familyName() != QStringLiteral("DejaVu Sans")) GTEST_SKIP() << "DejaVu Sans is not installed";
+  if (!dejavu.isValid() || dejavu.familyName() != QStringLiteral("DejaVu Sans"))
+    GTEST_SKIP() << "DejaVu Sans is not installed";
   const QList<quint32> glyphs = dejavu.glyphIndexesForString(QStringLiteral("WW"));
   ASSERT_EQ(glyphs.size(), 2);
-  struct Case { const char *family; quint32 options; bool drawn; };
+  struct Case {
+    const char *family;
+    quint32 options;
+    bool drawn;
+  };
   const Case cases[] = {{"DejaVu Sans", 0, true}, {"DejaVu Sans", 4, true}, {"Nenhuma Fonte Assim", 0, false}};
   for (const Case &c : cases) {
     EmfPlusRecords p;
@@ -454,16 +523,39 @@ TEST(MetafileEmfPlus, DamagedRecordsAreSkipped) {
     std::function<void(EmfPlusRecords &)> damage;
   };
   const QList<Case> cases = {
-      {"count far beyond the record", [](EmfPlusRecords &p) { p.rec(FillRects, Color, u32s({0xFF000000, 0x7FFFFFFF})); }},
-      {"points beyond the record", [](EmfPlusRecords &p) { p.rec(FillPolygon, Color, u32s({0xFF000000, 1000}) + f32s({1, 2})); }},
-      {"not-a-number coordinates", [](EmfPlusRecords &p) { p.rec(FillRects, Color, u32s({0xFF000000, 1, 0x7FC00000, 0, 0, 0})); }},
-      {"infinite transform", [](EmfPlusRecords &p) { p.rec(SetWorld, 0, u32s({0x7F800000, 0, 0, 0, 0, 0})); }},
-      {"object of absurd total size", [](EmfPlusRecords &p) { p.rec(Object, 0x8500, u32s({0xFFFFFFF0, 1, 2, 3})); }},
+      {"count far beyond the record",
+       [](EmfPlusRecords &p) {
+         p.rec(FillRects, Color, u32s({0xFF000000, 0x7FFFFFFF}));
+       }},
+      {"points beyond the record",
+       [](EmfPlusRecords &p) {
+         p.rec(FillPolygon, Color, u32s({0xFF000000, 1000}) + f32s({1, 2}));
+       }},
+      {"not-a-number coordinates",
+       [](EmfPlusRecords &p) {
+         p.rec(FillRects, Color, u32s({0xFF000000, 1, 0x7FC00000, 0, 0, 0}));
+       }},
+      {"infinite transform",
+       [](EmfPlusRecords &p) {
+         p.rec(SetWorld, 0, u32s({0x7F800000, 0, 0, 0, 0, 0}));
+       }},
+      {"object of absurd total size",
+       [](EmfPlusRecords &p) {
+         p.rec(Object, 0x8500, u32s({0xFFFFFFF0, 1, 2, 3}));
+       }},
       {"path with more points than bytes",
-       [](EmfPlusRecords &p) { p.rec(Object, 0x0305, u32s({Version, 0x10000000, 0}) + f32s({1, 2})).rec(FillPath, 0x8005, u32s({0xFF000000})); }},
+       [](EmfPlusRecords &p) {
+         p.rec(Object, 0x0305, u32s({Version, 0x10000000, 0}) + f32s({1, 2})).rec(FillPath, 0x8005, u32s({0xFF000000}));
+       }},
       {"bitmap of absurd size",
-       [](EmfPlusRecords &p) { p.rec(Object, 0x0506, u32s({Version, 1, 100000, 100000, 400000, 0x0026200A, 0})).rec(DrawImage, 6, u32s({0, 2}) + f32s({0, 0, 1, 1, 0, 0, 9, 9})); }},
-      {"pen without its brush", [](EmfPlusRecords &p) { p.rec(Object, 0x0207, u32s({Version, 0, 0, 0}) + f32s({2})).rec(DrawLines, 7, u32s({2}) + f32s({0, 0, 9, 9})); }},
+       [](EmfPlusRecords &p) {
+         p.rec(Object, 0x0506, u32s({Version, 1, 100000, 100000, 400000, 0x0026200A, 0}))
+             .rec(DrawImage, 6, u32s({0, 2}) + f32s({0, 0, 1, 1, 0, 0, 9, 9}));
+       }},
+      {"pen without its brush",
+       [](EmfPlusRecords &p) {
+         p.rec(Object, 0x0207, u32s({Version, 0, 0, 0}) + f32s({2})).rec(DrawLines, 7, u32s({2}) + f32s({0, 0, 9, 9}));
+       }},
       {"object id out of range", [](EmfPlusRecords &p) { p.rec(Object, 0x0150, solidBrush(0xFF000000)); }},
       {"unknown object drawn", [](EmfPlusRecords &p) { p.rec(FillPath, 0x8030, u32s({0xFF000000})); }},
       {"region nested too deep",
@@ -536,9 +628,7 @@ TEST(MetafileEmfPlus, OfficeExportShowsItsTransparency) {
 
 namespace {
 
-QByteArray metafileImage(const QByteArray &picture) {
-  return u32s({Version, 2, 2, quint32(picture.size())}) + picture;
-}
+QByteArray metafileImage(const QByteArray &picture) { return u32s({Version, 2, 2, quint32(picture.size())}) + picture; }
 
 // An EMF+ file that draws `picture` as an image `count` times, each into one column of a picture
 // `count` units wide (or once over the whole picture).
@@ -582,8 +672,16 @@ TEST(MetafileEmfPlus, MetafileImagesNestABoundedNumberOfTimes) {
 }
 
 TEST(MetafileEmfPlus, RegionsFillAndClip) {
-  enum : quint32 { And = 1, Union = 2, Xor = 3, Exclude = 4, Complement = 5, Rect = 0x10000000, Path = 0x10000001,
-                   Infinite = 0x10000003 };
+  enum : quint32 {
+    And = 1,
+    Union = 2,
+    Xor = 3,
+    Exclude = 4,
+    Complement = 5,
+    Rect = 0x10000000,
+    Path = 0x10000001,
+    Infinite = 0x10000003
+  };
   const auto rect = [](float x, float y, float w, float h) { return u32s({Rect}) + f32s({x, y, w, h}); };
   const QByteArray topLeft = rect(0, 0, 48, 48), bottomRight = rect(48, 48, 48, 48), left = rect(0, 0, 48, 96);
   const QByteArray bottomPath = path({{0, 48}, {96, 48}, {96, 96}, {0, 96}}, {0, 1, 1, 0x81});
@@ -594,7 +692,9 @@ TEST(MetafileEmfPlus, RegionsFillAndClip) {
   };
   const QList<Case> cases = {
       {"union", u32s({Union}) + topLeft + bottomRight, {true, false, false, true}},
-      {"intersection", u32s({And}) + left + u32s({Path, quint32(bottomPath.size())}) + bottomPath, {false, false, true, false}},
+      {"intersection",
+       u32s({And}) + left + u32s({Path, quint32(bottomPath.size())}) + bottomPath,
+       {false, false, true, false}},
       {"xor", u32s({Xor}) + left + u32s({Path, quint32(bottomPath.size())}) + bottomPath, {true, false, false, true}},
       {"exclude from the infinite plane", u32s({Exclude, Infinite}) + topLeft, {false, true, true, true}},
       {"complement", u32s({Complement}) + topLeft + left, {false, false, true, false}},
@@ -665,9 +765,8 @@ struct Probe {
 
 void expectProbes(const QImage &img, const QList<Probe> &probes, int tolerance, const char *name) {
   for (const Probe &p : probes)
-    EXPECT_TRUE(near(img.pixel(p.at), p.colour, tolerance))
-        << name << " at " << p.at.x() << "," << p.at.y() << ": " << std::hex << img.pixel(p.at) << " not near "
-        << p.colour;
+    EXPECT_TRUE(near(img.pixel(p.at), p.colour, tolerance)) << name << " at " << p.at.x() << "," << p.at.y() << ": "
+                                                            << std::hex << img.pixel(p.at) << " not near " << p.colour;
 }
 
 }  // namespace
@@ -682,7 +781,8 @@ TEST(MetafileEmfPlus, PathGradientsColourEveryBoundaryPoint) {
   const QRgb Green = qRgb(0, 255, 0), Black = qRgb(0, 0, 0);
   // A circle of 1200 points: too many to draw point by point.
   QList<QPointF> circle;
-  for (int i = 0; i < 1200; ++i) circle.append(QPointF(48 + 47 * std::cos(i * 2 * M_PI / 1200), 48 + 47 * std::sin(i * 2 * M_PI / 1200)));
+  for (int i = 0; i < 1200; ++i)
+    circle.append(QPointF(48 + 47 * std::cos(i * 2 * M_PI / 1200), 48 + 47 * std::sin(i * 2 * M_PI / 1200)));
   struct Case {
     const char *name;
     QByteArray brush;
@@ -690,12 +790,21 @@ TEST(MetafileEmfPlus, PathGradientsColourEveryBoundaryPoint) {
     int tolerance = 40;
   };
   const QList<Case> cases = {
-      {"a colour for every corner", pathGradient(0, white, middle, {red, green, blue, black}, square),
-       {{{48, 48}, White}, {{3, 3}, Red}, {{92, 3}, Green}, {{92, 92}, Blue}, {{3, 92}, Black},
-        {{48, 1}, qRgb(128, 128, 0)}, {{94, 48}, qRgb(0, 128, 128)}, {{24, 24}, qRgb(255, 128, 128)}}},
-      {"fewer colours than points: the last repeats", pathGradient(0, white, middle, {red, green}, square),
+      {"a colour for every corner",
+       pathGradient(0, white, middle, {red, green, blue, black}, square),
+       {{{48, 48}, White},
+        {{3, 3}, Red},
+        {{92, 3}, Green},
+        {{92, 92}, Blue},
+        {{3, 92}, Black},
+        {{48, 1}, qRgb(128, 128, 0)},
+        {{94, 48}, qRgb(0, 128, 128)},
+        {{24, 24}, qRgb(255, 128, 128)}}},
+      {"fewer colours than points: the last repeats",
+       pathGradient(0, white, middle, {red, green}, square),
        {{{3, 3}, Red}, {{92, 3}, Green}, {{92, 92}, Green}, {{3, 92}, Green}, {{1, 48}, qRgb(128, 128, 0)}}},
-      {"the centre off the middle", pathGradient(0, black, QPointF(24, 24), {white}, square),
+      {"the centre off the middle",
+       pathGradient(0, black, QPointF(24, 24), {white}, square),
        {{{24, 24}, Black}, {{12, 24}, qRgb(128, 128, 128)}, {{60, 24}, qRgb(128, 128, 128)}, {{93, 93}, White}}},
       {"blend factors: the centre colour out to half way",
        pathGradient(0x08, black, middle, {red}, square, u32s({3}) + f32s({0, 0.5f, 1}) + f32s({0, 1, 1})),
@@ -709,7 +818,8 @@ TEST(MetafileEmfPlus, PathGradientsColourEveryBoundaryPoint) {
       {"focus scales of different sides",
        pathGradient(0x40, black, middle, {red}, square, u32s({2}) + f32s({0.75f, 0.25f})),
        {{{14, 48}, Black}, {{48, 38}, Black}, {{6, 48}, qRgb(128, 0, 0)}, {{48, 12}, qRgb(170, 0, 0)}, {{48, 1}, Red}}},
-      {"nothing outside a triangle", pathGradient(0, white, QPointF(48, 60), {blue}, {{48, 0}, {96, 96}, {0, 96}}),
+      {"nothing outside a triangle",
+       pathGradient(0, white, QPointF(48, 60), {blue}, {{48, 0}, {96, 96}, {0, 96}}),
        {{{48, 60}, White}, {{48, 94}, Blue}, {{10, 10}, White}, {{86, 10}, White}}},
       {"a boundary path whose colours follow its points, Béziers and all",
        u32s({Version, 3, 0x01, 0, white}) + f32s({48, 48}) + u32s({3, red, green, blue}) +
@@ -721,8 +831,10 @@ TEST(MetafileEmfPlus, PathGradientsColourEveryBoundaryPoint) {
       {"a boundary path of no points: nothing painted",
        u32s({Version, 3, 0x01, 0, black}) + f32s({48, 48}) + u32s({1, red, 12, Version, 0, 0}),
        {{{48, 48}, White}, {{2, 2}, White}}},
-      {"too many points: one gradient to the first colour", pathGradient(0, white, middle, {blue, red}, circle),
-       {{{48, 48}, White}, {{48, 3}, Blue}, {{3, 3}, White}}, 60},
+      {"too many points: one gradient to the first colour",
+       pathGradient(0, white, middle, {blue, red}, circle),
+       {{{48, 48}, White}, {{48, 3}, Blue}, {{3, 3}, White}},
+       60},
   };
   for (qsizetype i = 0; i < cases.size(); ++i) {
     const Case &c = cases[i];
@@ -751,11 +863,17 @@ TEST(MetafileEmfPlus, ClampedTexturesDrawTheirPictureOnce) {
     QList<Probe> probes;
   };
   const QList<Case> cases = {
-      {"at the origin", texture({12, 0, 0, 12, 0, 0}), false,
+      {"at the origin",
+       texture({12, 0, 0, 12, 0, 0}),
+       false,
        {{{6, 6}, Red}, {{18, 6}, Blue}, {{18, 18}, Red}, {{30, 6}, White}, {{6, 30}, White}, {{60, 60}, White}}},
-      {"moved and scaled", texture({24, 0, 0, 24, 48, 48}), false,
+      {"moved and scaled",
+       texture({24, 0, 0, 24, 48, 48}),
+       false,
        {{{60, 60}, Red}, {{84, 60}, Blue}, {{84, 84}, Red}, {{40, 40}, White}, {{30, 60}, White}, {{6, 6}, White}}},
-      {"as a pen's brush", u32s({Version, 0, 0, 0}) + f32s({60}) + texture({24, 0, 0, 24, 0, 0}), true,
+      {"as a pen's brush",
+       u32s({Version, 0, 0, 0}) + f32s({60}) + texture({24, 0, 0, 24, 0, 0}),
+       true,
        {{{12, 36}, Blue}, {{36, 36}, Red}, {{12, 12}, Red}, {{70, 36}, White}}},
   };
   for (qsizetype i = 0; i < cases.size(); ++i) {
@@ -813,11 +931,16 @@ TEST(MetafileEmfPlus, CompoundPensDrawStripes) {
       {"double line", compound({0, 0.3f, 0.7f, 1}), {30, 38, 58, 66}, {44, 48, 52, 20, 76}},
       {"three stripes", compound({0, 0.2f, 0.4f, 0.6f, 0.8f, 1}), {30, 48, 66}, {38, 58, 20, 76}},
       {"one stripe off the centre, drawn on both sides", compound({0, 0.2f}), {30, 66}, {40, 48, 56}},
-      {"a stripe across the centre reaches as far on the other side", compound({0.3f, 0.9f}), {46, 48, 50, 62, 34}, {30, 66}},
+      {"a stripe across the centre reaches as far on the other side",
+       compound({0.3f, 0.9f}),
+       {46, 48, 50, 62, 34},
+       {30, 66}},
       {"fractions not increasing: a plain line", compound({0, 0.7f, 0.3f, 1}), {30, 48, 66}, {20, 76}},
       {"fractions beyond 1: a plain line", compound({0, 0.5f, 1.5f, 2}), {30, 48, 66}, {20, 76}},
-      {"a fraction that is not a number: a plain line", compound({0, std::numeric_limits<float>::quiet_NaN(), 0.7f, 1}),
-       {30, 48, 66}, {20, 76}},
+      {"a fraction that is not a number: a plain line",
+       compound({0, std::numeric_limits<float>::quiet_NaN(), 0.7f, 1}),
+       {30, 48, 66},
+       {20, 76}},
       {"dashed double line", compound({0, 0.3f, 0.7f, 1}, 0x20, u32s({2})), {30, 66}, {48}},
   };
   for (qsizetype i = 0; i < cases.size(); ++i) {
@@ -851,7 +974,8 @@ TEST(MetafileEmfPlus, CompoundPensDrawStripes) {
     p.rec(DrawRects, 0x0000, u32s({1}) + f32s({24, 24, 48, 48}));
     const QImage img = render(dual(p));
     saveRender(img, QStringLiteral("compound-pen-rectangle"));
-    for (const QPoint &at : {QPoint(16, 48), QPoint(32, 48), QPoint(48, 16), QPoint(48, 80), QPoint(80, 48), QPoint(16, 16)})
+    for (const QPoint &at :
+         {QPoint(16, 48), QPoint(32, 48), QPoint(48, 16), QPoint(48, 80), QPoint(80, 48), QPoint(16, 16)})
       EXPECT_LT(qGray(img.pixel(at)), 60) << at.x() << "," << at.y();
     for (const QPoint &at : {QPoint(24, 48), QPoint(48, 24), QPoint(72, 72), QPoint(48, 48), QPoint(4, 4)})
       EXPECT_TRUE(near(img.pixel(at), White)) << at.x() << "," << at.y();
@@ -871,7 +995,7 @@ TEST(MetafileEmfPlus, ImageAttributesFillTheSourceBeyondTheBitmap) {
   const auto cell = [](int column, int row) { return QPoint(12 + 24 * column, 12 + 24 * row); };
   struct Case {
     const char *name;
-    QByteArray attributes;  // empty: none
+    QByteArray attributes;      // empty: none
     QList<QRgb> row0, column0;  // cells of the first row and of the first column
     bool points = false;        // drawn by DrawImagePoints
   };
@@ -882,7 +1006,11 @@ TEST(MetafileEmfPlus, ImageAttributesFillTheSourceBeyondTheBitmap) {
       {"mirrored down", attributes(2), {Red, Green, Red, Green}, {Red, Blue, Blue, Red}},
       {"mirrored both ways", attributes(3), {Red, Green, Green, Red}, {Red, Blue, Blue, Red}},
       {"clamped to a colour", attributes(4), {Red, Green, Yellow, Yellow}, {Red, Blue, Yellow, Yellow}},
-      {"clamped, drawn into a parallelogram", attributes(4), {Red, Green, Yellow, Yellow}, {Red, Blue, Yellow, Yellow}, true},
+      {"clamped, drawn into a parallelogram",
+       attributes(4),
+       {Red, Green, Yellow, Yellow},
+       {Red, Blue, Yellow, Yellow},
+       true},
       {"tiled, drawn into a parallelogram", attributes(0), {Red, Green, Red, Green}, {Red, Blue, Red, Blue}, true},
       {"attributes cut short", attributes(0).first(12), {Red, Green, White, White}, {Red, Blue, White, White}},
       {"unknown wrap mode", attributes(9), {Red, Green, White, White}, {Red, Blue, White, White}},
@@ -894,13 +1022,17 @@ TEST(MetafileEmfPlus, ImageAttributesFillTheSourceBeyondTheBitmap) {
     p.rec(Object, 0x0500, picture);
     if (!c.attributes.isEmpty()) p.rec(Object, 0x0801, c.attributes);
     const QByteArray head = u32s({0, c.attributes.isEmpty() ? 0u : 1u, 2}) + f32s({0, 0, 4, 4});
-    if (c.points) p.rec(DrawImagePoints, 0, head.sliced(4) + u32s({3}) + f32s({0, 0, 96, 0, 0, 96}));
-    else p.rec(DrawImage, 0, head.sliced(4) + f32s({0, 0, 96, 96}));
+    if (c.points)
+      p.rec(DrawImagePoints, 0, head.sliced(4) + u32s({3}) + f32s({0, 0, 96, 0, 0, 96}));
+    else
+      p.rec(DrawImage, 0, head.sliced(4) + f32s({0, 0, 96, 96}));
     const QImage img = render(dual(p));
     saveRender(img, QStringLiteral("image-attributes-%1").arg(i));
     for (int k = 0; k < 4; ++k) {
-      EXPECT_TRUE(near(img.pixel(cell(k, 0)), c.row0[k], 30)) << c.name << " row cell " << k << " " << std::hex << img.pixel(cell(k, 0));
-      EXPECT_TRUE(near(img.pixel(cell(0, k)), c.column0[k], 30)) << c.name << " column cell " << k << " " << std::hex << img.pixel(cell(0, k));
+      EXPECT_TRUE(near(img.pixel(cell(k, 0)), c.row0[k], 30))
+          << c.name << " row cell " << k << " " << std::hex << img.pixel(cell(k, 0));
+      EXPECT_TRUE(near(img.pixel(cell(0, k)), c.column0[k], 30))
+          << c.name << " column cell " << k << " " << std::hex << img.pixel(cell(0, k));
     }
     EXPECT_TRUE(near(img.pixel(cell(1, 1)), Black, 30)) << c.name;
   }

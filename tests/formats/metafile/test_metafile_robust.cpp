@@ -158,23 +158,31 @@ TEST(MetafileRobust, PensAreBoundedForStroking) {
   // The pen and line of regressions/slow-emf-16s.emf: its frame maps 0.5 units across and 4e8 down
   // onto 64 x 48 pixels, so a 32000-unit pen was millions of pixels wide with ~2000 round-capped
   // dashes, each rasterized across the whole stretch.
-  const QTransform fuzzed = QTransform::fromScale(64 / (2530 * 960 / 4915200.0),
-                                                  48 / ((167772160.0 - 2540) * 65027 / 25400));
+  const QTransform fuzzed =
+      QTransform::fromScale(64 / (2530 * 960 / 4915200.0), 48 / ((167772160.0 - 2540) * 65027 / 25400));
   const QList<Case> cases = {
       {"fuzzed EMF pen", pen(32000, Qt::DashDotLine), {{0, 0}, {90, 1006635520}}, fuzzed, false},
       {"ordinary dashed pen", pen(2, Qt::DashLine), {{0, 0}, {500, 0}}, QTransform::fromScale(2, 2), true},
       {"ordinary wide pen", pen(40, Qt::SolidLine), {{0, 0}, {500, 0}}, QTransform().rotate(30), true},
       {"dashed line a billion units long", pen(1, Qt::DotLine), {{0, 0}, {1e9, 0}}, QTransform(), false},
-      {"cosmetic dashes over a huge stretch", pen(1, Qt::DashLine, true), {{0, 0}, {1, 1}},
-       QTransform::fromScale(1e7, 1e7), false},
-      {"pen wide in one direction only", pen(500, Qt::SolidLine), {{0, 0}, {0, 10}}, QTransform::fromScale(1000, 0.001), true},
+      {"cosmetic dashes over a huge stretch",
+       pen(1, Qt::DashLine, true),
+       {{0, 0}, {1, 1}},
+       QTransform::fromScale(1e7, 1e7),
+       false},
+      {"pen wide in one direction only",
+       pen(500, Qt::SolidLine),
+       {{0, 0}, {0, 10}},
+       QTransform::fromScale(1000, 0.001),
+       true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     QPainterPath path;
     path.addPolygon(c.line);
     const QPen bounded = mf::boundedPen(c.pen, path, c.transform);
-    const qreal deviceWidth = bounded.isCosmetic() ? bounded.widthF() : bounded.widthF() * mf::largestScale(c.transform);
+    const qreal deviceWidth =
+        bounded.isCosmetic() ? bounded.widthF() : bounded.widthF() * mf::largestScale(c.transform);
     EXPECT_LE(deviceWidth, mf::MaxDevicePenWidth + 1e-6);
     EXPECT_LE(mf::dashRepetitions(bounded, path, c.transform), mf::MaxDashRepetitions);
     EXPECT_EQ(bounded.style() == c.pen.style(), c.staysDashed);

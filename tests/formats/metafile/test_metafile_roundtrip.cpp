@@ -45,7 +45,8 @@ struct Sample {
 };
 
 QList<Sample> samples() {
-  const QByteArray head = R"svg(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="200" height="200" viewBox="0 0 200 200">)svg";
+  const QByteArray head =
+      R"svg(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="200" height="200" viewBox="0 0 200 200">)svg";
   return {
       {"no_entry", head + R"svg(<circle cx="100" cy="100" r="92" fill="#c8102e" stroke="#ffffff" stroke-width="6"/>
           <rect x="32" y="84" width="136" height="32" fill="#ffffff"/></svg>)svg"},
@@ -65,18 +66,23 @@ QList<Sample> samples() {
           <g clip-path="url(#c)"><g transform="rotate(30 100 100)"><rect x="20" y="80" width="160" height="40" fill="#333"/>
           <rect x="80" y="20" width="40" height="160" fill="#c00"/></g></g>
           <ellipse cx="100" cy="100" rx="90" ry="60" fill="none" stroke="#000" stroke-width="3"/></svg>)svg"},
-      {"embedded_image", head + R"svg(<rect width="200" height="200" fill="#ffdd00"/><image x="20" y="20" width="160" height="160"
-          xlink:href=")svg" + transparentPngDataUri() + R"svg("/></svg>)svg"},
-      {"gradients", head + R"svg(<defs><linearGradient id="l" x1="0" y1="0" x2="1" y2="0.3"><stop offset="0" stop-color="#fff"/>
+      {"embedded_image",
+       head + R"svg(<rect width="200" height="200" fill="#ffdd00"/><image x="20" y="20" width="160" height="160"
+          xlink:href=")svg" +
+           transparentPngDataUri() + R"svg("/></svg>)svg"},
+      {"gradients",
+       head + R"svg(<defs><linearGradient id="l" x1="0" y1="0" x2="1" y2="0.3"><stop offset="0" stop-color="#fff"/>
           <stop offset="1" stop-color="#0050a0"/></linearGradient><radialGradient id="r" cx="100" cy="140" r="50"
           gradientUnits="userSpaceOnUse"><stop offset="0" stop-color="#ffee00"/><stop offset="1" stop-color="#c02000"/>
           </radialGradient></defs><rect x="10" y="10" width="180" height="70" fill="url(#l)"/>
           <circle cx="100" cy="140" r="55" fill="url(#r)"/></svg>)svg"},
-      {"rotated_image", head + R"svg(<rect width="200" height="200" fill="#eee"/><image x="20" y="20" width="160" height="160"
-          transform="rotate(25 100 100)" xlink:href=")svg" + transparentPngDataUri() + R"svg("/></svg>)svg"},
+      {"rotated_image",
+       head + R"svg(<rect width="200" height="200" fill="#eee"/><image x="20" y="20" width="160" height="160"
+          transform="rotate(25 100 100)" xlink:href=")svg" +
+           transparentPngDataUri() + R"svg("/></svg>)svg"},
       {"clipped_image", head + R"svg(<defs><clipPath id="c"><circle cx="100" cy="100" r="60"/></clipPath></defs>
-          <image x="20" y="20" width="160" height="160" clip-path="url(#c)" xlink:href=")svg" + transparentPngDataUri() +
-          R"svg("/></svg>)svg"},
+          <image x="20" y="20" width="160" height="160" clip-path="url(#c)" xlink:href=")svg" +
+                            transparentPngDataUri() + R"svg("/></svg>)svg"},
   };
 }
 

@@ -250,13 +250,14 @@ inline QByteArray emfPlusSample() {
   p.rec(0x4008, 0x0109, u32s({Version, 1, 40, 0xFF000080, 0x80FFFFE0}));  // a woven hatch
   p.rec(0x400A, 0x0009, u32s({1}) + f32s({0, 60, 30, 30}));
   // A path gradient over a triangle with preset colours.
-  p.rec(0x4008, 0x010A, u32s({Version, 3, 0x04, 0, 0xFFFFFF00}) + f32s({20, 20}) + u32s({1, 0xFF008000, 3}) +
-                            f32s({0, 0, 40, 0, 20, 40}) + u32s({3}) + f32s({0, 0.5f, 1}) +
-                            u32s({0xFF008000, 0xFF00FFFF, 0xFFFFFF00}));
+  p.rec(0x4008, 0x010A,
+        u32s({Version, 3, 0x04, 0, 0xFFFFFF00}) + f32s({20, 20}) + u32s({1, 0xFF008000, 3}) +
+            f32s({0, 0, 40, 0, 20, 40}) + u32s({3}) + f32s({0, 0.5f, 1}) + u32s({0xFF008000, 0xFF00FFFF, 0xFFFFFF00}));
   p.rec(0x400A, 0x000A, u32s({1}) + f32s({0, 0, 40, 40}));
   // A texture mirrored both ways.
-  p.rec(0x4008, 0x0108, u32s({Version, 2, 0x02, 3}) + f32s({6, 0, 0, 6, 0, 0}) +
-                            bitmap({{0xFFFF0000, 0x800000FF}, {0xFF00FF00, 0xFF000000}}));
+  p.rec(0x4008, 0x0108,
+        u32s({Version, 2, 0x02, 3}) + f32s({6, 0, 0, 6, 0, 0}) +
+            bitmap({{0xFFFF0000, 0x800000FF}, {0xFF00FF00, 0xFF000000}}));
   p.rec(0x400A, 0x0008, u32s({1}) + f32s({50, 50, 40, 40}));
   // A pen with a round anchor at the start and an adjustable arrow at the end.
   const QByteArray arrow = u32s({Version, 1}) + f32s({3, 3, 1}) + u32s({1, 0, 0, 0}) + f32s({10, 1, 0, 0, 0, 0});
@@ -265,14 +266,15 @@ inline QByteArray emfPlusSample() {
   // A path gradient over a boundary path with a Bézier, a colour for each point, a transform,
   // blend factors and focus scales.
   const QByteArray boundary = path({{0, 0}, {30, 0}, {40, 10}, {40, 20}, {30, 30}, {0, 30}}, {0, 1, 3, 3, 3, 0x81});
-  p.rec(0x4008, 0x010B, u32s({Version, 3, 0x01 | 0x02 | 0x08 | 0x40, 0, 0xFFFFFFFF}) + f32s({15, 15}) +
-                            u32s({3, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF, quint32(boundary.size())}) + boundary +
-                            f32s({1, 0, 0, 1, 50, 5}) + u32s({2}) + f32s({0, 1}) + f32s({0, 1}) + u32s({2}) +
-                            f32s({0.3f, 0.5f}));
+  p.rec(0x4008, 0x010B,
+        u32s({Version, 3, 0x01 | 0x02 | 0x08 | 0x40, 0, 0xFFFFFFFF}) + f32s({15, 15}) +
+            u32s({3, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF, quint32(boundary.size())}) + boundary +
+            f32s({1, 0, 0, 1, 50, 5}) + u32s({2}) + f32s({0, 1}) + f32s({0, 1}) + u32s({2}) + f32s({0.3f, 0.5f}));
   p.rec(0x400A, 0x000B, u32s({1}) + f32s({45, 0, 50, 40}));
   // A texture drawn once.
-  p.rec(0x4008, 0x010C, u32s({Version, 2, 0x02, 4}) + f32s({5, 0, 0, 5, 60, 60}) +
-                            bitmap({{0xFFFF0000, 0xFF0000FF}, {0xFF00FF00, 0xFF000000}}));
+  p.rec(0x4008, 0x010C,
+        u32s({Version, 2, 0x02, 4}) + f32s({5, 0, 0, 5, 60, 60}) +
+            bitmap({{0xFFFF0000, 0xFF0000FF}, {0xFF00FF00, 0xFF000000}}));
   p.rec(0x400E, 0x000C, u32s({1}) + f32s({55, 55, 20, 20}));
   // A dashed double line and a triple one round a rectangle.
   p.rec(0x4008, 0x020D, pen(8, 0xFF800080, 0x20 | 0x0400, u32s({1, 4}) + f32s({0, 0.3f, 0.7f, 1})));
@@ -293,7 +295,7 @@ inline QByteArray emfPlusSample() {
   getDc.rec(0x4004, 0);
   getDc.addTo(e);
   e.rec(vl::mf::emr::SelectObject, {0x80000004});  // black brush
-  e.rec(vl::mf::emr::Ellipse, {60, 60, 90, 90});     // drawn by GDI
+  e.rec(vl::mf::emr::Ellipse, {60, 60, 90, 90});   // drawn by GDI
   EmfPlusRecords eof;
   eof.rec(0x4002, 0);
   eof.addTo(e);
@@ -327,11 +329,21 @@ inline QByteArray packedDib(int bitCount, const QList<QList<int>> &pixels, const
     for (int x = 0; x < w; ++x) {
       const quint32 v = quint32(pixels[y][x]);
       switch (bitCount) {
-        case 1: if (v) row[x / 8] = char(row[x / 8] | (0x80 >> (x % 8))); break;
+        case 1:
+          if (v) row[x / 8] = char(row[x / 8] | (0x80 >> (x % 8)));
+          break;
         case 4: row[x / 2] = char(row[x / 2] | (x % 2 ? v : v << 4)); break;
         case 8: row[x] = char(v); break;
-        case 24: row[3 * x] = char((v >> 16) & 0xFF); row[3 * x + 1] = char((v >> 8) & 0xFF); row[3 * x + 2] = char(v & 0xFF); break;
-        case 32: row[4 * x] = char((v >> 16) & 0xFF); row[4 * x + 1] = char((v >> 8) & 0xFF); row[4 * x + 2] = char(v & 0xFF); break;
+        case 24:
+          row[3 * x] = char((v >> 16) & 0xFF);
+          row[3 * x + 1] = char((v >> 8) & 0xFF);
+          row[3 * x + 2] = char(v & 0xFF);
+          break;
+        case 32:
+          row[4 * x] = char((v >> 16) & 0xFF);
+          row[4 * x + 1] = char((v >> 8) & 0xFF);
+          row[4 * x + 2] = char(v & 0xFF);
+          break;
         default: break;
       }
     }
@@ -339,7 +351,6 @@ inline QByteArray packedDib(int bitCount, const QList<QList<int>> &pixels, const
   }
   return out;
 }
-
 
 namespace wmfr = vl::mf::wmf;
 namespace emfr = vl::mf::emr;

@@ -38,7 +38,8 @@ QImage render(const QByteArray &wmf, QSize size = {100, 100}) {
 // Colours at the centres of the four quadrants: top-left, top-right, bottom-left, bottom-right.
 QList<QRgb> quadrants(const QImage &img) {
   const int w = img.width(), h = img.height();
-  return {img.pixel(w / 4, h / 4), img.pixel(3 * w / 4, h / 4), img.pixel(w / 4, 3 * h / 4), img.pixel(3 * w / 4, 3 * h / 4)};
+  return {img.pixel(w / 4, h / 4), img.pixel(3 * w / 4, h / 4), img.pixel(w / 4, 3 * h / 4),
+          img.pixel(3 * w / 4, 3 * h / 4)};
 }
 
 }  // namespace
@@ -66,27 +67,46 @@ TEST(MetafileWmf, MappingModesPlaceShapes) {
     const char *name;
     QList<std::pair<quint16, QList<int>>> setup;
     QList<int> rect;  // bottom, right, top, left
-    QList<bool> red;                  // TL, TR, BL, BR
+    QList<bool> red;  // TL, TR, BL, BR
   };
   const QList<Case> cases = {
-      {"window extent scales", {{wmf::SetMapMode, {8}}, {wmf::SetWindowOrg, {0, 0}}, {wmf::SetWindowExt, {1000, 1000}}},
-       {500, 500, 0, 0}, {true, false, false, false}},
-      {"window origin shifts", {{wmf::SetWindowOrg, {-500, -500}}, {wmf::SetWindowExt, {1000, 1000}}},
-       {0, 0, -500, -500}, {true, false, false, false}},
-      {"negative extent flips y", {{wmf::SetWindowOrg, {1000, 0}}, {wmf::SetWindowExt, {-1000, 1000}}},
-       {500, 500, 0, 0}, {false, false, true, false}},
-      {"text mode ignores extents", {{wmf::SetWindowExt, {1000, 1000}}, {wmf::SetMapMode, {1}}, {wmf::SetWindowOrg, {0, 0}}},
-       {50, 50, 0, 0}, {true, false, false, false}},
+      {"window extent scales",
+       {{wmf::SetMapMode, {8}}, {wmf::SetWindowOrg, {0, 0}}, {wmf::SetWindowExt, {1000, 1000}}},
+       {500, 500, 0, 0},
+       {true, false, false, false}},
+      {"window origin shifts",
+       {{wmf::SetWindowOrg, {-500, -500}}, {wmf::SetWindowExt, {1000, 1000}}},
+       {0, 0, -500, -500},
+       {true, false, false, false}},
+      {"negative extent flips y",
+       {{wmf::SetWindowOrg, {1000, 0}}, {wmf::SetWindowExt, {-1000, 1000}}},
+       {500, 500, 0, 0},
+       {false, false, true, false}},
+      {"text mode ignores extents",
+       {{wmf::SetWindowExt, {1000, 1000}}, {wmf::SetMapMode, {1}}, {wmf::SetWindowOrg, {0, 0}}},
+       {50, 50, 0, 0},
+       {true, false, false, false}},
       {"isotropic keeps square units",
-       {{wmf::SetMapMode, {7}}, {wmf::SetWindowExt, {500, 1000}}, {wmf::SetViewportExt, {100, 100}}, {wmf::SetWindowOrg, {0, 0}}},
-       {500, 1000, 0, 0}, {true, true, false, false}},
-      {"viewport origin shifts", {{wmf::SetMapMode, {1}}, {wmf::SetViewportOrg, {0, 50}}}, {50, 50, 0, 0},
+       {{wmf::SetMapMode, {7}},
+        {wmf::SetWindowExt, {500, 1000}},
+        {wmf::SetViewportExt, {100, 100}},
+        {wmf::SetWindowOrg, {0, 0}}},
+       {500, 1000, 0, 0},
+       {true, true, false, false}},
+      {"viewport origin shifts",
+       {{wmf::SetMapMode, {1}}, {wmf::SetViewportOrg, {0, 50}}},
+       {50, 50, 0, 0},
        {false, true, false, false}},
       {"offset and scale of the window",
-       {{wmf::SetWindowOrg, {0, 0}}, {wmf::SetWindowExt, {100, 100}}, {wmf::ScaleWindowExt, {1, 10, 1, 10}},
+       {{wmf::SetWindowOrg, {0, 0}},
+        {wmf::SetWindowExt, {100, 100}},
+        {wmf::ScaleWindowExt, {1, 10, 1, 10}},
         {wmf::OffsetWindowOrg, {0, -500}}},
-       {500, 0, 0, -500}, {true, false, false, false}},
-      {"metric mode has y upwards", {{wmf::SetMapMode, {2}}, {wmf::SetViewportOrg, {100, 0}}}, {50, 100, 0, 50},
+       {500, 0, 0, -500},
+       {true, false, false, false}},
+      {"metric mode has y upwards",
+       {{wmf::SetMapMode, {2}}, {wmf::SetViewportOrg, {100, 0}}},
+       {50, 100, 0, 50},
        {false, false, false, true}},
   };
   for (const Case &c : cases) {
@@ -179,7 +199,7 @@ TEST(MetafileWmf, ShapesArcsAndPens) {
 TEST(MetafileWmf, HatchedBrushDrawsLinesOnTheBackground) {
   WmfFixture f;
   nullPen(f).rec(wmf::SelectObject, {0});
-  brush(f, rgb(0, 0, 255), 2, 4).rec(wmf::SelectObject, {1});  // blue cross hatch
+  brush(f, rgb(0, 0, 255), 2, 4).rec(wmf::SelectObject, {1});    // blue cross hatch
   f.rec(wmf::SetBkMode, {2}).rec(wmf::SetBkColor, {0x00FF, 0});  // opaque, red background
   f.rec(wmf::Rectangle, {100, 100, 0, 0});
   const QImage img = render(f.placeable(0, 0, 100, 100, 96));
@@ -269,9 +289,15 @@ TEST(MetafileWmf, TextUsesFontColourAndAlignment) {
         if (qRed(img.pixel(x, y)) > 200 && qGreen(img.pixel(x, y)) < 100) ink |= QRect(x, y, 1, 1);
     ASSERT_FALSE(ink.isEmpty()) << "align " << c.align;
     EXPECT_GT(ink.width(), 50);
-    if (c.centreX > 0) { EXPECT_NEAR(ink.center().x(), c.centreX, 4); }
-    if (c.centreX == -1) { EXPECT_NEAR(ink.left(), c.x, 4); }
-    if (c.centreX == -2) { EXPECT_NEAR(ink.right(), c.x, 4); }
+    if (c.centreX > 0) {
+      EXPECT_NEAR(ink.center().x(), c.centreX, 4);
+    }
+    if (c.centreX == -1) {
+      EXPECT_NEAR(ink.left(), c.x, 4);
+    }
+    if (c.centreX == -2) {
+      EXPECT_NEAR(ink.right(), c.x, 4);
+    }
     EXPECT_GE(ink.top(), c.inkTop - 2) << "align " << c.align;
     EXPECT_LE(ink.bottom(), c.inkBottom) << "align " << c.align;
   }
@@ -322,7 +348,8 @@ TEST(MetafileWmf, DibPatternBrushTilesItsBitmap) {
   QByteArray params;
   putU16(params, 5);  // BS_DIBPATTERN
   putU16(params, 0);
-  params.append(packedDib(24, {{int(rgb(255, 0, 0)), int(rgb(0, 0, 255))}, {int(rgb(0, 0, 255)), int(rgb(255, 0, 0))}}));
+  params.append(
+      packedDib(24, {{int(rgb(255, 0, 0)), int(rgb(0, 0, 255))}, {int(rgb(0, 0, 255)), int(rgb(255, 0, 0))}}));
   f.raw(wmf::DibCreatePatternBrush, params).rec(wmf::SelectObject, {1});
   f.rec(wmf::Rectangle, {100, 100, 0, 0});
   const QImage img = render(f.placeable(0, 0, 100, 100, 96));
@@ -361,5 +388,5 @@ TEST(MetafileWmf, EscapementRotatesText) {
   ASSERT_FALSE(ink.isEmpty());
   EXPECT_GT(ink.height(), 2 * ink.width());  // reads upwards
   EXPECT_LE(ink.bottom(), 91);
-  EXPECT_LE(ink.right(), 51);                 // the glyphs stand left of the baseline
+  EXPECT_LE(ink.right(), 51);  // the glyphs stand left of the baseline
 }

@@ -22,19 +22,16 @@ TEST_P(HyperlinkInstruction, Parses) {
   EXPECT_EQ(field->toolTip, QString::fromUtf8(c.toolTip));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HyperlinkInstruction,
-                         ::testing::Values(FieldCase{"HYPERLINK \"http://a.b/c\"", true, "http://a.b/c", ""},
-                                           FieldCase{"  hyperlink   vl:3  ", true, "vl:3", ""},
-                                           FieldCase{"HYPERLINK \\l \"marca\"", true, "#marca", ""},
-                                           FieldCase{"HYPERLINK \"doc.rtf\" \\l \"x\" \\o \"dica\" \\n", true,
-                                                     "doc.rtf#x", "dica"},
-                                           FieldCase{"HYPERLINK \"C:\\\\dir\\\\a \\\"b\\\"\"", true,
-                                                     "C:\\dir\\a \"b\"", ""},
-                                           FieldCase{"HYPERLINK \"sem fim", true, "sem fim", ""},
-                                           FieldCase{"HYPERLINK", false, "", ""},
-                                           FieldCase{"HYPERLINK \\o \"só dica\"", false, "", ""},
-                                           FieldCase{"PAGE \\* MERGEFORMAT", false, "", ""},
-                                           FieldCase{"", false, "", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HyperlinkInstruction,
+    ::testing::Values(FieldCase{"HYPERLINK \"http://a.b/c\"", true, "http://a.b/c", ""},
+                      FieldCase{"  hyperlink   vl:3  ", true, "vl:3", ""},
+                      FieldCase{"HYPERLINK \\l \"marca\"", true, "#marca", ""},
+                      FieldCase{"HYPERLINK \"doc.rtf\" \\l \"x\" \\o \"dica\" \\n", true, "doc.rtf#x", "dica"},
+                      FieldCase{"HYPERLINK \"C:\\\\dir\\\\a \\\"b\\\"\"", true, "C:\\dir\\a \"b\"", ""},
+                      FieldCase{"HYPERLINK \"sem fim", true, "sem fim", ""}, FieldCase{"HYPERLINK", false, "", ""},
+                      FieldCase{"HYPERLINK \\o \"só dica\"", false, "", ""},
+                      FieldCase{"PAGE \\* MERGEFORMAT", false, "", ""}, FieldCase{"", false, "", ""}));
 
 TEST(HyperlinkInstruction, WriterTextParsesBack) {
   for (const QString &href : {QStringLiteral("vl:3"), QStringLiteral("#anchor"), QStringLiteral("a\\b \"c\"")}) {

@@ -88,10 +88,10 @@ inline QByteArray tinyWmf(int extentX, int extentY) {
   u16(0);
   u32(7);
   u16(0);
-  u32(5), u16(0x020B), u16(0), u16(0);              // SetWindowOrg(0, 0)
-  u32(5), u16(0x020C), u16(extentY), u16(extentX);  // SetWindowExt
+  u32(5), u16(0x020B), u16(0), u16(0);                              // SetWindowOrg(0, 0)
+  u32(5), u16(0x020C), u16(extentY), u16(extentX);                  // SetWindowExt
   u32(7), u16(0x041B), u16(extentY), u16(extentX), u16(0), u16(0);  // Rectangle
-  u32(3), u16(0);                                   // end
+  u32(3), u16(0);                                                   // end
   return out;
 }
 

@@ -40,19 +40,19 @@ INSTANTIATE_TEST_SUITE_P(
     Rtf, Lists,
     ::testing::Values(
         ListCase{"ListTableLevels",
-                 kListTable + "\\pard\\ls2 one\\par\\pard\\ls2\\ilvl1 sub\\par\\pard\\ls2\\ilvl1 sub2\\par"
-                              "\\pard\\ls2\\ilvl2 dot\\par\\pard\\ls2 two\\par\\pard\\ls2\\ilvl1 again\\par\\pard plain",
+                 kListTable +
+                     "\\pard\\ls2 one\\par\\pard\\ls2\\ilvl1 sub\\par\\pard\\ls2\\ilvl1 sub2\\par"
+                     "\\pard\\ls2\\ilvl2 dot\\par\\pard\\ls2 two\\par\\pard\\ls2\\ilvl1 again\\par\\pard plain",
                  u"3.\tone\na)\tsub\nb)\tsub2\n\u2022\tdot\n4.\ttwo\na)\tagain\nplain"},
-        ListCase{"ListTextWinsOverTheTable",
-                 kListTable + "{\\listtext\\pard\\plain 9.\\tab}\\pard\\ls2 given\\par", u"9.\tgiven\n"},
+        ListCase{"ListTextWinsOverTheTable", kListTable + "{\\listtext\\pard\\plain 9.\\tab}\\pard\\ls2 given\\par",
+                 u"9.\tgiven\n"},
         ListCase{"UnknownListHasNoMarker", kListTable + "\\pard\\ls5 none", u"none"},
         ListCase{"OldNumberingDecimal",
                  "\\pard{\\*\\pn\\pnlvlbody\\pndec\\pnstart1{\\pntxta .}}a\\par"
                  "\\pard{\\*\\pn\\pnlvlbody\\pndec\\pnstart1{\\pntxta .}}b\\par\\pard c\\par"
                  "\\pard{\\*\\pn\\pnlvlbody\\pnucrm\\pnstart4{\\pntxtb (}{\\pntxta )}}d",
                  u"1.\ta\n2.\tb\nc\n(IV)\td"},
-        ListCase{"OldNumberingSymbolBullet", "\\pard{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}item",
-                 u"\u2022\titem"},
+        ListCase{"OldNumberingSymbolBullet", "\\pard{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}item", u"\u2022\titem"},
         ListCase{"PnTextShown", "{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}item",
                  u"\u2022\titem"},
         ListCase{"SymbolBullets",
@@ -70,7 +70,9 @@ class FloatingPictures : public ::testing::TestWithParam<ListCase> {
   void SetUp() override { vl::test::ensureApplication(); }
 };
 
-QByteArray pict() { return "{\\pict\\pngblip " + vl::test::hexOf(vl::test::encodeImage(vl::test::testImage({2, 2}), "PNG")) + "}"; }
+QByteArray pict() {
+  return "{\\pict\\pngblip " + vl::test::hexOf(vl::test::encodeImage(vl::test::testImage({2, 2}), "PNG")) + "}";
+}
 
 TEST_P(FloatingPictures, ShownInline) {
   QTextDocument document;
@@ -81,15 +83,18 @@ TEST_P(FloatingPictures, ShownInline) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rtf, FloatingPictures,
-    ::testing::Values(
-        ListCase{"PictureProperty",
-                 "{\\rtf1 a{\\shp{\\*\\shpinst\\shpleft0\\shptop0{\\sp{\\sn shapeType}{\\sv 75}}"
-                 "{\\sp{\\sn pib}{\\sv " + pict() + "}}{\\sp{\\sn fFilled}{\\sv 0}}}"
-                 "{\\shprslt\\par\\pard " + pict() + "\\par}}b}",
-                 u"a\uFFFCb"},
-        ListCase{"FallbackWithoutPictureProperty",
-                 "{\\rtf1 a{\\shp{\\*\\shpinst{\\sp{\\sn fillColor}{\\sv 255}}}{\\shprslt " + pict() + "}}b}",
-                 u"a\uFFFCb"}),
+    ::testing::Values(ListCase{"PictureProperty",
+                               "{\\rtf1 a{\\shp{\\*\\shpinst\\shpleft0\\shptop0{\\sp{\\sn shapeType}{\\sv 75}}"
+                               "{\\sp{\\sn pib}{\\sv " +
+                                   pict() +
+                                   "}}{\\sp{\\sn fFilled}{\\sv 0}}}"
+                                   "{\\shprslt\\par\\pard " +
+                                   pict() + "\\par}}b}",
+                               u"a\uFFFCb"},
+                      ListCase{
+                          "FallbackWithoutPictureProperty",
+                          "{\\rtf1 a{\\shp{\\*\\shpinst{\\sp{\\sn fillColor}{\\sv 255}}}{\\shprslt " + pict() + "}}b}",
+                          u"a\uFFFCb"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

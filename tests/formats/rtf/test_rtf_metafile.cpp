@@ -22,8 +22,8 @@ TEST(RtfMetafile, PlaceableRoundTrip) {
   const QByteArray placeable = vl::rtfPlaceableWmf(metafile);
   ASSERT_EQ(placeable.size(), wmf.size() + 22);
   EXPECT_EQ(qFromLittleEndian<uint32_t>(placeable.constData()), 0x9AC6CDD7u);
-  EXPECT_EQ(qFromLittleEndian<int16_t>(placeable.constData() + 10), 200);  // right
-  EXPECT_EQ(qFromLittleEndian<int16_t>(placeable.constData() + 12), 100);  // bottom
+  EXPECT_EQ(qFromLittleEndian<int16_t>(placeable.constData() + 10), 200);   // right
+  EXPECT_EQ(qFromLittleEndian<int16_t>(placeable.constData() + 12), 100);   // bottom
   EXPECT_EQ(qFromLittleEndian<uint16_t>(placeable.constData() + 14), 100);  // 200 units span 2 inches
   uint16_t checksum = 0;
   for (int i = 0; i < 10; ++i) checksum ^= qFromLittleEndian<uint16_t>(placeable.constData() + 2 * i);

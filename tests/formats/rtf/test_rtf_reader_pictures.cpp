@@ -18,11 +18,10 @@ class ReaderPictures : public ::testing::Test {
 
   // The image format of the picture at `position`.
   QTextImageFormat pictureAt(int position) const { return formatAt(document, position).toImageFormat(); }
-  QImage imageAt(int position) const {
-    return vl::test::resourceImage(document, pictureAt(position).name());
-  }
+  QImage imageAt(int position) const { return vl::test::resourceImage(document, pictureAt(position).name()); }
   std::optional<vl::RtfMetafile> metafileAt(int position) const {
-    return vl::rtfMetafileFromResource(document.resource(vl::RtfMetafileResource, vl::rtfMetafileUrl(pictureAt(position).name())));
+    return vl::rtfMetafileFromResource(
+        document.resource(vl::RtfMetafileResource, vl::rtfMetafileUrl(pictureAt(position).name())));
   }
 
   static bool isBlank(const QImage &image) {
@@ -39,9 +38,8 @@ class ReaderPictures : public ::testing::Test {
 };
 
 TEST_F(ReaderPictures, PngAtItsNaturalSize) {
-  const auto result =
-      vl::readRtf("{\\rtf1 a{\\pict\\pngblip\\picw4\\pich3 " + hexOf(vl::test::encodeImage(picture, "PNG")) + "}}",
-                  &document);
+  const auto result = vl::readRtf(
+      "{\\rtf1 a{\\pict\\pngblip\\picw4\\pich3 " + hexOf(vl::test::encodeImage(picture, "PNG")) + "}}", &document);
   EXPECT_EQ(result.pictures, 1);
   EXPECT_EQ(result.blankPictures, 0);
   const QTextImageFormat format = pictureAt(1);
@@ -53,8 +51,10 @@ TEST_F(ReaderPictures, PngAtItsNaturalSize) {
 
 TEST_F(ReaderPictures, GoalSizeAndScale) {
   const QByteArray png = hexOf(vl::test::encodeImage(picture, "PNG"));
-  vl::readRtf("{\\rtf1{\\pict\\pngblip\\picwgoal300\\pichgoal150 " + png + "}"
-              "{\\pict\\pngblip\\picscalex50\\picscaley200 " + png + "}}",
+  vl::readRtf("{\\rtf1{\\pict\\pngblip\\picwgoal300\\pichgoal150 " + png +
+                  "}"
+                  "{\\pict\\pngblip\\picscalex50\\picscaley200 " +
+                  png + "}}",
               &document);
   EXPECT_DOUBLE_EQ(pictureAt(0).width(), 20.0);
   EXPECT_DOUBLE_EQ(pictureAt(0).height(), 10.0);
@@ -140,9 +140,9 @@ TEST_F(ReaderPictures, RegisteredRasterizerAndFailingRasterizer) {
 
 TEST_F(ReaderPictures, ShapePictureWithMetafileAlternative) {
   const QByteArray png = hexOf(vl::test::encodeImage(picture, "PNG"));
-  const auto result = vl::readRtf("{\\rtf1{\\*\\shppict{\\pict\\pngblip " + png + "}}{\\nonshppict{\\pict\\wmetafile8 " +
-                                      hexOf(wmf) + "}}x}",
-                                  &document);
+  const auto result = vl::readRtf(
+      "{\\rtf1{\\*\\shppict{\\pict\\pngblip " + png + "}}{\\nonshppict{\\pict\\wmetafile8 " + hexOf(wmf) + "}}x}",
+      &document);
   EXPECT_EQ(result.pictures, 1);
   EXPECT_EQ(vl::test::blockTexts(document), u"\uFFFCx");
   EXPECT_EQ(imageAt(0).convertToFormat(QImage::Format_ARGB32), picture);
@@ -152,9 +152,9 @@ TEST_F(ReaderPictures, ShapePictureWithMetafileAlternative) {
 
 TEST_F(ReaderPictures, AlternativeImageReplacesABlankOne) {
   const QByteArray png = hexOf(vl::test::encodeImage(picture, "PNG"));
-  const auto result = vl::readRtf("{\\rtf1{\\*\\shppict{\\pict\\emfblip " + hexOf(wmf) +
-                                      "}}{\\nonshppict{\\pict\\pngblip " + png + "}}}",
-                                  &document);
+  const auto result = vl::readRtf(
+      "{\\rtf1{\\*\\shppict{\\pict\\emfblip " + hexOf(wmf) + "}}{\\nonshppict{\\pict\\pngblip " + png + "}}}",
+      &document);
   EXPECT_EQ(result.pictures, 1);
   EXPECT_EQ(result.blankPictures, 0);
   EXPECT_EQ(imageAt(0).convertToFormat(QImage::Format_ARGB32), picture);

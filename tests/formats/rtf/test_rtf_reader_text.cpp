@@ -30,7 +30,10 @@ std::vector<TextCase> textCases() {
       {"uc is scoped to its group", "{\\rtf1{\\uc2 \\u233 xx}\\u233 yz}", u(u"ééz")},
       {"negative unicode", "{\\rtf1 \\u-3913?}", u(u"\uF0B7")},
       {"surrogate pair", "{\\rtf1 \\u-10179?\\u-8704?}", QString::fromUcs4(U"\U0001F600", 1)},
-      {"control characters are not text", "{\\rtf1 a\\u1?\\u9?\x01" "b}", "a\tb"},
+      {"control characters are not text",
+       "{\\rtf1 a\\u1?\\u9?\x01"
+       "b}",
+       "a\tb"},
       {"lone surrogate", "{\\rtf1 a\\u-10179?b}", u(u"a\uFFFDb")},
       {"special characters",
        "{\\rtf1 a\\tab b\\line c\\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote\\~\\-\\_}",

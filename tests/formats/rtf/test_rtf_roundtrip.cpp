@@ -325,7 +325,6 @@ TEST_F(RoundTrip, WritingWhatWasReadIsStable) {
   EXPECT_EQ(blockTexts(copy), u"Título\nTexto link Ω fim.");
 }
 
-
 // Inputs found by fuzzing: a \u naming a character QTextDocument reserves for itself used to be
 // read as that character and dropped by the writer, so the text read again was one character short;
 // \pn in the outermost group wrote its numbering into a group that had just been closed; text
@@ -344,9 +343,9 @@ TEST_P(RoundTripRegression, TextSurvivesReadWriteRead) {
 
 INSTANTIATE_TEST_SUITE_P(Files, RoundTripRegression,
                          ::testing::Values("rtf-negative-unicode.rtf", "rtf-fffc-between-letters.rtf",
-                                           "rtf-table-more-columns-than-widths.rtf",
-                                           "rtf-numbering-in-outer-group.rtf", "rtf-font-table-after-text.rtf",
-                                           "rtf-marker-in-two-fonts.rtf", "rtf-symbol-font-redefined-in-marker.rtf"));
+                                           "rtf-table-more-columns-than-widths.rtf", "rtf-numbering-in-outer-group.rtf",
+                                           "rtf-font-table-after-text.rtf", "rtf-marker-in-two-fonts.rtf",
+                                           "rtf-symbol-font-redefined-in-marker.rtf"));
 
 TEST_F(RoundTrip, ReservedCharactersBecomeReplacementCharacters) {
   vl::readRtf("{\\rtf1 a\\u-4?b\\u-560?c\\u-559?d}", &source);

@@ -82,32 +82,37 @@ INSTANTIATE_TEST_SUITE_P(
         GridCase{"EmptyCellsCount", "{\\rtf1\\trowd\\cellx1\\cellx2\\cellx3\\pard\\intbl\\cell x\\cell\\cell\\row}",
                  ",x,"},
         GridCase{"ParagraphsInACell", "{\\rtf1\\trowd\\cellx1\\pard\\intbl one\\par two\\cell\\row}", "one|two"},
-        GridCase{"HorizontalMerge",
-                 "{\\rtf1\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000\\cellx3000\\pard\\intbl wide\\cell\\cell c\\cell\\row}",
-                 "wide,-,c"},
+        GridCase{
+            "HorizontalMerge",
+            "{\\rtf1\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000\\cellx3000\\pard\\intbl wide\\cell\\cell c\\cell\\row}",
+            "wide,-,c"},
         GridCase{"VerticalMerge",
                  "{\\rtf1\\trowd\\clvmgf\\cellx1000\\cellx2000\\pard\\intbl tall\\cell b\\cell\\row"
                  "\\trowd\\clvmrg\\cellx1000\\cellx2000\\pard\\intbl\\cell d\\cell\\row}",
                  "tall,b;-,d"},
         GridCase{"MergedAcrossAndDown",
-                 "{\\rtf1\\trowd\\clvmgf\\clmgf\\cellx1\\clvmgf\\clmrg\\cellx2\\cellx3\\pard\\intbl big\\cell\\cell c\\cell\\row"
+                 "{\\rtf1\\trowd\\clvmgf\\clmgf\\cellx1\\clvmgf\\clmrg\\cellx2\\cellx3\\pard\\intbl big\\cell\\cell "
+                 "c\\cell\\row"
                  "\\trowd\\clvmrg\\clmgf\\cellx1\\clvmrg\\clmrg\\cellx2\\cellx3\\pard\\intbl\\cell\\cell f\\cell\\row}",
                  "big,-,c;-,-,f"},
-        GridCase{"RowsOfDifferentLengths",
-                 "{\\rtf1\\trowd\\cellx1000\\pard\\intbl a\\cell\\row\\trowd\\cellx1000\\cellx2000\\pard\\intbl b\\cell "
-                 "c\\cell\\row}",
-                 "a,;b,c"},
-        GridCase{"NestedTable",
-                 "{\\rtf1\\trowd\\cellx3000\\cellx6000\\pard\\intbl outer\\par"
-                 "\\pard\\intbl\\itap2 n1\\nestcell n2\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}"
-                 "{\\nonesttables\\par}\\pard\\intbl after\\cell right\\cell\\row}",
-                 "outer|[table]|after,right"}),
+        GridCase{
+            "RowsOfDifferentLengths",
+            "{\\rtf1\\trowd\\cellx1000\\pard\\intbl a\\cell\\row\\trowd\\cellx1000\\cellx2000\\pard\\intbl b\\cell "
+            "c\\cell\\row}",
+            "a,;b,c"},
+        GridCase{
+            "NestedTable",
+            "{\\rtf1\\trowd\\cellx3000\\cellx6000\\pard\\intbl outer\\par"
+            "\\pard\\intbl\\itap2 n1\\nestcell n2\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}"
+            "{\\nonesttables\\par}\\pard\\intbl after\\cell right\\cell\\row}",
+            "outer|[table]|after,right"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Tables, NestedTableHoldsItsCells) {
-  read("{\\rtf1\\trowd\\cellx3000\\pard\\intbl\\itap2 n1\\nestcell n2\\nestcell"
-       "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}{\\nonesttables fallback\\par}"
-       "\\pard\\intbl\\itap1 tail\\cell\\row}");
+  read(
+      "{\\rtf1\\trowd\\cellx3000\\pard\\intbl\\itap2 n1\\nestcell n2\\nestcell"
+      "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}{\\nonesttables fallback\\par}"
+      "\\pard\\intbl\\itap1 tail\\cell\\row}");
   const QList<QTextTable *> outer = tablesIn(document.rootFrame());
   ASSERT_EQ(outer.size(), 1);
   const QList<QTextTable *> inner = tablesIn(outer.front());
@@ -180,8 +185,9 @@ TEST_F(Tables, HiddenTextBeforeATableReadsBackTheSame) {
 // Found by fuzzing: columns added after the widths were set left fewer widths than columns,
 // which Qt's column insertion overran.
 TEST_F(Tables, EveryColumnHasAWidthWhenRowsGrow) {
-  QTextTable *table = read("{\\rtf1\\pard\\intbl a\\cell b\\cell c\\cell\\trowd\\cellx1000\\row"
-                           "\\pard\\intbl d\\cell e\\cell f\\cell g\\cell\\row}");
+  QTextTable *table = read(
+      "{\\rtf1\\pard\\intbl a\\cell b\\cell c\\cell\\trowd\\cellx1000\\row"
+      "\\pard\\intbl d\\cell e\\cell f\\cell g\\cell\\row}");
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(grid(table), u"a,b,c,;d,e,f,g");
   EXPECT_EQ(table->format().columnWidthConstraints().size(), 4);
@@ -234,7 +240,8 @@ TEST_F(Tables, OfficeWriterExport) {
   const QString text = blockTexts(document);
   // The markers are the file's own \listtext: a space, the bullet or number, a tab (and a bare tab
   // before the heading, whose outline level has no number).
-  EXPECT_TRUE(text.startsWith(u"\tSinaliza\u00e7\u00e3o vertical\nA placa de parada obrigat\u00f3ria \u00e9 octogonal. Veja o site.\n"))
+  EXPECT_TRUE(text.startsWith(
+      u"\tSinaliza\u00e7\u00e3o vertical\nA placa de parada obrigat\u00f3ria \u00e9 octogonal. Veja o site.\n"))
       << text.toStdString();
   EXPECT_TRUE(text.contains(u"\n \u2022\tRegulamenta\u00e7\u00e3o\n \u2022\tAdvert\u00eancia\n 1.\tPare\n 2.\tSiga\n"))
       << text.toStdString();

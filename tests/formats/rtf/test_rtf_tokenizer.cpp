@@ -39,18 +39,16 @@ class Tokens : public ::testing::TestWithParam<TokenCase> {};
 
 TEST_P(Tokens, Split) { EXPECT_EQ(describe(GetParam().input), GetParam().tokens); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Tokens,
-    ::testing::Values(TokenCase{"{\\rtf1 a}", "G{ W:rtf:1 T:a G} "},
-                      TokenCase{"\\b  x", "W:b T: x "},
-                      TokenCase{"\\li-720\\fi-x", "W:li:-720 W:fi T:-x "},
-                      TokenCase{"\\fs99999999999999", "W:fs:2147483647 "},
-                      TokenCase{"\\fs-99999999999999", "W:fs:-2147483648 "},
-                      TokenCase{"\\'e7\\'E7\\'4", "H:231 H:231 S:' T:4 "},
-                      TokenCase{"\\{\\}\\\\\\~\\*", "S:{ S:} S:\\ S:~ S:* "},
-                      TokenCase{"a\r\nb\\\nc", "T:a T:b W:par T:c "},
-                      TokenCase{"\\u8364?", "W:u:8364 T:? "},
-                      TokenCase{"\\", ""}));
+INSTANTIATE_TEST_SUITE_P(Cases, Tokens,
+                         ::testing::Values(TokenCase{"{\\rtf1 a}", "G{ W:rtf:1 T:a G} "},
+                                           TokenCase{"\\b  x", "W:b T: x "},
+                                           TokenCase{"\\li-720\\fi-x", "W:li:-720 W:fi T:-x "},
+                                           TokenCase{"\\fs99999999999999", "W:fs:2147483647 "},
+                                           TokenCase{"\\fs-99999999999999", "W:fs:-2147483648 "},
+                                           TokenCase{"\\'e7\\'E7\\'4", "H:231 H:231 S:' T:4 "},
+                                           TokenCase{"\\{\\}\\\\\\~\\*", "S:{ S:} S:\\ S:~ S:* "},
+                                           TokenCase{"a\r\nb\\\nc", "T:a T:b W:par T:c "},
+                                           TokenCase{"\\u8364?", "W:u:8364 T:? "}, TokenCase{"\\", ""}));
 
 TEST(Tokenizer, BinaryDataIsBounded) {
   Tokenizer tokenizer("\\bin5 {}\\x}");

@@ -83,7 +83,8 @@ int main(int argc, char **argv) {
   window.show();
   window.runInitialisation();
   std::printf("%s\n", qPrintable(window.settingsPath()));
-  if (window.modules().empty()) return fail(QStringLiteral("the core module was not loaded from ") + window.coreModulePath());
+  if (window.modules().empty())
+    return fail(QStringLiteral("the core module was not loaded from ") + window.coreModulePath());
   const int result = args[2] == u"write" ? write(window, *trail) : check(window);
   for (const vl::MessageRequest &box : boxes.requests()) std::fprintf(stderr, "box: %s\n", qPrintable(box.text));
   return boxes.requests().isEmpty() ? result : 1;

@@ -62,10 +62,17 @@ struct SearchModule {
     using C = vl::OrvantoColumnSpec;
     vl::OrvantoTableSpec toc;
     toc.name = "toc";
-    toc.columns = {C::Fixed("LEVEL", vl::orv::ctInteger), C::String("CAPTION", 80), C::String("TITLE", 120),
-                   C::String("TYPE", 3),  C::String("TOPIC_TYPE", 1), C::String("TOPIC_ID", 24),
-                   C::String("TABLE", 40), C::String("FIELDS", 255), C::String("JUMP", 127),
-                   C::Fixed("CANREVISED", vl::orv::ctBoolean), C::Memo("FILE")};
+    toc.columns = {C::Fixed("LEVEL", vl::orv::ctInteger),
+                   C::String("CAPTION", 80),
+                   C::String("TITLE", 120),
+                   C::String("TYPE", 3),
+                   C::String("TOPIC_TYPE", 1),
+                   C::String("TOPIC_ID", 24),
+                   C::String("TABLE", 40),
+                   C::String("FIELDS", 255),
+                   C::String("JUMP", 127),
+                   C::Fixed("CANREVISED", vl::orv::ctBoolean),
+                   C::Memo("FILE")};
     for (const Topic &t : topics) {
       if (t.text)
         toc.records.push_back({std::int64_t{1}, cp(t.caption), std::monostate{}, std::string("rtf"), std::monostate{},
@@ -85,7 +92,8 @@ struct SearchModule {
     vl::OrvantoTableSpec dictionary;
     dictionary.name = cp("Dicionário");
     dictionary.columns = {C::String("Entrada", 34), C::String(cp("Definição"), 341, 2), C::String("Fonte", 5)};
-    for (const auto &[entry, definition] : terms) dictionary.records.push_back({cp(entry), cp(definition), std::string("CTB")});
+    for (const auto &[entry, definition] : terms)
+      dictionary.records.push_back({cp(entry), cp(definition), std::string("CTB")});
     return {toc, placas, dictionary};
   }
 

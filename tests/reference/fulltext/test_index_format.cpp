@@ -14,10 +14,8 @@ DocumentTable sampleDocuments() {
   DocumentTable t;
   t.tables = {"toc", "Placas", "Dicion\xE1rio"};
   t.documents = {
-      {DocumentKind::Topic, 0, 1, {3, 400}},
-      {DocumentKind::Topic, 0, 7, {2, 1}},
-      {DocumentKind::Record, 1, 2, {2, 1, 0, 30}},
-      {DocumentKind::Term, 2, 150, {1, 60}},
+      {DocumentKind::Topic, 0, 1, {3, 400}},       {DocumentKind::Topic, 0, 7, {2, 1}},
+      {DocumentKind::Record, 1, 2, {2, 1, 0, 30}}, {DocumentKind::Term, 2, 150, {1, 60}},
       {DocumentKind::Topic, 0, 9, {1, 100000}},
   };
   return t;
@@ -62,7 +60,9 @@ TEST(IndexFormat, RandomPostingsReadBackAsWritten) {
   std::mt19937 random(20);
   DocumentTable t;
   t.tables = {"toc"};
-  for (std::uint32_t d = 0; d < 300; ++d) t.documents.push_back({DocumentKind::Topic, 0, d + 1, {std::uint32_t(1 + random() % 3), std::uint32_t(random() % 2000)}});
+  for (std::uint32_t d = 0; d < 300; ++d)
+    t.documents.push_back(
+        {DocumentKind::Topic, 0, d + 1, {std::uint32_t(1 + random() % 3), std::uint32_t(random() % 2000)}});
   for (int round = 0; round < 200; ++round) {
     std::vector<Posting> postings;
     for (std::uint32_t d = 0; d < t.documents.size(); ++d) {
@@ -114,7 +114,8 @@ TEST(IndexFormat, DamagedBytesAreReported) {
       {"all ones", std::string("\x04\x00", 2) + std::string(40, '\xFF'), false},
   };
   for (const Case &c : cases) {
-    EXPECT_THROW(c.isDocuments ? (void)decodeDocuments(c.bytes) : (void)decodePostings(c.bytes, t), IndexFormatError) << c.name;
+    EXPECT_THROW(c.isDocuments ? (void)decodeDocuments(c.bytes) : (void)decodePostings(c.bytes, t), IndexFormatError)
+        << c.name;
   }
 }
 

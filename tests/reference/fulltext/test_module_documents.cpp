@@ -58,7 +58,8 @@ TEST(ModuleDocuments, TopicsRecordsAndTermsAreCollected) {
   ASSERT_EQ(all.size(), 4u);
   EXPECT_EQ(all[0].kind, DocumentKind::Topic);
   EXPECT_EQ(all[0].record, 1u);
-  EXPECT_EQ(all[0].fields, (std::vector<std::string>{"Travessia", cp("Na faixa Acostamento tem preferência. Segundo parágrafo.")}));
+  EXPECT_EQ(all[0].fields,
+            (std::vector<std::string>{"Travessia", cp("Na faixa Acostamento tem preferência. Segundo parágrafo.")}));
   EXPECT_EQ(all[1].record, 2u);
   EXPECT_EQ(all[2].kind, DocumentKind::Record);
   EXPECT_EQ(all[2].table, "Placas");
@@ -84,11 +85,13 @@ TEST(TextHits, HitsOfWordsPhrasesAndPrefixes) {
   const std::string text = cp("A faixa de pedestres; Faixas e FAIXA. Pedestre na faixa — de pedestres!");
   const auto ranges = [&](const char *query) {
     std::vector<std::string> out;
-    for (const TextRange &r : findHits(text, parseQuery(cp(query)))) out.push_back(text.substr(r.begin, r.end - r.begin));
+    for (const TextRange &r : findHits(text, parseQuery(cp(query))))
+      out.push_back(text.substr(r.begin, r.end - r.begin));
     return out;
   };
   EXPECT_EQ(ranges("faixa"), (std::vector<std::string>{"faixa", "Faixas", "FAIXA", "faixa"}));
-  EXPECT_EQ(ranges("\"faixa de pedestres\""), (std::vector<std::string>{"faixa de pedestres", cp("faixa — de pedestres")}));
+  EXPECT_EQ(ranges("\"faixa de pedestres\""),
+            (std::vector<std::string>{"faixa de pedestres", cp("faixa — de pedestres")}));
   EXPECT_EQ(ranges("faix*"), (std::vector<std::string>{"faixa", "Faixas", "FAIXA", "faixa"}));
   EXPECT_EQ(ranges("pedestre"), (std::vector<std::string>{"pedestres", "Pedestre", "pedestres"}));
   EXPECT_EQ(ranges("faixas"), (std::vector<std::string>{"faixa", "Faixas", "FAIXA", "faixa"}));
@@ -134,11 +137,20 @@ TEST(TextHits, SnippetsDoNotRepeatTheCaption) {
   };
   const Case cases[] = {
       // a topic's text opens with its heading: the snippet starts after it
-      {"Travessia de pedestres", "Travessia de pedestres\nNa travessia o pedestre passa.", {0}, "Na travessia o pedestre passa."},
+      {"Travessia de pedestres",
+       "Travessia de pedestres\nNa travessia o pedestre passa.",
+       {0},
+       "Na travessia o pedestre passa."},
       // a hit inside the repeated heading gives way to one after it
-      {"Travessia de pedestres", "Travessia de pedestres\nNa travessia o pedestre passa.", {0, 3, 7}, "Na [travessia] o pedestre passa."},
+      {"Travessia de pedestres",
+       "Travessia de pedestres\nNa travessia o pedestre passa.",
+       {0, 3, 7},
+       "Na [travessia] o pedestre passa."},
       // only the repeated heading matches: the text after it, without marks
-      {"Travessia de pedestres", "Travessia de pedestres\nNa faixa o pedestre passa.", {0, 3}, "Na faixa o pedestre passa."},
+      {"Travessia de pedestres",
+       "Travessia de pedestres\nNa faixa o pedestre passa.",
+       {0, 3},
+       "Na faixa o pedestre passa."},
       // a dictionary term found by its entry shows its definition ('|' starts a paragraph)
       {"Cinto de segurança", "Equipamento obrigatório|para todos.", {0}, "Equipamento obrigatório para todos."},
       // a text that does not open with the caption keeps its start
@@ -152,7 +164,8 @@ TEST(TextHits, SnippetsDoNotRepeatTheCaption) {
     forEachWord(fields[1], [&](const WordToken &) { ++textWords; });
     document.fieldLengths = {captionWords, textWords};
     std::string shown;
-    for (const SnippetPart &p : makeSnippet(fields, document, c.positions)) shown += p.hit ? "[" + p.text + "]" : p.text;
+    for (const SnippetPart &p : makeSnippet(fields, document, c.positions))
+      shown += p.hit ? "[" + p.text + "]" : p.text;
     EXPECT_EQ(shown, vltest::cp(c.snippet)) << c.text;
   }
 }

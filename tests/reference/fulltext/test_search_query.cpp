@@ -29,17 +29,17 @@ TEST(SearchQuery, ClausesOfTheSearchText) {
     const char *text;
     const char *clauses;
   } cases[] = {
-      {"faixa de pedestres", "FAIXA@0 | PEDESTRES@0"},           // every word, stop words left out
-      {"\"faixa de pedestres\"", "FAIXA@0 PEDESTRES@2"},         // a phrase keeps the stop word's place
+      {"faixa de pedestres", "FAIXA@0 | PEDESTRES@0"},    // every word, stop words left out
+      {"\"faixa de pedestres\"", "FAIXA@0 PEDESTRES@2"},  // a phrase keeps the stop word's place
       {"Pedestre*", "PEDESTRE*@0"},
       {"\"faixa de ped*\"", "FAIXA@0 PED*@2"},
-      {"R-1", "R@0 1@1"},                                         // joined by punctuation: a phrase
+      {"R-1", "R@0 1@1"},                                                       // joined by punctuation: a phrase
       {"placa \"dê a preferência\" R-2", "PLACA@0 | PREFERENCIA@0 | R@0 2@1"},  // "dê" folds to a stop word
       {"  Acostamento  ", "ACOSTAMENTO@0"},
-      {"de da do", ""},                                           // only stop words
+      {"de da do", ""},  // only stop words
       {"\"de a\"", ""},
-      {"de*", "DE*@0"},                                           // a prefix is never a stop word
-      {"\"faixa sem fim", "FAIXA@0 FIM@2"},                             // an open quote runs to the end
+      {"de*", "DE*@0"},                      // a prefix is never a stop word
+      {"\"faixa sem fim", "FAIXA@0 FIM@2"},  // an open quote runs to the end
       {"\"\"", ""},
       {"***", ""},
       {"ÁGUA água", "AGUA@0 | AGUA@0"},
@@ -54,8 +54,8 @@ TEST(SearchQuery, TypedWordsTogether) {
   } cases[] = {
       {"faixa de pedestres", "FAIXA@0 PEDESTRES@2"},
       {"sinal vermelho", "SINAL@0 VERMELHO@1"},
-      {"faixa", ""},                          // one word
-      {"faixa \"de pedestres\"", ""},         // quotes say it already
+      {"faixa", ""},                   // one word
+      {"faixa \"de pedestres\"", ""},  // quotes say it already
       {"faixa pedestr*", ""},
       {"R-1 placa", ""},
   };
@@ -68,7 +68,12 @@ TEST(SearchQuery, TypedWordsTogether) {
 }
 
 TEST(SearchQuery, TermMatching) {
-  struct Case { const char *term; bool prefix; const char *word; bool matches; } cases[] = {
+  struct Case {
+    const char *term;
+    bool prefix;
+    const char *word;
+    bool matches;
+  } cases[] = {
       {"PEDESTRE", true, "PEDESTRES", true},
       {"PEDESTRE", true, "PEDESTRE", true},
       {"PEDESTRES", true, "PEDESTRE", false},
@@ -89,5 +94,6 @@ TEST(SearchQuery, TermMatching) {
       {"140", false, "140S", false},
   };
   for (const Case &c : cases)
-    EXPECT_EQ(termMatches({c.term, c.prefix, 0}, c.word), c.matches) << c.term << (c.prefix ? "*" : "") << " ~ " << c.word;
+    EXPECT_EQ(termMatches({c.term, c.prefix, 0}, c.word), c.matches)
+        << c.term << (c.prefix ? "*" : "") << " ~ " << c.word;
 }

@@ -19,7 +19,8 @@ namespace {
 
 std::vector<std::uint32_t> records(WordIndex &index, const char *text) {
   std::vector<std::uint32_t> out;
-  for (const SearchHit &h : runSearch(index, parseQuery(cp(text)))) out.push_back(index.documents().documents[h.document].record);
+  for (const SearchHit &h : runSearch(index, parseQuery(cp(text))))
+    out.push_back(index.documents().documents[h.document].record);
   return out;
 }
 
@@ -143,10 +144,9 @@ TEST(SearchRanking, StoredIndexRanksAsTheMemoryIndex) {
   std::set<std::pair<int, std::string>> found;
   for (const SearchResult &r : stored.search(parseQuery(cp("faixa de pedestres"))))
     found.insert({int(r.document.kind), r.fields.at(0)});
-  EXPECT_EQ(found, (std::set<std::pair<int, std::string>>{{0, "Travessia"},
-                                                          {0, "Faixas"},
-                                                          {1, "Passagem sinalizada de pedestres"},
-                                                          {2, "Faixa de pedestres"}}));
+  EXPECT_EQ(found,
+            (std::set<std::pair<int, std::string>>{
+                {0, "Travessia"}, {0, "Faixas"}, {1, "Passagem sinalizada de pedestres"}, {2, "Faixa de pedestres"}}));
   EXPECT_EQ(stored.search(parseQuery("acostamento")).front().fields.at(0), "Acostamento");
 }
 
@@ -203,9 +203,10 @@ TEST(SearchRanking, CaptionsFirstThenTopicsThenTermsThatOnlyMentionTheWord) {
   MemoryWordIndex index(vltest::buildIndex({
       // a short definition that mentions the word once would win on BM25 alone
       term(1, "Retenção do veículo", "Parado até que se coloque o cinto."),
-      vltest::topicText(2, "Equipamentos de segurança",
-                        "O cinto é obrigatório em todas as vias, para o condutor e os passageiros, no banco da frente e "
-                        "no de trás; o cinto de três pontos protege mais que o subabdominal, e crianças usam cadeirinha."),
+      vltest::topicText(
+          2, "Equipamentos de segurança",
+          "O cinto é obrigatório em todas as vias, para o condutor e os passageiros, no banco da frente e "
+          "no de trás; o cinto de três pontos protege mais que o subabdominal, e crianças usam cadeirinha."),
       term(3, "Cinto de segurança", "Equipamento obrigatório para todos os ocupantes do veículo."),
       vltest::topicText(4, "Cinto de segurança", "Texto sobre o equipamento."),
   }));

@@ -49,10 +49,14 @@ TEST(WordSuggestions, EditDistance) {
     const char *a, *b;
     std::size_t limit, edits;
   } const cases[] = {
-      {"CINTO", "CINTO", 2, 0},           {"CINOT", "CINTO", 2, 1},  // neighbours swapped: one edit
-      {"ULTRAPASAGEM", "ULTRAPASSAGEM", 2, 1}, {"PEDESTES", "PEDESTRES", 2, 1},
-      {"KITTEN", "SITTING", 3, 3},        {"KITTEN", "SITTING", 2, 3},  // beyond the limit: limit + 1
-      {"ABC", "ABCDEF", 2, 3},            {"", "AB", 2, 2},
+      {"CINTO", "CINTO", 2, 0},
+      {"CINOT", "CINTO", 2, 1},  // neighbours swapped: one edit
+      {"ULTRAPASAGEM", "ULTRAPASSAGEM", 2, 1},
+      {"PEDESTES", "PEDESTRES", 2, 1},
+      {"KITTEN", "SITTING", 3, 3},
+      {"KITTEN", "SITTING", 2, 3},  // beyond the limit: limit + 1
+      {"ABC", "ABCDEF", 2, 3},
+      {"", "AB", 2, 2},
   };
   for (const Case &c : cases) EXPECT_EQ(editDistance(c.a, c.b, c.limit), c.edits) << c.a << " " << c.b;
 }
@@ -63,7 +67,7 @@ TEST(WordSuggestions, ClosestWithinReachFewestEditsFirst) {
   for (const auto &c : words.closest("CINTU")) found.push_back(c.word + std::to_string(c.edits));
   EXPECT_EQ(found, (std::vector<std::string>{"CINTO1", "CIN2", "CINCO2", "PINTO2", "TINTA2", "CINTOS2"}));
   for (const auto &c : words.closest("CINTO")) EXPECT_NE(c.word, "CINTO");  // never the word itself
-  ASSERT_EQ(words.closest("CIM").size(), 1u);  // up to four letters: one edit
+  ASSERT_EQ(words.closest("CIM").size(), 1u);                               // up to four letters: one edit
   EXPECT_EQ(words.closest("CIM").front().word, "CIN");
   EXPECT_TRUE(words.closest("CI").empty());  // too short to tell a slip from another word
 }
@@ -77,10 +81,10 @@ TEST_F(SuggestionTest, UnknownWordsAreReplacedByTheClosestIndexWord) {
       {"trãnsitu", "trânsito"},                             // spelt as the module spells it
       {"cinot", "cinto"},
       {"Ultrapasagem proibido", "ultrapassagem proibido"},
-      {"transito", ""},   // known (accents do not matter)
-      {"ultrapa*", ""},   // a prefix is no misspelling
-      {"xyzwq", ""},      // nothing close
-      {"de", ""},         // a stop word
+      {"transito", ""},  // known (accents do not matter)
+      {"ultrapa*", ""},  // a prefix is no misspelling
+      {"xyzwq", ""},     // nothing close
+      {"de", ""},        // a stop word
   };
   for (const Case &c : cases) EXPECT_EQ(session->suggestion(cp(c.typed)), cp(c.suggested)) << c.typed;
 }

@@ -21,9 +21,9 @@ TEST(WordTokens, FoldingIsTheIndexKeyFolding) {
       {"über", "UBER"},
       {"pôr", "POR"},
       {"açúcar", "ACUCAR"},
-      {"cœur", "CŒUR"},     // œ has no accent-free partner, only its capital
+      {"cœur", "CŒUR"},  // œ has no accent-free partner, only its capital
       {"šofér", "ŠOFER"},
-      {"1º", "1º"},          // ordinal indicators are letters here and have no case
+      {"1º", "1º"},  // ordinal indicators are letters here and have no case
       {"3ª", "3ª"},
   };
   for (const Case &c : cases) EXPECT_EQ(foldWord(cp(c.word)), cp(c.folded)) << c.word;
@@ -39,7 +39,8 @@ TEST(WordTokens, WordsAndWhatSeparatesThem) {
     words.push_back(t.folded);
     ranges.emplace_back(t.begin, t.end);
   });
-  const std::vector<std::string> expected = {"PLACA", "R", "1", "PARE", "O", "CONDUTOR", "D", cp("AGUA"), "1", "50", "M", "2", "ASPAS"};
+  const std::vector<std::string> expected = {"PLACA",    "R", "1",  "PARE", "O", "CONDUTOR", "D",
+                                             cp("AGUA"), "1", "50", "M",    "2", "ASPAS"};
   EXPECT_EQ(words, expected);
   EXPECT_EQ(text.substr(ranges[5].first, ranges[5].second - ranges[5].first), "condutor");
   // nothing but separators

@@ -31,7 +31,8 @@ TEST(Favorites, GroupNamesAndTheLimit) {
   m.addGroup(QStringLiteral("novo grupo"));
   EXPECT_EQ(groupNames(m), (QStringList{"Novo Grupo", "Novo Grupo 1", "novo grupo 2"}));
   EXPECT_TRUE(m.changed());
-  for (int i = m.groupCount(); i < FavoritesModel::kMaxGroups; ++i) EXPECT_TRUE(m.addGroup(QStringLiteral("Grupo %1").arg(i)).isValid());
+  for (int i = m.groupCount(); i < FavoritesModel::kMaxGroups; ++i)
+    EXPECT_TRUE(m.addGroup(QStringLiteral("Grupo %1").arg(i)).isValid());
   EXPECT_FALSE(m.canAddGroup());
   EXPECT_FALSE(m.addGroup(QStringLiteral("Vigésimo primeiro")).isValid());
   EXPECT_EQ(m.groupCount(), 20);
@@ -52,7 +53,7 @@ TEST(Favorites, TopicsGoInOneGroupAtATime) {
   const int b = m.groupId(m.addGroup(QStringLiteral("B")));
   EXPECT_NE(a, b);
   EXPECT_TRUE(m.addFavorite(QStringLiteral("LEGI0002"), a, -1).isValid());
-  EXPECT_TRUE(m.addFavorite(QStringLiteral("legi0004"), a, 0).isValid());  // before the first
+  EXPECT_TRUE(m.addFavorite(QStringLiteral("legi0004"), a, 0).isValid());   // before the first
   EXPECT_TRUE(m.addFavorite(QStringLiteral("LEGI0003"), a, 99).isValid());  // past the end: last
   EXPECT_EQ(topicCaptions(m, m.groupById(a)), (QStringList{"Multas", "Código", "Penas"}));
   EXPECT_TRUE(t.data(t.fines).InFavorites);
@@ -105,7 +106,8 @@ TEST(Favorites, RenamingRefusesAnotherGroupsName) {
   EXPECT_EQ(b.data().toString(), QStringLiteral("Leis"));
   EXPECT_FALSE(m.changed());
   EXPECT_EQ(m.renameGroup(b, QStringLiteral("   ")), FavoritesModel::RenameResult::Unchanged);
-  EXPECT_EQ(m.renameGroup(a, QStringLiteral(" placas ")), FavoritesModel::RenameResult::Renamed);  // its own name in other case
+  EXPECT_EQ(m.renameGroup(a, QStringLiteral(" placas ")),
+            FavoritesModel::RenameResult::Renamed);  // its own name in other case
   EXPECT_EQ(a.data().toString(), QStringLiteral("placas"));
   EXPECT_TRUE(m.setData(b, QStringLiteral(" Normas "), Qt::EditRole));
   EXPECT_EQ(b.data().toString(), QStringLiteral("Normas"));
@@ -128,9 +130,9 @@ TEST(Favorites, DragAndDropMovesThroughTheModel) {
 
   // acceptance
   EXPECT_FALSE(m.canDrop(group(a), group(a)));
-  EXPECT_FALSE(m.canDrop(group(a), fav(t.fines)));       // a group onto a topic
+  EXPECT_FALSE(m.canDrop(group(a), fav(t.fines)));  // a group onto a topic
   EXPECT_TRUE(m.canDrop(group(a), group(c)));
-  EXPECT_FALSE(m.canDrop(fav(t.code), group(a)));        // onto its own group
+  EXPECT_FALSE(m.canDrop(fav(t.code), group(a)));         // onto its own group
   EXPECT_TRUE(m.canDrop(fav(t.code), fav(t.penalties)));  // reorder in its group
   EXPECT_TRUE(m.canDrop(fav(t.code), group(b)));
   EXPECT_FALSE(m.canDrop(fav(t.code), QModelIndex()));

@@ -52,9 +52,11 @@ TEST(ReadMarks, StatusTextByAge) {
   } cases[] = {
       {kNow.addSecs(-3600), QStringLiteral("Tópico lido hoje")},
       {kNow.addDays(-1), QStringLiteral("Tópico lido ontem")},
-      {kNow.addDays(-2), QStringLiteral("Tópico lido anteontem, ") + locale.toString(kNow.addDays(-2), QStringLiteral("dddd"))},
-      {kNow.addDays(-10), QStringLiteral("Tópico lido em ") + locale.toString(kNow.addDays(-10).date(), QLocale::ShortFormat) +
-                              u' ' + locale.toString(kNow.addDays(-10).time(), QLocale::LongFormat)},
+      {kNow.addDays(-2),
+       QStringLiteral("Tópico lido anteontem, ") + locale.toString(kNow.addDays(-2), QStringLiteral("dddd"))},
+      {kNow.addDays(-10), QStringLiteral("Tópico lido em ") +
+                              locale.toString(kNow.addDays(-10).date(), QLocale::ShortFormat) + u' ' +
+                              locale.toString(kNow.addDays(-10).time(), QLocale::LongFormat)},
   };
   for (const auto &c : cases) {
     topic.ReadState = 0;
@@ -74,22 +76,29 @@ TEST(ReadMarks, StoredTimeTextInEitherSeparator) {
   const struct {
     const char *text;
     double value;
-  } cases[] = {{"46099.25", 46099.25}, {"46099,25", 46099.25}, {" 46099 ", 46099}, {"abc", 0}, {"", 0}, {"nan", 0},
-               {"inf", 0},           {"1.2.3", 0}};
+  } cases[] = {{"46099.25", 46099.25},
+               {"46099,25", 46099.25},
+               {" 46099 ", 46099},
+               {"abc", 0},
+               {"", 0},
+               {"nan", 0},
+               {"inf", 0},
+               {"1.2.3", 0}};
   for (const auto &c : cases) EXPECT_DOUBLE_EQ(readTimeValue(QLatin1String(c.text)), c.value) << c.text;
 }
 
 TEST(ReadMarks, LoadKeepsWhatIsSoundAndSaveTouchesOnlyLoadedTopics) {
   SmallTree t;
   IniFile ini;
-  ini.parse(QByteArrayLiteral("[Readed]\r\n"
-                              "legi0002=46099.25\r\n"  // other letter case
-                              "LEGI0003=abc\r\n"       // not a number
-                              "LEGI0004=-3\r\n"        // not above 0
-                              "SINA0001=46000\r\n"     // cannot be marked read
-                              "GONE0001=45000\r\n"     // no such topic
-                              "LEGI0001=1e308\r\n"));  // no valid date
-  t.data(t.penalties).ReadState = 1;  // whatever was there before goes
+  ini.parse(
+      QByteArrayLiteral("[Readed]\r\n"
+                        "legi0002=46099.25\r\n"  // other letter case
+                        "LEGI0003=abc\r\n"       // not a number
+                        "LEGI0004=-3\r\n"        // not above 0
+                        "SINA0001=46000\r\n"     // cannot be marked read
+                        "GONE0001=45000\r\n"     // no such topic
+                        "LEGI0001=1e308\r\n"));  // no valid date
+  t.data(t.penalties).ReadState = 1;             // whatever was there before goes
   LoadReadMarks(ini, t.tree);
   EXPECT_EQ(t.data(t.code).ReadState, 1);
   EXPECT_EQ(t.data(t.code).ReadDate, QDateTime(QDate(2026, 3, 18), QTime(6, 0)));
@@ -121,7 +130,8 @@ TEST(Comments, StoredForm) {
       {"meio\r\n\r\nfim\r\n", "meio||fim|"},
       {"   \r\n  ", ""},
   };
-  for (const auto &c : cases) EXPECT_EQ(encodeComment(QString::fromUtf8(c.comment)), QString::fromUtf8(c.stored)) << c.comment;
+  for (const auto &c : cases)
+    EXPECT_EQ(encodeComment(QString::fromUtf8(c.comment)), QString::fromUtf8(c.stored)) << c.comment;
   EXPECT_EQ(decodeComment(QStringLiteral("a|b|c")), QStringLiteral("a\r\nb\r\nc"));
   EXPECT_EQ(commentFromMemo(QStringLiteral("a\nb")), QStringLiteral("a\r\nb"));
   EXPECT_EQ(memoFromComment(QStringLiteral("a\r\nb")), QStringLiteral("a\nb"));
@@ -130,8 +140,8 @@ TEST(Comments, StoredForm) {
 TEST(Comments, RoundTripDeletesBlankAndCutsOverlong) {
   SmallTree t;
   IniFile ini;
-  ini.parse(QByteArrayLiteral("[Comments]\r\nGONE0001=fica\r\nLEGI0004=velho\r\nlegi0003=") +
-            QByteArray(400, 'x') + QByteArrayLiteral("\r\n"));
+  ini.parse(QByteArrayLiteral("[Comments]\r\nGONE0001=fica\r\nLEGI0004=velho\r\nlegi0003=") + QByteArray(400, 'x') +
+            QByteArrayLiteral("\r\n"));
   LoadComments(ini, t.tree);
   EXPECT_EQ(t.data(t.fines).Comment, QStringLiteral("velho"));
   EXPECT_EQ(t.data(t.penalties).Comment.size(), kMaxCommentLength);
@@ -139,7 +149,8 @@ TEST(Comments, RoundTripDeletesBlankAndCutsOverlong) {
   t.data(t.code).Comment = QStringLiteral("linha 1\r\nlinha 2\r\nlinha 3");
   t.data(t.fines).Comment = QStringLiteral("  \r\n ");
   SaveComments(ini, t.tree);
-  EXPECT_EQ(ini.readString(QStringLiteral("Comments"), QStringLiteral("LEGI0002")), QStringLiteral("linha 1|linha 2|linha 3"));
+  EXPECT_EQ(ini.readString(QStringLiteral("Comments"), QStringLiteral("LEGI0002")),
+            QStringLiteral("linha 1|linha 2|linha 3"));
   EXPECT_FALSE(ini.valueExists(QStringLiteral("Comments"), QStringLiteral("LEGI0004")));
   EXPECT_EQ(ini.readString(QStringLiteral("Comments"), QStringLiteral("GONE0001")), QStringLiteral("fica"));
 

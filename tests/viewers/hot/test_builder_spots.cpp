@@ -12,7 +12,8 @@ TEST(BuilderSpots, BlocksReadBackAsWritten) {
       "poly SVR1 243,225 269,225 269,252 243,252 | Placa R-1\n"
       "rect SHFP 162 198 238 228 | Faixa de pedestres\n"
       "ellipse ~C2 204 246 40000 65535 | Veículo parado|na linha de retenção\n");
-  const QByteArray file = build::appendSpotBlock("IMAGEM WMF", QStringLiteral("WMF"), build::parseSpots("x.spots", source));
+  const QByteArray file =
+      build::appendSpotBlock("IMAGEM WMF", QStringLiteral("WMF"), build::parseSpots("x.spots", source));
   THotSpots spots;
   EXPECT_EQ(LoadFromTrailer(file, spots), "wmf");
   ASSERT_EQ(spots.Count(), 3);

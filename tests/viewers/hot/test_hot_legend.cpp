@@ -20,7 +20,8 @@ TSpot *addSpot(THotSpots &spots, const QString &code) {
 
 QStringList captions(const QTreeWidget &tree) {
   QStringList out;
-  for (QTreeWidgetItem *item : legendItems(tree)) out << QString(qsizetype(item->parent() ? 2 : 0), u' ') + item->text(0);
+  for (QTreeWidgetItem *item : legendItems(tree))
+    out << QString(qsizetype(item->parent() ? 2 : 0), u' ') + item->text(0);
   return out;
 }
 
@@ -35,20 +36,21 @@ TEST(HotLegend, PrunesEntriesWithoutSpotsAndTagsTheSpots) {
   TSpot *stray = addSpot(spots, "ZZ");
   TSpot *b = addSpot(spots, "B");
   const std::vector<LegendRecord> records = {
-      {1, "Grupo A", false, "A", 1},  {2, "A1", true, "A1", 2},   {2, "Sem área", false, "A9", 3},
-      {1, "Grupo vazio", false, "C", 4}, {2, "Nada", false, "C1", 5},
-      {1, "B", false, "B", 6},        {2, "Filho sem área", false, "B7", 7},
-      {25, "Nível errado", false, "A1B", 8}, {1, "B de novo", false, "b", 9},
+      {1, "Grupo A", false, "A", 1},         {2, "A1", true, "A1", 2},
+      {2, "Sem área", false, "A9", 3},       {1, "Grupo vazio", false, "C", 4},
+      {2, "Nada", false, "C1", 5},           {1, "B", false, "B", 6},
+      {2, "Filho sem área", false, "B7", 7}, {25, "Nível errado", false, "A1B", 8},
+      {1, "B de novo", false, "b", 9},
   };
   QTreeWidget tree;
   buildLegend(tree, records, spots);
   // "Grupo A" stays for its child; "Grupo vazio" goes with its empty child; "B" has its own spot.
   EXPECT_EQ(captions(tree), (QStringList{"Grupo A", "  A1", "B", "Nível errado", "B de novo"}));
   EXPECT_EQ(a1->Tag, 2);
-  EXPECT_EQ(a1b->Tag, 8);   // the bad level went to the top level and still names its spot
+  EXPECT_EQ(a1b->Tag, 8);  // the bad level went to the top level and still names its spot
   EXPECT_EQ(note->Tag, -1);
   EXPECT_EQ(stray->Tag, -1);
-  EXPECT_EQ(b->Tag, 9);     // the last of two equal codes wins
+  EXPECT_EQ(b->Tag, 9);  // the last of two equal codes wins
   QTreeWidgetItem *entry = legendItemForRecord(tree, 2);
   ASSERT_NE(entry, nullptr);
   EXPECT_TRUE(legendOverlay(entry));

@@ -57,8 +57,8 @@ TEST(CopyFooter, EndsTheBufferInGrayWithTheVersionsAndALink) {
   QTextDocument buffer;
   buffer.setPlainText(QStringLiteral("Texto do tópico."));
   appendCopyFooter(buffer, CopyFooter{QStringLiteral("1.2.3"), QStringLiteral("1.0.0.3")});
-  EXPECT_EQ(buffer.toPlainText(), QStringLiteral("Texto do tópico.\n\nVialume v 1.2.3, Dados Base v 1.0.0.3\n") + footerPublisher() +
-                                      u'\n' + footerWebAddress() + u' ');
+  EXPECT_EQ(buffer.toPlainText(), QStringLiteral("Texto do tópico.\n\nVialume v 1.2.3, Dados Base v 1.0.0.3\n") +
+                                      footerPublisher() + u'\n' + footerWebAddress() + u' ');
   const auto formatAt = [&](int position) {
     QTextCursor cursor(&buffer);
     cursor.setPosition(position + 1);
@@ -156,7 +156,8 @@ TEST_F(TextWindowTest, PrintsTheTopicOrItsSelectionToPdf) {
   EXPECT_EQ(page.copyPrint->printer().docName(), QStringLiteral("Vialume: Legislação de trânsito Seleção"));
   printed = pdfText(pdf);
   EXPECT_EQ(printed, QStringLiteral("Linha de preenchimento número 3"));
-  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Linha de preenchimento número 3"));  // left on the clipboard
+  EXPECT_EQ(QApplication::clipboard()->text(),
+            QStringLiteral("Linha de preenchimento número 3"));  // left on the clipboard
 
   // cancelled: nothing printed
   QFile::remove(pdf);
@@ -185,7 +186,8 @@ TEST_F(TextWindowTest, SendHallOfFameMailsOnlyACompletedGame) {
   page.copyPrint->findCompletedGame = [](const QString &) -> bool { throw std::runtime_error("Acesso negado."); };
   window->action(vl::cmd::kSendHall)->trigger();
   ASSERT_EQ(boxes.requests().size(), 3);
-  EXPECT_EQ(boxes.requests()[1].text, QStringLiteral("Ocorreu um erro durante a pesquisa no arquivo\n") + page.copyPrint->hallOfFamePath() +
+  EXPECT_EQ(boxes.requests()[1].text, QStringLiteral("Ocorreu um erro durante a pesquisa no arquivo\n") +
+                                          page.copyPrint->hallOfFamePath() +
                                           QStringLiteral("\n\nAcesso negado.\nTente mais tarde."));
   EXPECT_TRUE(boxes.requests()[2].text.startsWith(QStringLiteral("Nenhum jogo foi concluído.")));
   EXPECT_TRUE(launched.isEmpty());
@@ -199,10 +201,11 @@ TEST_F(TextWindowTest, SendHallOfFameMailsOnlyACompletedGame) {
   EXPECT_EQ(boxes.requests().size(), 3);
   EXPECT_TRUE(searched.endsWith(QStringLiteral("/VL.gme")));
   ASSERT_EQ(launched.size(), 1);
-  EXPECT_EQ(launched[0], (QStringList{"/usr/bin/xdg-email", "--utf8", "--subject", "Hall da Fama", "--body",
-                                      "Caros\n\nEstou encaminhando em anexo meu Hall da Fama para eventual publicação no site de "
-                                      "Vialume.\n\nAtenciosamente\n",
-                                      "--attach", searched}));
+  EXPECT_EQ(launched[0],
+            (QStringList{"/usr/bin/xdg-email", "--utf8", "--subject", "Hall da Fama", "--body",
+                         "Caros\n\nEstou encaminhando em anexo meu Hall da Fama para eventual publicação no site de "
+                         "Vialume.\n\nAtenciosamente\n",
+                         "--attach", searched}));
 
   // without a mail composer: silent
   page.copyPrint->mail = MailComposer([&](const QString &, const QStringList &) { return true; }, QString());

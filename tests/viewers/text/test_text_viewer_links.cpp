@@ -47,7 +47,12 @@ TEST_F(LinkMarkupTest, ResolvesEveryDigitAndDegradation) {
       {"~«8Limites de velocidade~x»", "Velocidade", {{"Velocidade", "vl:0"}}, LinkTopic, "", ""},
       {"~«4CONT0001#velocidade~ver regras»", "ver regras", {{"ver regras", "vl:0"}}, LinkTopic, "", "velocidade"},
       {"~«0~aqui»", "~aqui", {{"~aqui", "vl:0"}}, LinkExternal, "~aqui", ""},
-      {"~«0https://www.gov.br/transito~portal»", "portal", {{"portal", "vl:0"}}, LinkExternal, "https://www.gov.br/transito", ""},
+      {"~«0https://www.gov.br/transito~portal»",
+       "portal",
+       {{"portal", "vl:0"}},
+       LinkExternal,
+       "https://www.gov.br/transito",
+       ""},
       {"~«5R-1~placa Pare»", "placa Pare", {{"placa Pare", "vl:0"}}, LinkLegend, "R-1", ""},
       {"~«7SOBRE~Sobre»", "Sobre", {{"Sobre", "vl:0"}}, LinkCommand, "SOBRE", ""},
       {"~«9#limites~acima»", "acima", {{"acima", "vl:0"}}, LinkAnchor, "", "limites"},
@@ -84,14 +89,14 @@ TEST_F(LinkMarkupTest, ResolvesEveryDigitAndDegradation) {
 }
 
 TEST_F(LinkMarkupTest, TopicLinksPointAtTheFirstMatchingNodeAndNumberInOrder) {
-  EXPECT_EQ(resolve(QStringLiteral("~«2CONT0001» e ~«2Tópico AB» e ~«4LEGI0001~lei»")), QStringLiteral("Velocidade e Ab e lei"));
+  EXPECT_EQ(resolve(QStringLiteral("~«2CONT0001» e ~«2Tópico AB» e ~«4LEGI0001~lei»")),
+            QStringLiteral("Velocidade e Ab e lei"));
   ASSERT_EQ(links.size(), 3u);
   EXPECT_EQ(QModelIndex(links[0].data.node), fixture.speed);
   EXPECT_EQ(QModelIndex(links[1].data.node), fixture.ab);
   EXPECT_EQ(QModelIndex(links[2].data.node), fixture.legislation);
   EXPECT_EQ(links[2].data.caption, QStringLiteral("lei"));
-  EXPECT_EQ(vltest::linkSpans(document),
-            (std::vector<Span>{{"Velocidade", "vl:0"}, {"Ab", "vl:1"}, {"lei", "vl:2"}}));
+  EXPECT_EQ(vltest::linkSpans(document), (std::vector<Span>{{"Velocidade", "vl:0"}, {"Ab", "vl:1"}, {"lei", "vl:2"}}));
   EXPECT_EQ(linkPosition(document, 1), QStringLiteral("Velocidade e ").size());
   EXPECT_EQ(linkPosition(document, 3), -1);
 }
@@ -135,10 +140,13 @@ TEST_F(LinkMarkupTest, ChildListExpandsTheFirstMarkerOnly) {
     std::vector<Span> spans;
   };
   const Case cases[] = {
-      {"Tópicos:\n~^1\nfim ~^2", fixture.speed,
+      {"Tópicos:\n~^1\nfim ~^2",
+       fixture.speed,
        "Tópicos:\nTítulo da via 1\nTítulo da via 2\nTítulo da via 3\nfim ~^2",
        {{"Título da via 1", "vl:1"}, {"Título da via 2", "vl:2"}, {"Título da via 3", "vl:3"}}},
-      {"~^3", fixture.speed, "via tipo 1\nvia tipo 2\nvia tipo 3",
+      {"~^3",
+       fixture.speed,
+       "via tipo 1\nvia tipo 2\nvia tipo 3",
        {{"via tipo 1", "vl:1"}, {"via tipo 2", "vl:2"}, {"via tipo 3", "vl:3"}}},
       {"~^0", fixture.speed, "link\nlink\nlink", {{"link", "vl:1"}, {"link", "vl:2"}, {"link", "vl:3"}}},
       // without a digit the marker alone goes; digit 0 shows "link"
@@ -166,12 +174,12 @@ TEST_F(LinkMarkupTest, ChildListExpandsTheFirstMarkerOnly) {
 }
 
 TEST_F(LinkMarkupTest, AddressesAreDetectedInTextsWithoutLinks) {
-  document.setPlainText(QStringLiteral("Veja www.gov.br/transito, ou https://a.example/b?c=1. E mailto:x@y.br! Não: http:// e ab.www.c"));
+  document.setPlainText(
+      QStringLiteral("Veja www.gov.br/transito, ou https://a.example/b?c=1. E mailto:x@y.br! Não: http:// e ab.www.c"));
   EXPECT_EQ(detectAddresses(document), 3);
-  EXPECT_EQ(vltest::linkSpans(document),
-            (std::vector<Span>{{"www.gov.br/transito", "www.gov.br/transito"},
-                               {"https://a.example/b?c=1", "https://a.example/b?c=1"},
-                               {"mailto:x@y.br", "mailto:x@y.br"}}));
+  EXPECT_EQ(vltest::linkSpans(document), (std::vector<Span>{{"www.gov.br/transito", "www.gov.br/transito"},
+                                                            {"https://a.example/b?c=1", "https://a.example/b?c=1"},
+                                                            {"mailto:x@y.br", "mailto:x@y.br"}}));
   EXPECT_TRUE(isAddressHref(QStringLiteral("www.gov.br")));
   EXPECT_FALSE(isAddressHref(QStringLiteral("vl:0")));
 }

@@ -41,8 +41,9 @@ QImage firstPicture(const QTextDocument &document) {
 TEST(TextViewerPictures, WmfInATopicTextIsDrawn) {
   application();
   vl::installMetafilePictures();
-  const QString rtf = QStringLiteral("{\\rtf1\\ansi Placa: {\\pict\\wmetafile8\\picw2540\\pich2540\\picwgoal1440\\pichgoal1440 ") +
-                      QString::fromLatin1(redSquareWmf().toHex()) + QStringLiteral("} fim.}");
+  const QString rtf =
+      QStringLiteral("{\\rtf1\\ansi Placa: {\\pict\\wmetafile8\\picw2540\\pich2540\\picwgoal1440\\pichgoal1440 ") +
+      QString::fromLatin1(redSquareWmf().toHex()) + QStringLiteral("} fim.}");
   QTextDocument document;
   vl::readRtf(rtf.toLatin1(), &document);
   const QImage picture = firstPicture(document);

@@ -45,13 +45,16 @@ TEST_F(TextWindowTest, ShowsTheTopicTextWithItsLinksAndCommands) {
   EXPECT_EQ(page.text->links().size(), 6u);
   EXPECT_FALSE(page.text->addressDetection());
   EXPECT_EQ(info->document()->metaInformation(QTextDocument::DocumentTitle), QStringLiteral("Legislação de trânsito"));
-  for (const char *name : {vl::cmd::kPrint, vl::cmd::kSearch, vl::cmd::kCopyAll, vl::cmd::kTextSize, vl::cmd::kLocate}) EXPECT_TRUE(enabled(name)) << name;
-  for (const char *name : {vl::cmd::kCopySel, vl::cmd::kSearchNext, vl::cmd::kShowSet, vl::cmd::kDefinition}) EXPECT_FALSE(enabled(name)) << name;
+  for (const char *name : {vl::cmd::kPrint, vl::cmd::kSearch, vl::cmd::kCopyAll, vl::cmd::kTextSize, vl::cmd::kLocate})
+    EXPECT_TRUE(enabled(name)) << name;
+  for (const char *name : {vl::cmd::kCopySel, vl::cmd::kSearchNext, vl::cmd::kShowSet, vl::cmd::kDefinition})
+    EXPECT_FALSE(enabled(name)) << name;
   EXPECT_EQ(info->textCursor().position(), 0);
 
   show(Empty);
   EXPECT_TRUE(text().isEmpty());
-  for (const char *name : {vl::cmd::kPrint, vl::cmd::kSearch, vl::cmd::kCopyAll, vl::cmd::kCopySel}) EXPECT_FALSE(enabled(name)) << name;
+  for (const char *name : {vl::cmd::kPrint, vl::cmd::kSearch, vl::cmd::kCopyAll, vl::cmd::kCopySel})
+    EXPECT_FALSE(enabled(name)) << name;
 }
 
 TEST_F(TextWindowTest, TopicLinkOpensTheTargetSelectsTheAnchorWordAndBackRestoresTheView) {
@@ -359,7 +362,8 @@ class AddressTest : public vltest::TextWindowTest {
   std::shared_ptr<vltest::FakeModuleData> module() const override {
     QString links;
     int n = 0;
-    for (const AddressCase &c : kAddressCases) links += QStringLiteral("~«0%1~link%2» ").arg(QLatin1String(c.address)).arg(n++);
+    for (const AddressCase &c : kAddressCases)
+      links += QStringLiteral("~«0%1~link%2» ").arg(QLatin1String(c.address)).arg(n++);
     return vltest::moduleWith(
         {vltest::textTopic(1, QStringLiteral("Links"), QStringLiteral("LINK0001"), links),
          vltest::textTopic(1, QStringLiteral("Sem links"), QStringLiteral("LINK0002"), QStringLiteral("Nada aqui."))});

@@ -49,8 +49,7 @@ inline std::vector<Span> linkSpans(const QTextDocument &document) {
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextCharFormat format = it.fragment().charFormat();
       if (!format.isAnchor() || format.anchorHref().isEmpty()) continue;
-      if (!spans.empty() && spans.back().href == format.anchorHref() &&
-          it.fragment().position() > 0)
+      if (!spans.empty() && spans.back().href == format.anchorHref() && it.fragment().position() > 0)
         spans.back().text += it.fragment().text();
       else
         spans.push_back({it.fragment().text(), format.anchorHref()});

@@ -48,7 +48,8 @@ void IndexScan::run() {
   if (m_cancel) return;
   // Delivered in the window's thread; dropped when the scan is gone by then.
   QMetaObject::invokeMethod(
-      this, [this, error, count] { error.isEmpty() ? emit finished(count) : emit failed(error); }, Qt::QueuedConnection);
+      this, [this, error, count] { error.isEmpty() ? emit finished(count) : emit failed(error); },
+      Qt::QueuedConnection);
 }
 
 }  // namespace vl::fulltext
