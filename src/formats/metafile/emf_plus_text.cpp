@@ -150,12 +150,19 @@ bool EmfPlusPlayer::drawDriverString(quint16 flags, Reader &r) {
   const QTransform t = worldToDevice();
   painter_.setFont(layoutFont(*font));
   painter_.setPen(QPen(b, 0));
-  // Glyphs by index are filled as outlines (in world units), like any shape: the font engine's
-  // glyph cache fails on some transforms (FreeType cannot render them and Qt then reads a null
-  // bitmap).
+  // Glyphs by index and characters are filled as outlines (in world units), like any shape: the
+  // font engine's glyph cache fails on some transforms (FreeType cannot render them and Qt then
+  // reads a null bitmap).
   QPainterPath outlines;
   const auto addGlyph = [&](quint32 glyph, QPointF layoutOrigin, const QTransform &toWorld) {
     outlines.addPath(toWorld.map(raw.pathForGlyph(glyph).translated(layoutOrigin)));
+  };
+  // Characters likewise: the outlines of the layout font's letters.
+  const QFont letters = layoutFont(*font);
+  const auto addText = [&](const QString &chars, const QTransform &toWorld) {
+    QPainterPath path;
+    path.addText(QPointF(0, 0), letters, chars);
+    outlines.addPath(toWorld.map(path));
   };
   QList<quint32> glyphs;
   if (glyphIndexes)
@@ -172,8 +179,7 @@ bool EmfPlusPlayer::drawDriverString(quint16 flags, Reader &r) {
         pen += advances[i];
       }
     } else {
-      painter_.setTransform(toWorld * t);
-      painter_.drawText(QPointF(0, 0), text);
+      addText(text, toWorld);
     }
   } else {
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -183,8 +189,7 @@ bool EmfPlusPlayer::drawDriverString(quint16 flags, Reader &r) {
         addGlyph(glyphs[i], QPointF(0, 0), toWorld);
         continue;
       }
-      painter_.setTransform(toWorld * t);
-      painter_.drawText(QPointF(0, 0), QString(text[i]));
+      addText(QString(text[i]), toWorld);
     }
   }
   if (!outlines.isEmpty()) {

@@ -196,7 +196,8 @@ TEST(MetafileRobust, PensAreBoundedForStroking) {
 
 // Inputs found by fuzzing: slow-emf-16s.emf took 16 s to draw under the sanitizers,
 // slow-polygon-near-raster-limit.emf over a second without them, and
-// emfplus-string-squeezed-glyphs.emf crashed the font engine with text flattened in one direction.
+// emfplus-string-squeezed-glyphs.emf crashed the font engine with text flattened in one direction,
+// driver-string-glyph-cache.emf with characters (not glyph indexes) drawn through such a transform.
 TEST(MetafileRobust, FuzzFoundInputsRender) {
   ensureGuiApp();
   const QDir dir(qEnvironmentVariable("VL_SOURCE_DIR") + "/tests/formats/metafile/regressions");
