@@ -56,19 +56,19 @@ struct Data {
     const auto dir = std::filesystem::temp_directory_path();
     modulePath = (dir / ("vl-bench-" + std::to_string(::getpid()) + ".cdb")).string();
     sqlitePath = (dir / ("vl-bench-" + std::to_string(::getpid()) + ".sqlite")).string();
-    OrvantoTableSpec s;
+    OrvantoTableContents s;
     s.name = "placas";
-    s.columns = {OrvantoColumnSpec::String("Codigo", 20), OrvantoColumnSpec::Fixed("Numero", orv::ctInteger),
-                 OrvantoColumnSpec::String("Nome", 40)};
+    s.columns = {OrvantoColumnLayout::String("Codigo", 20), OrvantoColumnLayout::Fixed("Numero", orv::ctInteger),
+                 OrvantoColumnLayout::String("Nome", 40)};
     for (int i = 0; i < kRecords; ++i) {
       keys.push_back(keyOf(i));
       s.records.push_back({keys.back(), std::int64_t(i), std::string("Sinal de trânsito número ") + std::to_string(i)});
     }
     s.indexes.push_back({"PorCodigo", {{"Codigo"}}, 0x02, true, true});
-    OrvantoTableSpec signs;
+    OrvantoTableContents signs;
     signs.name = "sinais";
-    signs.columns = {OrvantoColumnSpec::String("Codigo", 20), OrvantoColumnSpec::String("Nome", 60),
-                     OrvantoColumnSpec::Memo("Descricao", 40)};
+    signs.columns = {OrvantoColumnLayout::String("Codigo", 20), OrvantoColumnLayout::String("Nome", 60),
+                     OrvantoColumnLayout::Memo("Descricao", 40)};
     for (int i = 0; i < kRecords; ++i) {
       std::string text = "Sinal " + std::to_string(i) + ": indica ao condutor a obrigação, a limitação ou a proibição";
       while (text.size() < 240) text += " que se aplica ao trecho da via sinalizado";

@@ -45,18 +45,18 @@ struct BigTable {
   vl::TOrvantoDB db;
   vl::TOrvantoTable table;
   explicit BigTable(int count) {
-    using C = vl::OrvantoColumnSpec;
-    vl::OrvantoTableSpec spec;
-    spec.name = "Placas";
-    spec.columns = {C::String("NOME", 60), C::String("CODIGO", 10)};
+    using C = vl::OrvantoColumnLayout;
+    vl::OrvantoTableContents contents;
+    contents.name = "Placas";
+    contents.columns = {C::String("NOME", 60), C::String("CODIGO", 10)};
     std::mt19937 random(7);
     for (int i = 0; i < count; ++i) {
       std::string name = std::string(kWords[random() % 12]) + " " + kWords[random() % 12] + " " + std::to_string(i);
-      spec.records.push_back({vl::OrvantoValue(name), vl::OrvantoValue("X-" + std::to_string(i))});
+      contents.records.push_back({vl::OrvantoValue(name), vl::OrvantoValue("X-" + std::to_string(i))});
     }
-    spec.indexes = {vl::OrvantoIndexSpec{"Nome", {{"NOME"}}, 0x02}};
+    contents.indexes = {vl::OrvantoIndexLayout{"Nome", {{"NOME"}}, 0x02}};
     vl::OrvantoModuleWriter writer;
-    vl::addTable(writer, spec);
+    vl::addTable(writer, contents);
     const auto image = writer.build();
     const std::string path = dir.filePath(QStringLiteral("big.cdb")).toStdString();
     std::ofstream(path, std::ios::binary)

@@ -58,15 +58,15 @@ std::string rtf(const std::string &cp1252) {
   return out + "\\par}";
 }
 
-std::vector<vl::OrvantoTableSpec> moduleTables(std::size_t &textBytes) {
+std::vector<vl::OrvantoTableContents> moduleTables(std::size_t &textBytes) {
   const std::vector<vl::bench::WordChain> chains = vl::bench::learnWordChains(QStringLiteral(VL_CONTENT_TEXTS));
   if (chains.empty()) {
     std::fprintf(stderr, "bench_search: no texts in %s\n", VL_CONTENT_TEXTS);
     std::exit(1);
   }
   std::mt19937 random(2026);
-  using C = vl::OrvantoColumnSpec;
-  vl::OrvantoTableSpec toc;
+  using C = vl::OrvantoColumnLayout;
+  vl::OrvantoTableContents toc;
   toc.name = "toc";
   toc.columns = {C::Fixed("LEVEL", vl::orv::ctInteger),
                  C::String("CAPTION", 80),
@@ -87,7 +87,7 @@ std::vector<vl::OrvantoTableSpec> moduleTables(std::size_t &textBytes) {
   return {toc};
 }
 
-void writeModule(const std::string &path, const std::vector<vl::OrvantoTableSpec> &tables) {
+void writeModule(const std::string &path, const std::vector<vl::OrvantoTableContents> &tables) {
   vl::OrvantoModuleWriter writer;
   vl::OrvantoModuleProperties properties;
   properties.title = "Bench";
@@ -112,7 +112,7 @@ Fixture &fixture() {
   static Fixture f = [] {
     Fixture f;
     f.path = f.dir.filePath(QStringLiteral("sintetico.cdb")).toStdString();
-    std::vector<vl::OrvantoTableSpec> tables = moduleTables(f.textBytes);
+    std::vector<vl::OrvantoTableContents> tables = moduleTables(f.textBytes);
     writeModule(f.path, tables);
     // As the builder does: read the documents back from the module, index them, write again.
     const auto start = Clock::now();
@@ -126,11 +126,11 @@ Fixture &fixture() {
     }
     const auto collected = Clock::now();
     const BuiltWordIndex index = builder.finish();
-    const vl::OrvantoTableSpec spec = wordIndexTableSpec(index);
-    f.indexBytes = vl::OrvantoTableSection(spec).produce(0).size();
+    const vl::OrvantoTableContents contents = wordIndexTableContents(index);
+    f.indexBytes = vl::OrvantoTableSection(contents).produce(0).size();
     f.words = index.postings.size();
     const auto indexed = Clock::now();
-    tables.push_back(spec);
+    tables.push_back(contents);
     writeModule(f.path, tables);
     const auto written = Clock::now();
     f.collectMs = ms(collected - start);

@@ -98,12 +98,12 @@ std::vector<std::uint8_t> builtModule(Bytes in) {
   using namespace vl;
   static const std::uint8_t types[] = {orv::ctString,  orv::ctInteger, orv::ctBytes, orv::ctMemo,     orv::ctBlob,
                                        orv::ctBoolean, orv::ctFloat,   orv::ctDate,  orv::ctDateTime, orv::ctSmallint};
-  OrvantoTableSpec spec;
-  spec.name = "t";
-  spec.checkWidth = in.next() % 5;
+  OrvantoTableContents contents;
+  contents.name = "t";
+  contents.checkWidth = in.next() % 5;
   const int columns = 1 + in.next() % 5;
   for (int c = 0; c < columns; ++c) {
-    OrvantoColumnSpec col;
+    OrvantoColumnLayout col;
     col.name = "c" + std::to_string(c);
     col.type = types[in.next() % 10];
     if (col.type == orv::ctString) {
@@ -114,12 +114,12 @@ std::vector<std::uint8_t> builtModule(Bytes in) {
     } else if (col.type == orv::ctMemo || col.type == orv::ctBlob) {
       col.p1 = static_cast<std::int8_t>(in.next() % 16);
     }
-    spec.columns.push_back(col);
+    contents.columns.push_back(col);
   }
   const int records = 1 + in.next() % 24;
   for (int r = 0; r < records; ++r) {
     OrvantoRecord record;
-    for (const auto &col : spec.columns) {
+    for (const auto &col : contents.columns) {
       const std::uint8_t b = in.next();
       if (b == 0xFF) {
         record.emplace_back();
@@ -141,20 +141,20 @@ std::vector<std::uint8_t> builtModule(Bytes in) {
         default: record.emplace_back(std::int64_t(b % 7)); break;
       }
     }
-    spec.records.push_back(std::move(record));
+    contents.records.push_back(std::move(record));
   }
   const int indexes = in.next() % 3;
   for (int i = 0; i < indexes; ++i) {
-    OrvantoIndexSpec index;
+    OrvantoIndexLayout index;
     index.name = "i" + std::to_string(i);
     index.flags = in.next() & 0x3E;
     index.headFlag = in.next() & 1;
     const int segments = 1 + in.next() % 2;
     for (int g = 0; g < segments; ++g) index.segments.push_back({"c" + std::to_string(in.next() % columns), 0});
-    spec.indexes.push_back(index);
+    contents.indexes.push_back(index);
   }
   OrvantoModuleWriter writer;
-  auto section = addTable(writer, std::move(spec));
+  auto section = addTable(writer, std::move(contents));
   std::vector<std::uint8_t> image;
   try {
     image = writer.build();

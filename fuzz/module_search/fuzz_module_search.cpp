@@ -105,13 +105,13 @@ struct Sample {
 Sample build(std::uint8_t checkWidth) {
   const vltest::SearchModule module = searchModule();
   module.write(scratchPath());
-  std::vector<vl::OrvantoTableSpec> tables = module.tables();
-  tables.push_back(wordIndexTableSpec(scan(scratchPath())->built()));
+  std::vector<vl::OrvantoTableContents> tables = module.tables();
+  tables.push_back(wordIndexTableContents(scan(scratchPath())->built()));
   vl::OrvantoModuleWriter writer;
   vl::OrvantoModuleProperties properties;
   properties.title = "Teste";
   writer.setProperties(properties);
-  for (vl::OrvantoTableSpec &t : tables) {
+  for (vl::OrvantoTableContents &t : tables) {
     t.checkWidth = checkWidth;
     vl::addTable(writer, std::move(t));
   }

@@ -158,7 +158,7 @@ void DataSet::addCalculatedField(const std::string &name, FieldType type, int si
   extraFields_.push_back({def, FieldKind::Calculated, {}});
 }
 
-void DataSet::addLookupField(const std::string &name, int size, const LookupSpec &lookup) {
+void DataSet::addLookupField(const std::string &name, int size, const LookupDefinition &lookup) {
   if (active()) raiseDatabaseError(dberr::kNotSupported, this);
   FieldDef def;
   def.name = name;
@@ -252,11 +252,12 @@ void DataSet::calculateFields(Record &record) {
   Restore<Record *> calc(calcRecord_, &record);
   for (const auto &f : fields_) {
     if (f->kind() != FieldKind::Lookup) continue;
-    const LookupSpec &spec = f->lookup();
-    if (!spec.lookupDataSet || !spec.lookupDataSet->active()) continue;
+    const LookupDefinition &definition = f->lookup();
+    if (!definition.lookupDataSet || !definition.lookupDataSet->active()) continue;
     Values keys;
-    for (Field *k : fieldList(spec.keyFields)) keys.push_back(k->value());
-    if (auto found = spec.lookupDataSet->lookup(spec.lookupKeyFields, keys, spec.resultField); found && !found->empty())
+    for (Field *k : fieldList(definition.keyFields)) keys.push_back(k->value());
+    if (auto found = definition.lookupDataSet->lookup(definition.lookupKeyFields, keys, definition.resultField);
+        found && !found->empty())
       record.calc[static_cast<std::size_t>(f->calcIndex_)] = found->front();
   }
   if (onCalcFields_) onCalcFields_(*this);

@@ -119,7 +119,7 @@ class DataSet {
   // Calculated and lookup fields, declared while inactive; they are created at every open after
   // the data fields.
   void addCalculatedField(const std::string &name, FieldType type, int size = 0);
-  void addLookupField(const std::string &name, int size, const LookupSpec &lookup);
+  void addLookupField(const std::string &name, int size, const LookupDefinition &lookup);
   void setOnCalcFields(CalcFieldsHandler handler) { onCalcFields_ = std::move(handler); }
   // A text handler kept for the field of that name across openings (see Field::setGetTextHandler).
   void setGetTextHandler(const std::string &fieldName, Field::GetTextHandler handler);
@@ -260,7 +260,7 @@ class DataSet {
   struct ExtraField {
     FieldDef def;
     FieldKind kind;
-    LookupSpec lookup;
+    LookupDefinition lookup;
   };
 
   Value fieldValue(const Field &field);

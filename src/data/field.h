@@ -51,7 +51,7 @@ struct FieldDef {
 
 // A lookup field's value is resultField of the record of lookupDataSet whose lookupKeyFields
 // equal this data set's keyFields (field lists separated by ";").
-struct LookupSpec {
+struct LookupDefinition {
   DataSet *lookupDataSet = nullptr;
   std::string keyFields;
   std::string lookupKeyFields;
@@ -80,7 +80,7 @@ class Field {
   bool fixedSize() const { return def_.fixedSize; }
   bool isBlob() const { return isBlobFieldType(def_.type); }
   bool isText() const { return isTextFieldType(def_.type); }
-  const LookupSpec &lookup() const { return lookup_; }
+  const LookupDefinition &lookup() const { return lookup_; }
 
   // The value in the data set's current record (the active record, a key buffer while editing a
   // key, the record being calculated, or the row chosen by DataSet::RowScope).
@@ -108,7 +108,7 @@ class Field {
   FieldKind kind_;
   int index_;
   int calcIndex_ = -1;  // slot among the calculated values of a record
-  LookupSpec lookup_;
+  LookupDefinition lookup_;
   GetTextHandler getText_;
 };
 

@@ -103,19 +103,19 @@ void buildKeyImage(const TOrvanto_iLow_Index &index, const TOrvanto_iLow_Fields 
   }
 }
 
-TOrvanto_Search_Spec makeSearchSpec(const TOrvanto_iLow_Index &index, const TOrvanto_iLow_Fields &fields,
+TOrvanto_Search_Plan makeSearchPlan(const TOrvanto_iLow_Index &index, const TOrvanto_iLow_Fields &fields,
                                     unsigned requestedSegments, std::uint32_t requestedPartial) {
-  TOrvanto_Search_Spec spec;
+  TOrvanto_Search_Plan plan;
   const unsigned total = static_cast<unsigned>(index.segments.size());
-  spec.segments = requestedSegments != 0 && requestedSegments < total ? requestedSegments : total;
-  if (requestedPartial != 0 && spec.segments > 0) {
-    const TOrvanto_iLow_Field &f = fields[index.segments[spec.segments - 1].column];
+  plan.segments = requestedSegments != 0 && requestedSegments < total ? requestedSegments : total;
+  if (requestedPartial != 0 && plan.segments > 0) {
+    const TOrvanto_iLow_Field &f = fields[index.segments[plan.segments - 1].column];
     if (f.type == ctString || f.type == ctBytes) {
-      spec.partial = true;
-      spec.partialLength = std::min(requestedPartial, f.declaredSize);
+      plan.partial = true;
+      plan.partialLength = std::min(requestedPartial, f.declaredSize);
     }
   }
-  return spec;
+  return plan;
 }
 
 // Comparison of the fixed-size column classes (text is compared by the callers).
@@ -132,10 +132,10 @@ static int compareFixedColumn(const TOrvanto_iLow_Field &f, const std::uint8_t *
 }
 
 int compareKeyImages(const TOrvanto_iLow_Index &index, const TOrvanto_iLow_Fields &fields,
-                     const TOrvanto_Search_Spec &spec, const std::uint8_t *searchKey, const std::uint8_t *recordKey,
+                     const TOrvanto_Search_Plan &plan, const std::uint8_t *searchKey, const std::uint8_t *recordKey,
                      bool &prefix) {
   prefix = false;
-  const unsigned n = std::min<unsigned>(spec.segments, static_cast<unsigned>(index.segments.size()));
+  const unsigned n = std::min<unsigned>(plan.segments, static_cast<unsigned>(index.segments.size()));
   for (unsigned s = 0; s < n; ++s) {
     const TOrvanto_Index_Segment &segment = index.segments[s];
     const TOrvanto_iLow_Field &f = fields[segment.column];
@@ -156,9 +156,9 @@ int compareKeyImages(const TOrvanto_iLow_Index &index, const TOrvanto_iLow_Field
         const bool locale = index.flags & kIndexLocale;
         const std::size_t la = textLength(a, f.slotSize);
         const std::size_t lb = textLength(b, f.slotSize);
-        if (s + 1 == n && spec.partial) {
+        if (s + 1 == n && plan.partial) {
           const bool partialLocale = f.type == ctString ? locale : locale && (segment.flags & kSegmentFold);
-          const std::size_t p = spec.partialLength;
+          const std::size_t p = plan.partialLength;
           const std::size_t m = std::min(p, lb);
           const std::size_t ma = std::min(m, la);
           if (partialLocale) {
@@ -185,10 +185,10 @@ int compareKeyImages(const TOrvanto_iLow_Index &index, const TOrvanto_iLow_Field
 }
 
 int compareKeyWithColumns(const TOrvanto_iLow_Index &index, const TOrvanto_iLow_Fields &fields,
-                          const TOrvanto_Search_Spec &spec, const std::uint8_t *searchKey,
+                          const TOrvanto_Search_Plan &plan, const std::uint8_t *searchKey,
                           const TOrvanto_Key_Column *columns, bool &prefix) {
   prefix = false;
-  const unsigned n = std::min<unsigned>(spec.segments, static_cast<unsigned>(index.segments.size()));
+  const unsigned n = std::min<unsigned>(plan.segments, static_cast<unsigned>(index.segments.size()));
   for (unsigned s = 0; s < n; ++s) {
     const TOrvanto_Index_Segment &segment = index.segments[s];
     const TOrvanto_iLow_Field &f = fields[segment.column];
@@ -210,8 +210,8 @@ int compareKeyWithColumns(const TOrvanto_iLow_Index &index, const TOrvanto_iLow_
         const std::size_t la = textLength(a, f.slotSize);
         // The image holds the value up to its first NUL; folding turns no byte into NUL.
         const std::size_t lb = textLength(b, column.length);
-        const bool partial = s + 1 == n && spec.partial;
-        const std::size_t m = partial ? std::min<std::size_t>(spec.partialLength, lb) : lb;
+        const bool partial = s + 1 == n && plan.partial;
+        const std::size_t m = partial ? std::min<std::size_t>(plan.partialLength, lb) : lb;
         const std::size_t ma = partial ? std::min(m, la) : la;
         const bool useLocale =
             partial ? (f.type == ctString ? locale : locale && (segment.flags & kSegmentFold)) : locale;
@@ -230,8 +230,8 @@ int compareKeyWithColumns(const TOrvanto_iLow_Index &index, const TOrvanto_iLow_
           r = compareBytes(a, ma, b, m);
         }
         if (partial) {
-          if (r == 0 && spec.partialLength > lb) r = 1;
-          if (r == 0 && spec.partialLength < lb) prefix = true;
+          if (r == 0 && plan.partialLength > lb) r = 1;
+          if (r == 0 && plan.partialLength < lb) prefix = true;
         }
         break;
       }

@@ -8,7 +8,7 @@
 namespace vl {
 
 // Which part of a key a search compares.
-struct TOrvanto_Search_Spec {
+struct TOrvanto_Search_Plan {
   unsigned segments = 0;  // leading segments compared
   bool partial = false;   // prefix comparison of the last compared segment
   std::uint32_t partialLength = 0;
@@ -24,13 +24,13 @@ void foldKeyText(std::uint8_t *slot, std::size_t size, std::uint8_t indexFlags);
 void buildKeyImage(const TOrvanto_iLow_Index &index, const TOrvanto_iLow_Fields &fields, const std::uint8_t *record,
                    std::uint8_t *key);
 
-TOrvanto_Search_Spec makeSearchSpec(const TOrvanto_iLow_Index &index, const TOrvanto_iLow_Fields &fields,
+TOrvanto_Search_Plan makeSearchPlan(const TOrvanto_iLow_Index &index, const TOrvanto_iLow_Fields &fields,
                                     unsigned requestedSegments, std::uint32_t requestedPartial);
 
-// Compares a search key with a record key over spec.segments segments: -1, 0 or 1. `prefix` is
+// Compares a search key with a record key over plan.segments segments: -1, 0 or 1. `prefix` is
 // set when a partial comparison matched a longer record value.
 int compareKeyImages(const TOrvanto_iLow_Index &index, const TOrvanto_iLow_Fields &fields,
-                     const TOrvanto_Search_Spec &spec, const std::uint8_t *searchKey, const std::uint8_t *recordKey,
+                     const TOrvanto_Search_Plan &plan, const std::uint8_t *searchKey, const std::uint8_t *recordKey,
                      bool &prefix);
 
 // A key column of a record as it lies in the record (not a key image): String: its L bytes;
@@ -44,7 +44,7 @@ struct TOrvanto_Key_Column {
 // compareKeyImages against the key image the record's columns would give, without building it:
 // text is folded as it is compared, and only as far as the comparison reads.
 int compareKeyWithColumns(const TOrvanto_iLow_Index &index, const TOrvanto_iLow_Fields &fields,
-                          const TOrvanto_Search_Spec &spec, const std::uint8_t *searchKey,
+                          const TOrvanto_Search_Plan &plan, const std::uint8_t *searchKey,
                           const TOrvanto_Key_Column *columns, bool &prefix);
 
 // First character of a key for the jump table: 0 for a null first segment, else the first value

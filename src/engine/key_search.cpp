@@ -25,24 +25,24 @@ void TOrvanto_iLow_Table::BuildKeyForActive(const std::uint8_t *record, std::uin
   BuildKey(active_, record, key);
 }
 
-TOrvanto_Search_Spec TOrvanto_iLow_Table::SearchSpec(unsigned segments, std::uint32_t partialLength) const {
-  return makeSearchSpec(indexes_[active_], fields_, segments, partialLength);
+TOrvanto_Search_Plan TOrvanto_iLow_Table::SearchPlan(unsigned segments, std::uint32_t partialLength) const {
+  return makeSearchPlan(indexes_[active_], fields_, segments, partialLength);
 }
 
 int TOrvanto_iLow_Table::compareWithRecordAt(std::uint32_t position, const TOrvanto_iLow_Index &index,
-                                             const TOrvanto_Search_Spec &spec, const std::uint8_t *key, bool &prefix) {
+                                             const TOrvanto_Search_Plan &plan, const std::uint8_t *key, bool &prefix) {
   const TOrvanto_Index_Entry e = ReadEntry(position);
   if (e.address < r0_ || e.address >= r1_) throw EOrvanto_Internal_Error(kErrIndexCorrupt, active_, 0);
   entry_ = e;
   position_ = position;
   // The record's columns are not laid out for reading: the cursor's next move lays them out.
   entryValid_ = false;
-  if (keyColumnsInPlace(index)) return compareKeyWithColumns(index, fields_, spec, key, keyColumns_.data(), prefix);
+  if (keyColumnsInPlace(index)) return compareKeyWithColumns(index, fields_, plan, key, keyColumns_.data(), prefix);
   entryValid_ = true;
   positionOnRecord();
   readKeyColumns(recordBuffer_.data());
   buildKeyImage(index, fields_, recordBuffer_.data(), indexes_.keyBuffer.data());
-  return compareKeyImages(index, fields_, spec, key, indexes_.keyBuffer.data(), prefix);
+  return compareKeyImages(index, fields_, plan, key, indexes_.keyBuffer.data(), prefix);
 }
 
 namespace {
@@ -51,7 +51,7 @@ constexpr std::size_t kKeptBytes = 256 << 10;  // at most this much for the kept
 }  // namespace
 
 int TOrvanto_iLow_Table::compareWithKeptKey(std::uint32_t position, const TOrvanto_iLow_Index &index,
-                                            const TOrvanto_Search_Spec &spec, const std::uint8_t *key, bool &prefix) {
+                                            const TOrvanto_Search_Plan &plan, const std::uint8_t *key, bool &prefix) {
   KeptKeys &kept = keyCache_;
   if (kept.tags.empty() || kept.index != active_) {
     const std::size_t perSlot = index.keyLength + sizeof(TOrvanto_Index_Entry) + sizeof(std::uint64_t);
@@ -70,7 +70,7 @@ int TOrvanto_iLow_Table::compareWithKeptKey(std::uint32_t position, const TOrvan
     entry_ = kept.entries[slot];
     position_ = position;
     entryValid_ = false;
-    return compareKeyImages(index, fields_, spec, key, image, prefix);
+    return compareKeyImages(index, fields_, plan, key, image, prefix);
   }
   kept.tags[slot] = 0;  // until its new image is complete
   moveOnto(position);
@@ -78,7 +78,7 @@ int TOrvanto_iLow_Table::compareWithKeptKey(std::uint32_t position, const TOrvan
   buildKeyImage(index, fields_, recordBuffer_.data(), image);
   kept.tags[slot] = std::uint64_t(number) + 1;
   kept.entries[slot] = entry_;
-  return compareKeyImages(index, fields_, spec, key, image, prefix);
+  return compareKeyImages(index, fields_, plan, key, image, prefix);
 }
 
 void TOrvanto_iLow_Table::prefetchStep(const TOrvanto_iLow_Index &index, std::uint32_t position, bool record) const {
@@ -157,7 +157,7 @@ bool TOrvanto_iLow_Table::keyColumnsInPlace(const TOrvanto_iLow_Index &index) {
 // false) or the last entry whose key is not above it (lastMatch true). Entries of a group share
 // their key, so each comparison settles the whole group of the entry compared. Without a match
 // the result is the first entry above the key, or the last entry below it. Inverse order off.
-std::uint32_t TOrvanto_iLow_Table::searchBound(const std::uint8_t *key, const TOrvanto_Search_Spec &spec,
+std::uint32_t TOrvanto_iLow_Table::searchBound(const std::uint8_t *key, const TOrvanto_Search_Plan &plan,
                                                bool lastMatch, bool &found) {
   found = false;
   const TOrvanto_iLow_Index &index = indexes_[active_];
@@ -173,7 +173,7 @@ std::uint32_t TOrvanto_iLow_Table::searchBound(const std::uint8_t *key, const TO
     // Every entry of the character matches a one-character key. Character 0 holds null and
     // empty values alike, so it is searched.
     const TOrvanto_iLow_Field &f = fields_[index.segments[0].column];
-    const bool shortcut = spec.segments == 1 && ((spec.partial && spec.partialLength == 1) || f.declaredSize == 1) &&
+    const bool shortcut = plan.segments == 1 && ((plan.partial && plan.partialLength == 1) || f.declaredSize == 1) &&
                           c != 0 && keyHasSingleCharacter(index, fields_, key);
     if (shortcut && lo <= hi) {
       found = true;
@@ -189,7 +189,7 @@ std::uint32_t TOrvanto_iLow_Table::searchBound(const std::uint8_t *key, const TO
   } scope{keySearch_};
   auto corrupt = [&] { throw EOrvanto_Internal_Error(kErrIndexCorrupt, active_, 0); };
   // A search on the whole key of an index with head flags matches one group at most.
-  const bool oneGroup = index.headBits != 0 && !spec.partial && spec.segments >= index.segments.size();
+  const bool oneGroup = index.headBits != 0 && !plan.partial && plan.segments >= index.segments.size();
   std::uint32_t result = lastMatch ? lo - 1 : hi + 1;
   unsigned depth = 0;
   while (lo <= hi) {
@@ -211,8 +211,8 @@ std::uint32_t TOrvanto_iLow_Table::searchBound(const std::uint8_t *key, const TO
       }
     }
     bool prefix = false;
-    const int r = depth++ < kKeptDepth ? compareWithKeptKey(mid, index, spec, key, prefix)
-                                       : compareWithRecordAt(mid, index, spec, key, prefix);
+    const int r = depth++ < kKeptDepth ? compareWithKeptKey(mid, index, plan, key, prefix)
+                                       : compareWithRecordAt(mid, index, plan, key, prefix);
     // The group of mid within [lo, hi]. A non-head's head is its duplicate count back; it lies
     // before the range when the range starts inside the group.
     if (!entry_.head && entry_.duplicates > entryIndexAt(mid)) corrupt();
@@ -249,7 +249,7 @@ std::uint32_t TOrvanto_iLow_Table::searchBound(const std::uint8_t *key, const TO
   return result;
 }
 
-bool TOrvanto_iLow_Table::Search(const std::uint8_t *key, const TOrvanto_Search_Spec &spec) {
+bool TOrvanto_iLow_Table::Search(const std::uint8_t *key, const TOrvanto_Search_Plan &plan) {
   if (!IsOpen() || rangeCount_ == 0 || last_ == 0) return false;
   const bool inverse = inverse_;
   SetInverse(false);
@@ -264,7 +264,7 @@ bool TOrvanto_iLow_Table::Search(const std::uint8_t *key, const TOrvanto_Search_
     }
   } restore{*this, inverse};
   bool found = false;
-  const std::uint32_t position = searchBound(key, spec, false, found);
+  const std::uint32_t position = searchBound(key, plan, false, found);
   GoTo(position);
   return found;
 }
@@ -272,13 +272,13 @@ bool TOrvanto_iLow_Table::Search(const std::uint8_t *key, const TOrvanto_Search_
 bool TOrvanto_iLow_Table::FindKey(unsigned segments, std::uint32_t partialLength, const std::uint8_t *source,
                                   bool keyBuilt, std::uint8_t *destination) {
   if (!IsOpen() || active_ == 0 || segments == 0) return false;
-  const TOrvanto_Search_Spec spec = SearchSpec(segments, partialLength);
+  const TOrvanto_Search_Plan plan = SearchPlan(segments, partialLength);
   const std::uint8_t *key = source;
   if (!keyBuilt) {
     BuildKey(active_, source, keyScratch_.data());
     key = keyScratch_.data();
   }
-  const bool found = Search(key, spec);
+  const bool found = Search(key, plan);
   if (found && destination) ReadRecord(destination);
   return found;
 }
@@ -304,11 +304,11 @@ void TOrvanto_iLow_Table::SetKeyRange(bool keysBuilt, const std::uint8_t *startK
   // Bounds over every entry that matches the key's leading segments, across groups.
   auto firstOf = [&](const std::uint8_t *source, unsigned segments) {
     bool found = false;
-    return std::uint64_t(searchBound(keyOf(source), SearchSpec(segments, 0), false, found));
+    return std::uint64_t(searchBound(keyOf(source), SearchPlan(segments, 0), false, found));
   };
   auto lastOf = [&](const std::uint8_t *source, unsigned segments) {
     bool found = false;
-    return std::uint64_t(searchBound(keyOf(source), SearchSpec(segments, 0), true, found));
+    return std::uint64_t(searchBound(keyOf(source), SearchPlan(segments, 0), true, found));
   };
   std::uint64_t e = recordCount_;
   if (endKey) e = endInclusive ? lastOf(endKey, endSegments) : firstOf(endKey, endSegments) - 1;
@@ -383,7 +383,7 @@ bool TOrvanto_iLow_Table::SwitchIndex(std::uint16_t n) {
   } else {
     std::vector<std::uint8_t> key(indexes_[n].keyLength);
     BuildKey(n, recordBuffer_.data(), key.data());
-    if (!Search(key.data(), SearchSpec(0, 0))) {
+    if (!Search(key.data(), SearchPlan(0, 0))) {
       section = 1;
     } else if (entry_.address == address) {
       ok = true;
@@ -397,7 +397,7 @@ bool TOrvanto_iLow_Table::SwitchIndex(std::uint16_t n) {
         if (entry_.head) end = std::min<std::uint64_t>(std::uint64_t(head) + entry_.duplicates, last_);
       } else {
         bool found = false;
-        end = searchBound(key.data(), SearchSpec(0, 0), true, found);
+        end = searchBound(key.data(), SearchPlan(0, 0), true, found);
       }
       if (end <= head) {
         section = 2;

@@ -192,10 +192,10 @@ class TOrvanto_iLow_Table : private OrvantoEntryClient {
   // Key of the active index; without a buffer the current record is read first.
   // "Index Read" (161) with the primary index active.
   void BuildKeyForActive(const std::uint8_t *record, std::uint8_t *key);
-  TOrvanto_Search_Spec SearchSpec(unsigned segments, std::uint32_t partialLength) const;
+  TOrvanto_Search_Plan SearchPlan(unsigned segments, std::uint32_t partialLength) const;
   // Positions the cursor on the first entry in index order whose key is not below `key` over the
   // compared segments (after the last when there is none); true when that entry matches.
-  bool Search(const std::uint8_t *key, const TOrvanto_Search_Spec &spec);
+  bool Search(const std::uint8_t *key, const TOrvanto_Search_Plan &plan);
   // `source` is a key image when keyBuilt, else a record buffer the key is built from.
   bool FindKey(unsigned segments, std::uint32_t partialLength, const std::uint8_t *source, bool keyBuilt,
                std::uint8_t *destination = nullptr);
@@ -227,7 +227,7 @@ class TOrvanto_iLow_Table : private OrvantoEntryClient {
   std::uint32_t headPosition() const;
   void readKeyColumns(std::uint8_t *buffer);
   // Key search step: moves onto `position` and compares `key` with its record's key.
-  int compareWithRecordAt(std::uint32_t position, const TOrvanto_iLow_Index &index, const TOrvanto_Search_Spec &spec,
+  int compareWithRecordAt(std::uint32_t position, const TOrvanto_iLow_Index &index, const TOrvanto_Search_Plan &plan,
                           const std::uint8_t *key, bool &prefix);
   bool keyColumnsInPlace(const TOrvanto_iLow_Index &index);
   // Asks the processor for what the search step at `position` will read, where it is cached:
@@ -235,11 +235,11 @@ class TOrvanto_iLow_Table : private OrvantoEntryClient {
   void prefetchStep(const TOrvanto_iLow_Index &index, std::uint32_t position, bool record) const;
   // The same, for the first steps of a search: every search of the index passes the same few
   // entries first, so their key images are kept.
-  int compareWithKeptKey(std::uint32_t position, const TOrvanto_iLow_Index &index, const TOrvanto_Search_Spec &spec,
+  int compareWithKeptKey(std::uint32_t position, const TOrvanto_iLow_Index &index, const TOrvanto_Search_Plan &plan,
                          const std::uint8_t *key, bool &prefix);
   void readRecordBody(std::uint8_t *buffer);
   void buildPreview(TOrvanto_iLow_Field &f, std::uint8_t *slot);
-  std::uint32_t searchBound(const std::uint8_t *key, const TOrvanto_Search_Spec &spec, bool lastMatch, bool &found);
+  std::uint32_t searchBound(const std::uint8_t *key, const TOrvanto_Search_Plan &plan, bool lastMatch, bool &found);
   bool refindByAddress(std::uint32_t address, std::uint32_t low, std::uint32_t high, std::uint32_t &found);
   void setRangeRaw(std::uint32_t offset, std::uint32_t count);
 

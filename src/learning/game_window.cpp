@@ -36,7 +36,7 @@ namespace {
 
 bool g_instantWaits = false;
 
-struct CommandSpec {
+struct CommandEntry {
   const char *name;
   const char *caption;
   const char *hint;
@@ -78,7 +78,7 @@ void TfrmVLGame::buildCommands() {
   m_toolBar->setObjectName(QStringLiteral("ToolBar"));
   m_toolBar->setMovable(false);
   m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  const CommandSpec commands[] = {
+  const CommandEntry commands[] = {
       {cmd::kStart, "Iniciar", "Inicia o jogo.", QKeySequence(Qt::Key_Return)},
       {cmd::kPause, "Pausar", "Pausa a contagem do tempo.", QKeySequence(Qt::Key_Pause)},
       {cmd::kNew, "Novo", "Inicia um novo jogo.", QKeySequence(Qt::CTRL | Qt::Key_N)},
@@ -86,7 +86,7 @@ void TfrmVLGame::buildCommands() {
       {cmd::kEnd, "Sair", "Termina o jogo e fecha a janela", QKeySequence()},
       {cmd::kHint, "Dar dica", "Revela a resposta mas cobra uma penalidade.", QKeySequence(Qt::CTRL | Qt::Key_F1)},
       {cmd::kInstructions, "Mostrar instruções", "Exibe as instruções do jogo.", QKeySequence(Qt::Key_F1)}};
-  for (const CommandSpec &c : commands) {
+  for (const CommandEntry &c : commands) {
     auto *action = new QAction(QString::fromUtf8(c.caption), this);
     action->setObjectName(QLatin1String(c.name));
     action->setToolTip(QString::fromUtf8(c.caption));

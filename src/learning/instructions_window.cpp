@@ -31,7 +31,7 @@ namespace vl {
 
 namespace {
 
-struct CommandSpec {
+struct CommandEntry {
   const char *name, *caption, *hint;
   QKeySequence key;
 };
@@ -71,12 +71,12 @@ TfrmInstructions::TfrmInstructions(QWidget *parent) : QWidget(parent, Qt::Window
   layout->addWidget(m_noteState);
   layout->addWidget(m_memo);
 
-  const CommandSpec commands[] = {
+  const CommandEntry commands[] = {
       {cmd::kRefreshNote, "Atualizar nota", "Lê a observação guardada.", QKeySequence(Qt::Key_F5)},
       {cmd::kSaveNote, "Salvar", "Salva a observação.", QKeySequence(Qt::CTRL | Qt::Key_S)},
       {cmd::kCopyAll, "&Copiar todo", "Copia as Instruções e Observação", QKeySequence(Qt::CTRL | Qt::Key_C)},
       {cmd::kPrint, "Imprimir", "Imprime as Instruções e Observação", QKeySequence(Qt::CTRL | Qt::Key_P)}};
-  for (const CommandSpec &c : commands) {
+  for (const CommandEntry &c : commands) {
     auto *a = new QAction(QString::fromUtf8(c.caption), this);
     a->setObjectName(QLatin1String(c.name));
     a->setStatusTip(QString::fromUtf8(c.hint));

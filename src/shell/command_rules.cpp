@@ -13,7 +13,7 @@ CommandRules::CommandRules() {
                                      cmd::kShow3d,        cmd::kShowNacHallDaFama, cmd::kSoundsEnabled, cmd::kVLWeb,
                                      cmd::kAbout,         cmd::kCredits,           cmd::kGame,          cmd::kExam,
                                      cmd::kSwitchLearner, cmd::kLearnerReport};
-  for (const CommandSpec &command : commandTable()) m_enabled.insert(QLatin1String(command.name), false);
+  for (const CommandEntry &command : commandTable()) m_enabled.insert(QLatin1String(command.name), false);
   for (const QString &name : always) m_enabled.insert(name, true);
 }
 

@@ -9,7 +9,7 @@ namespace {
 
 using L = CommandList;
 
-std::vector<CommandSpec> buildTable() {
+std::vector<CommandEntry> buildTable() {
   return {
       // Main command list
       {cmd::kInstall, QStringLiteral("Instalar &módulo..."), "", QStringLiteral("Instala um novo módulo de conteúdo."),
@@ -107,18 +107,18 @@ std::vector<CommandSpec> buildTable() {
 
 }  // namespace
 
-std::span<const CommandSpec> commandTable() {
-  static const std::vector<CommandSpec> table = buildTable();
+std::span<const CommandEntry> commandTable() {
+  static const std::vector<CommandEntry> table = buildTable();
   return table;
 }
 
-const CommandSpec *findCommand(const QString &name) {
-  for (const CommandSpec &command : commandTable())
+const CommandEntry *findCommand(const QString &name) {
+  for (const CommandEntry &command : commandTable())
     if (name == QLatin1String(command.name)) return &command;
   return nullptr;
 }
 
-bool commandPlaysClick(const CommandSpec &command) {
+bool commandPlaysClick(const CommandEntry &command) {
   const QLatin1String category(command.category);
   if (command.list == CommandList::Viewer) return category.isEmpty();
   return category == QLatin1String("Nav");

@@ -8,7 +8,7 @@ namespace vl {
 
 enum class CommandList { Main, Viewer };
 
-struct CommandSpec {
+struct CommandEntry {
   const char *name;
   QString caption;
   const char *shortcut;  // QKeySequence text, empty for none
@@ -18,10 +18,10 @@ struct CommandSpec {
   bool checkable = false;
 };
 
-std::span<const CommandSpec> commandTable();
-const CommandSpec *findCommand(const QString &name);
+std::span<const CommandEntry> commandTable();
+const CommandEntry *findCommand(const QString &name);
 
 // Whether executing the command plays the "CLICK" event sound.
-bool commandPlaysClick(const CommandSpec &command);
+bool commandPlaysClick(const CommandEntry &command);
 
 }  // namespace vl

@@ -76,19 +76,19 @@ QString TformMain::productAddress() { return QStringLiteral("https://vialume.exa
 QString TformMain::hallOfFameAddress() { return QStringLiteral("https://vialume.example.org/hall-da-fama/"); }
 
 void TformMain::buildCommands() {
-  for (const CommandSpec &spec : commandTable()) {
-    auto *act = new QAction(spec.caption, this);
-    act->setObjectName(QLatin1String(spec.name));
-    if (*spec.shortcut) act->setShortcut(QKeySequence(QLatin1String(spec.shortcut)));
-    act->setCheckable(spec.checkable);
-    if (!spec.hint.isEmpty()) {
-      const QString hint = twoPartHint(spec.caption, spec.hint);
+  for (const CommandEntry &entry : commandTable()) {
+    auto *act = new QAction(entry.caption, this);
+    act->setObjectName(QLatin1String(entry.name));
+    if (*entry.shortcut) act->setShortcut(QKeySequence(QLatin1String(entry.shortcut)));
+    act->setCheckable(entry.checkable);
+    if (!entry.hint.isEmpty()) {
+      const QString hint = twoPartHint(entry.caption, entry.hint);
       act->setToolTip(hintTooltip(hint));
       act->setStatusTip(hintStatusPart(hint));
       act->setProperty("vlHint", hint);
     }
-    act->setIcon(commandIcon(QLatin1String(spec.name)));
-    m_actions.insert(QLatin1String(spec.name), act);
+    act->setIcon(commandIcon(QLatin1String(entry.name)));
+    m_actions.insert(QLatin1String(entry.name), act);
     addAction(act);  // shortcuts work wherever the focus is in the window
   }
   m_mniSaveConfig = new QAction(QStringLiteral("&Salvar configurações"), this);
@@ -300,10 +300,10 @@ void TformMain::buildTextSizeMenus() {
 }
 
 void TformMain::connectCommands() {
-  for (const CommandSpec &spec : commandTable()) {
-    const QString name = QLatin1String(spec.name);
+  for (const CommandEntry &entry : commandTable()) {
+    const QString name = QLatin1String(entry.name);
     QAction *act = action(name);
-    const bool click = commandPlaysClick(spec);
+    const bool click = commandPlaysClick(entry);
     connect(act, &QAction::triggered, this, [this, name, click] {
       if (click) PlayEventSound(QStringLiteral("CLICK"));
       triggerCommand(name);

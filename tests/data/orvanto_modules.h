@@ -19,9 +19,9 @@ inline const std::string kBlobBytes = std::string("GIF\0\x01\x02\0\0end", 11);
 // Signs in storage order. Index "PorNome" (case-insensitive) on Nome, "PorCodigo" (case-sensitive)
 // on Codigo, "PorGrupo" on Grupo;Nome (no jump table), "SoGrupo" on Grupo, "PorSiglaCodigo" on
 // Sigla;Codigo.
-inline OrvantoTableSpec signTable() {
-  using C = OrvantoColumnSpec;
-  OrvantoTableSpec s;
+inline OrvantoTableContents signTable() {
+  using C = OrvantoColumnLayout;
+  OrvantoTableContents s;
   s.name = "Placas";
   s.description = cp("Placas de sinalização");
   C price = C::Fixed("Preco", orv::ctCurrency);
@@ -51,23 +51,23 @@ inline OrvantoTableSpec signTable() {
       row("R-6c", "Proibido estacionar", 3, null, null, null),
       row("A-14", "Semáforo à frente", 4, null, null, null),
   };
-  OrvantoIndexSpec byName{"PorNome", {{"Nome"}}, 0x02};
-  OrvantoIndexSpec byCode{"PorCodigo", {{"Codigo"}}, 0x00};
-  OrvantoIndexSpec byGroup{"PorGrupo", {{"Grupo"}, {"Nome"}}, 0x00};
+  OrvantoIndexLayout byName{"PorNome", {{"Nome"}}, 0x02};
+  OrvantoIndexLayout byCode{"PorCodigo", {{"Codigo"}}, 0x00};
+  OrvantoIndexLayout byGroup{"PorGrupo", {{"Grupo"}, {"Nome"}}, 0x00};
   byGroup.jumpTable = false;
-  OrvantoIndexSpec groupOnly{"SoGrupo", {{"Grupo"}}, 0x00};
-  OrvantoIndexSpec byAcronym{"PorSiglaCodigo", {{"Sigla"}, {"Codigo"}}, 0x00};
+  OrvantoIndexLayout groupOnly{"SoGrupo", {{"Grupo"}}, 0x00};
+  OrvantoIndexLayout byAcronym{"PorSiglaCodigo", {{"Sigla"}, {"Codigo"}}, 0x00};
   s.indexes = {byName, byCode, byGroup, groupOnly, byAcronym};
   return s;
 }
 
-inline OrvantoTableSpec groupTable() {
-  using C = OrvantoColumnSpec;
-  OrvantoTableSpec s;
+inline OrvantoTableContents groupTable() {
+  using C = OrvantoColumnLayout;
+  OrvantoTableContents s;
   s.name = "Grupos";
   s.columns = {C::Fixed("Grupo", orv::ctInteger), C::String("Desc", 40)};
   s.records = {{num(1), txt("Regulamentação")}, {num(2), txt("Advertência")}, {num(3), txt("Estacionamento")}};
-  s.indexes = {OrvantoIndexSpec{"PorGrupo", {{"Grupo"}}, 0x00}};
+  s.indexes = {OrvantoIndexLayout{"PorGrupo", {{"Grupo"}}, 0x00}};
   return s;
 }
 

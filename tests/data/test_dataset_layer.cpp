@@ -179,7 +179,7 @@ TEST(DataSetLayer, CalculatedAndLookupFields) {
                         {{Value("CTB"), Value("Código de Trânsito Brasileiro")}, {Value("RES"), Value("Resolução")}});
   MemoryDataSet terms({def("Entrada", FieldType::String, 1, 34), def("Fonte", FieldType::String, 2, 5)},
                       {{Value("Via"), Value("CTB")}, {Value("Faixa"), Value("XYZ")}, {Value("Placa"), Value("RES")}});
-  terms.addLookupField("FonteDesc", 200, LookupSpec{&sources, "Fonte", "Fonte", "Desc"});
+  terms.addLookupField("FonteDesc", 200, LookupDefinition{&sources, "Fonte", "Fonte", "Desc"});
   terms.addCalculatedField("Tamanho", FieldType::Integer);
   terms.setOnCalcFields([](DataSet &ds) {
     ds.fieldByName("Tamanho").setValue(static_cast<std::int64_t>(ds.fieldByName("Entrada").asString().size()));

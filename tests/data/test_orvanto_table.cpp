@@ -428,7 +428,7 @@ TEST(TOrvantoTable, LookupFieldFromAnotherTable) {
   groups.setTableName("Grupos");
   groups.open();
   s.table.close();
-  s.table.addLookupField("GrupoDesc", 40, LookupSpec{&groups, "Grupo", "Grupo", "Desc"});
+  s.table.addLookupField("GrupoDesc", 40, LookupDefinition{&groups, "Grupo", "Grupo", "Desc"});
   s.table.open();
   std::vector<std::string> descs;
   for (s.table.first(); !s.table.eof(); s.table.next()) descs.push_back(s.table.fieldByName("grupodesc").asString());

@@ -11,7 +11,7 @@
 
 namespace vl::test {
 
-using C = OrvantoColumnSpec;
+using C = OrvantoColumnLayout;
 inline OrvantoValue S(const char *utf8) { return std::string(utf8ToCp1252(utf8)); }
 inline OrvantoValue I(std::int64_t v) { return v; }
 inline OrvantoValue D(double v) { return v; }
@@ -23,13 +23,13 @@ struct Module {
   Image image;
   std::unique_ptr<TempFile> file;
 
-  explicit Module(std::vector<OrvantoTableSpec> specs) {
+  explicit Module(std::vector<OrvantoTableContents> tableContents) {
     OrvantoModuleWriter w;
-    for (auto &s : specs) sections.push_back(addTable(w, std::move(s)));
+    for (auto &s : tableContents) sections.push_back(addTable(w, std::move(s)));
     image = w.build();
     file = std::make_unique<TempFile>(image);
   }
-  explicit Module(OrvantoTableSpec spec) : Module(std::vector<OrvantoTableSpec>{std::move(spec)}) {}
+  explicit Module(OrvantoTableContents contents) : Module(std::vector<OrvantoTableContents>{std::move(contents)}) {}
   const OrvantoTableLayout &layout(std::size_t i = 0) const { return sections[i]->layout(); }
   // Absolute file offset of a table offset.
   std::size_t at(std::uint32_t tableOffset, std::size_t table = 0) const { return layout(table).base + tableOffset; }
@@ -70,14 +70,14 @@ struct Opened {
 };
 
 // A table of words with a case- and accent-folding index and a plain one.
-inline OrvantoTableSpec wordTable(const std::vector<const char *> &words, std::uint8_t flags = 0x06,
-                                  bool headFlag = true) {
-  OrvantoTableSpec s;
+inline OrvantoTableContents wordTable(const std::vector<const char *> &words, std::uint8_t flags = 0x06,
+                                      bool headFlag = true) {
+  OrvantoTableContents s;
   s.name = "palavras";
   s.columns = {C::String("Palavra", 40), C::Fixed("N", orv::ctInteger)};
   std::int64_t n = 0;
   for (const char *w : words) s.records.push_back({S(w), I(n++)});
-  OrvantoIndexSpec ix;
+  OrvantoIndexLayout ix;
   ix.name = "PorPalavra";
   ix.segments = {{"Palavra"}};
   ix.flags = flags;
@@ -90,8 +90,8 @@ inline OrvantoTableSpec wordTable(const std::vector<const char *> &words, std::u
 // them ("Regulamentação", "R-2") of two records. Index order:
 //   1 Advertência A-1, 2 Advertência A-2, 3 Indicação I-1, 4 Parar P-0, 5 Pare P-1, 6 Pare P-2,
 //   7 Parede P-3, 8..13 Regulamentação R-1 R-2 R-2 R-3 R-4 R-5, 14 Regular X-1.
-inline OrvantoTableSpec kindCodeTable(bool jumpTable = true, bool headFlag = true) {
-  OrvantoTableSpec s;
+inline OrvantoTableContents kindCodeTable(bool jumpTable = true, bool headFlag = true) {
+  OrvantoTableContents s;
   s.name = "tipos";
   s.columns = {C::String("Tipo", 20), C::String("Codigo", 10)};
   const char *rows[][2] = {{"Regulamentação", "R-3"}, {"Advertência", "A-2"},    {"Regulamentação", "R-1"},
@@ -100,7 +100,7 @@ inline OrvantoTableSpec kindCodeTable(bool jumpTable = true, bool headFlag = tru
                            {"Regulamentação", "R-4"}, {"Pare", "P-1"},           {"Regular", "X-1"},
                            {"Regulamentação", "R-5"}, {"Parar", "P-0"}};
   for (const auto &r : rows) s.records.push_back({S(r[0]), S(r[1])});
-  OrvantoIndexSpec ix{"PorTipoCodigo", {{"Tipo"}, {"Codigo"}}, 0x00};
+  OrvantoIndexLayout ix{"PorTipoCodigo", {{"Tipo"}, {"Codigo"}}, 0x00};
   ix.jumpTable = jumpTable;
   ix.headFlag = headFlag;
   s.indexes.push_back(ix);

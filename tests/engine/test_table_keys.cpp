@@ -183,7 +183,7 @@ TEST(KeySearch, FoldingIndexFindsAccentedAndUnaccented) {
 
 TEST(KeySearch, PartialSearchLooksBackToTheFirstPrefixMatch) {
   for (bool jump : {true, false}) {
-    OrvantoTableSpec s =
+    OrvantoTableContents s =
         wordTable({"Sempre", "Sem", "Semáforo", "Sem parar", "Sede", "Selo", "Senha", "Ser", "Abc"}, 0);
     s.indexes[0].jumpTable = jump;
     Module m(s);
@@ -199,8 +199,8 @@ TEST(KeySearch, PartialSearchLooksBackToTheFirstPrefixMatch) {
     EXPECT_EQ(o.text(0), "Sempre");
     EXPECT_FALSE(find(o, "Semz", 4));
     // Longer than the declared size: limited to it.
-    EXPECT_EQ(o.t().SearchSpec(1, 400).partialLength, 40u);
-    EXPECT_TRUE(o.t().SearchSpec(1, 400).partial);
+    EXPECT_EQ(o.t().SearchPlan(1, 400).partialLength, 40u);
+    EXPECT_TRUE(o.t().SearchPlan(1, 400).partial);
   }
 }
 
@@ -221,7 +221,7 @@ TEST(KeySearch, AbsentFirstCharacterRestsOnTheNextPresentOne) {
 }
 
 TEST(KeySearch, OneCharacterColumnFoundThroughTheJumpTableAlone) {
-  OrvantoTableSpec s;
+  OrvantoTableContents s;
   s.name = "letras";
   s.columns = {C::String("L", 1)};
   s.records = {{S("b")}, {S("a")}, {S("c")}, {S("a")}};
@@ -265,7 +265,7 @@ TEST(KeySearch, OneCharacterColumnFoundThroughTheJumpTableAlone) {
 }
 
 TEST(KeySearch, NullKeysSortFirst) {
-  OrvantoTableSpec s = wordTable({"b", "a"});
+  OrvantoTableContents s = wordTable({"b", "a"});
   s.records.push_back({Null, I(9)});
   Module m(s);
   Opened o(m, "palavras");
@@ -465,7 +465,7 @@ TEST(KeySearch, SearchInARangeThatBeginsInsideAGroup) {
 }
 
 TEST(KeySearch, NullAndEmptyValuesShareTheFirstJumpCharacter) {
-  OrvantoTableSpec s;
+  OrvantoTableContents s;
   s.name = "letras";
   s.columns = {C::String("L", 1), C::Fixed("N", orv::ctInteger)};
   s.records = {{S("a"), I(0)}, {S(""), I(1)}, {Null, I(2)}, {S("b"), I(3)}};
@@ -511,7 +511,7 @@ TEST(IndexSwitch, KeepsTheCurrentRecordBothWays) {
 }
 
 TEST(IndexSwitch, RecordWhoseKeyIsNotFoundGives163) {
-  OrvantoTableSpec s = wordTable({"b", "a", "c"});
+  OrvantoTableContents s = wordTable({"b", "a", "c"});
   s.checkWidth = 0;
   Module m(s);
   // Change the stored key of record 0 ("b" -> "z") without touching the index.
@@ -598,7 +598,7 @@ TEST(IndexSwitch, SearchThroughAnotherIndexAndComeBack) {
 // boundaries (a Memo before the key columns moves them by its length and stored check). Partial
 // keys on locale indexes are left out: collating prefixes need not follow the order of whole texts.
 TEST(KeySearch, InPlaceComparisonAgreesWithKeyImages) {
-  OrvantoTableSpec s;
+  OrvantoTableContents s;
   s.name = "chaves";
   s.checkWidth = 4;
   s.columns = {C::Memo("M"), C::String("T", 30), C::Bytes("B", 8), C::Fixed("N", orv::ctInteger)};
@@ -640,20 +640,20 @@ TEST(KeySearch, InPlaceComparisonAgreesWithKeyImages) {
       for (unsigned n = 1; n <= segments; ++n) {
         for (const std::uint32_t partial : {0u, 1u, 2u, 4u}) {
           if (partial && (t.Index(i).flags & 0x08)) continue;
-          const TOrvanto_Search_Spec spec = t.SearchSpec(n, partial);
+          const TOrvanto_Search_Plan plan = t.SearchPlan(n, partial);
           const std::vector<std::uint8_t> &key = images[p - 1];
           std::uint32_t expected = count + 1;
           bool expectedFound = false;
           for (std::uint32_t q = 1; q <= count; ++q) {
             bool prefix = false;
-            const int r = compareKeyImages(t.Index(i), t.Columns(), spec, key.data(), images[q - 1].data(), prefix);
+            const int r = compareKeyImages(t.Index(i), t.Columns(), plan, key.data(), images[q - 1].data(), prefix);
             if (r <= 0) {
               expected = q;
               expectedFound = r == 0;
               break;
             }
           }
-          const bool found = t.Search(key.data(), spec);
+          const bool found = t.Search(key.data(), plan);
           ASSERT_EQ(found, expectedFound) << "position " << p << ", segments " << n << ", partial " << partial;
           ASSERT_EQ(t.Position(), expected) << "position " << p << ", segments " << n << ", partial " << partial;
         }

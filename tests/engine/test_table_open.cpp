@@ -14,8 +14,8 @@ using namespace vl::test;
 
 namespace {
 
-OrvantoTableSpec sample() {
-  OrvantoTableSpec s = wordTable({"pare", "siga", "atenção"});
+OrvantoTableContents sample() {
+  OrvantoTableContents s = wordTable({"pare", "siga", "atenção"});
   s.columns.push_back(C::Memo("Obs", 5));
   for (auto &r : s.records) r.push_back(S("observação"));
   s.description = cp("Placas de regulamentação");
@@ -172,12 +172,12 @@ TEST(TableOpen, DamagedStructuresGiveTheirCodes) {
 }
 
 TEST(TableOpen, SecondaryIndexOnEmptyTableCannotBeWritten) {
-  OrvantoTableSpec s = wordTable({});
+  OrvantoTableContents s = wordTable({});
   EXPECT_THROW(Module m(s), std::invalid_argument);
 }
 
 TEST(TableOpen, EmptyTableWithoutIndexesOpensAndVerifies) {
-  OrvantoTableSpec s = wordTable({});
+  OrvantoTableContents s = wordTable({});
   s.indexes.clear();
   Module m(s);
   Opened o(m, "palavras");
@@ -227,7 +227,7 @@ TEST(TableVerify, DamageFoundByVerify) {
                         {"primary index block check", 4, false, kPrimaryCheck},
                         {"primary index block check, with blobs", 4, true, kPrimaryCheck}};
   for (const auto &c : cases) {
-    OrvantoTableSpec s = wordTable({"um", "dois", "tres"});
+    OrvantoTableContents s = wordTable({"um", "dois", "tres"});
     s.checkWidth = c.k;
     if (c.blobs) {
       s.columns.push_back(C::Blob("B"));
@@ -297,7 +297,7 @@ TEST_P(ByteSource, RecordChecksAcrossReadWindows) {
                         {"K=2 with a Memo", 2, 40, false},
                         {"K=4 with a record longer than the window", 4, 1536 * 1024, false}};
   for (const auto &c : cases) {
-    OrvantoTableSpec s;
+    OrvantoTableContents s;
     s.name = "longa";
     s.checkWidth = c.k;
     s.columns = {C::String("Texto", 200), C::Fixed("N", orv::ctInteger)};
@@ -347,7 +347,7 @@ TEST_P(ByteSource, EveryRecordLayoutAcrossWindows) {
                         {"String and Memo, K=0", 0, 2},
                         {"String and eight Memos (a long head), K=4", 4, 4}};
   for (const auto &c : cases) {
-    OrvantoTableSpec s;
+    OrvantoTableContents s;
     s.name = "camadas";
     s.checkWidth = c.k;
     s.columns = {C::Fixed("N", orv::ctInteger), C::Bytes("B", 6)};
@@ -377,7 +377,7 @@ TEST_P(ByteSource, EveryRecordLayoutAcrossWindows) {
 // error, with and without record checks, and the process goes on.
 TEST_P(ByteSource, FileCutShortAfterOpeningIsAReadError) {
   for (const bool blobs : {false, true}) {
-    OrvantoTableSpec s;
+    OrvantoTableContents s;
     s.name = "cortada";
     s.columns = {C::String("Texto", 200)};
     if (blobs) s.columns.push_back(C::Memo("M"));

@@ -9,8 +9,8 @@ using namespace vl::test;
 
 namespace {
 
-OrvantoTableSpec everyType(std::uint8_t k) {
-  OrvantoTableSpec s;
+OrvantoTableContents everyType(std::uint8_t k) {
+  OrvantoTableContents s;
   s.name = "tipos";
   s.checkWidth = k;
   s.columns = {C::String("Nome", 20, 2),
@@ -109,7 +109,7 @@ TEST_P(EveryCheckWidth, ReadsEveryColumnTypeAndVerifies) {
 INSTANTIATE_TEST_SUITE_P(K, EveryCheckWidth, ::testing::Values(0, 1, 2, 3, 4));
 
 TEST(TableRecords, PreviewEllipsisKinds) {
-  OrvantoTableSpec s;
+  OrvantoTableContents s;
   s.name = "m";
   s.columns = {C::Memo("Texto", 12)};
   s.records = {{S("Linha um\r\nlinha dois que continua")}, {S("0123456789")}};
@@ -133,7 +133,7 @@ TEST(TableRecords, PreviewEllipsisKinds) {
 }
 
 TEST(TableRecords, NoSizeTemplateTable) {
-  OrvantoTableSpec s;
+  OrvantoTableContents s;
   s.name = "fixa";
   s.columns = {C::Fixed("A", orv::ctInteger), C::Bytes("B", 3)};
   s.records = {{I(1), S("abc")}, {I(2), Null}};
@@ -148,7 +148,7 @@ TEST(TableRecords, NoSizeTemplateTable) {
 }
 
 TEST(TableRecords, DamagedRecordAndBlobGiveCode180) {
-  OrvantoTableSpec s;
+  OrvantoTableContents s;
   s.name = "d";
   s.columns = {C::String("T", 10), C::Blob("B")};
   s.records = {{S("um"), S("conteudo")}, {S("dois"), S("xyz")}};

@@ -134,7 +134,7 @@ TEST(Panes, ToggleRemembersSizeAndNavigationDragLimit) {
 
 TEST(Commands, TableHasEveryCommandOnceWithItsShortcut) {
   QSet<QString> names;
-  for (const CommandSpec &command : commandTable()) {
+  for (const CommandEntry &command : commandTable()) {
     EXPECT_FALSE(names.contains(QLatin1String(command.name))) << command.name;
     names.insert(QLatin1String(command.name));
     EXPECT_FALSE(command.hint.isEmpty()) << command.name;
@@ -148,7 +148,7 @@ TEST(Commands, TableHasEveryCommandOnceWithItsShortcut) {
       {vl::cmd::kSearch, "Ctrl+F"},        {vl::cmd::kSearchNext, "F3"},      {vl::cmd::kCopySel, "Ctrl+C"},
       {vl::cmd::kSectPrior, "Ctrl+Up"},    {vl::cmd::kSectNext, "Ctrl+Down"}};
   for (const auto &s : shortcuts) {
-    const CommandSpec *command = findCommand(QLatin1String(s.name));
+    const CommandEntry *command = findCommand(QLatin1String(s.name));
     ASSERT_NE(command, nullptr) << s.name;
     EXPECT_STREQ(command->shortcut, s.shortcut);
   }

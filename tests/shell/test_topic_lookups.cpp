@@ -12,7 +12,7 @@ using namespace vl;
 
 namespace {
 
-struct NodeSpec {
+struct NodeRow {
   int parent;  // creation position of the parent, -1 for a top-level node
   const char *caption;
   const char *id;
@@ -22,7 +22,7 @@ struct NodeSpec {
   const char *table;
 };
 
-const NodeSpec kNodes[] = {
+const NodeRow kNodes[] = {
     {-1, "Legislação", "LEGI0000", "Legislação", KindHeading, 1, ""},
     {0, "Velocidade", "VELO0001", "Limites de velocidade", KindText, 2, ""},
     {0, "Placas", "PLAR0001", "Placas de Regulamentação", KindTable, 0, "Placas de Regulamentação"},
@@ -32,7 +32,7 @@ const NodeSpec kNodes[] = {
 };
 
 // As the loader does: the node first, its data filled in after.
-void append(TopicTree &tree, const NodeSpec &n) {
+void append(TopicTree &tree, const NodeRow &n) {
   const QModelIndex node = tree.appendNode(n.parent < 0 ? QModelIndex() : tree.nodeAt(n.parent),
                                            QString::fromUtf8(n.caption), std::make_unique<TNodeData>());
   TNodeData *data = tree.nodeData(node);
@@ -77,7 +77,7 @@ void expectSameAsWalk(const TopicTree &tree) {
 TEST(TopicLookups, AnswerAsAWalkInTreeOrder) {
   vltest::application();
   TopicTree tree;
-  for (const NodeSpec &n : kNodes) append(tree, n);
+  for (const NodeRow &n : kNodes) append(tree, n);
   tree.refreshLookups();
   expectSameAsWalk(tree);
   EXPECT_EQ(tree.nodeByName(QStringLiteral("VELOCIDADE")), tree.nodeAt(1));  // the first of two captions
@@ -94,7 +94,7 @@ TEST(TopicLookups, AnswerAsAWalkInTreeOrder) {
 TEST(TopicLookups, StayRightWhenTheTreeChanges) {
   vltest::application();
   TopicTree tree;
-  for (const NodeSpec &n : kNodes) append(tree, n);
+  for (const NodeRow &n : kNodes) append(tree, n);
   expectSameAsWalk(tree);
 
   // appended after a look-up

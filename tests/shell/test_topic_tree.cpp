@@ -20,9 +20,9 @@ namespace {
 
 // Parent position (-1 for a top-level node) and caption of each node, in creation order: two
 // top-level nodes, levels down to four, a sibling after a deeper branch.
-using Spec = std::pair<int, const char *>;
-const Spec kNodes[] = {{-1, "Legislação"}, {0, "Velocidade"}, {1, "Rodovias"},  {2, "Pistas"},
-                       {0, "Placas"},      {-1, "Cenas"},     {5, "Cruzamento"}};
+using NodeRow = std::pair<int, const char *>;
+const NodeRow kNodes[] = {{-1, "Legislação"}, {0, "Velocidade"}, {1, "Rodovias"},  {2, "Pistas"},
+                          {0, "Placas"},      {-1, "Cenas"},     {5, "Cruzamento"}};
 
 QString idAt(int position) { return QStringLiteral("TOPI%1").arg(position, 4, 10, QChar(u'0')); }
 
@@ -46,7 +46,7 @@ QStringList shape(const TopicTree &tree) {
 TEST(TopicTreeBatch, BuildsTheTreeAppendingNodeByNodeBuilds) {
   vltest::application();
   TopicTree single, batched;
-  const auto appendSingle = [&](int position, const Spec &n) {
+  const auto appendSingle = [&](int position, const NodeRow &n) {
     const QModelIndex parent = n.first < 0 ? QModelIndex() : single.nodeAt(n.first);
     single.countAsDescendant(single.appendNode(parent, QString::fromUtf8(n.second), dataFor(position)));
   };
@@ -76,7 +76,7 @@ TEST(TopicTreeBatch, BuildsTheTreeAppendingNodeByNodeBuilds) {
   }
 
   // A later batch under a node already in the tree, and under its own node.
-  const Spec later[] = {{4, "Regulamentação"}, {7, "Pare"}};
+  const NodeRow later[] = {{4, "Regulamentação"}, {7, "Pare"}};
   for (int i = 0; i < 2; ++i) appendSingle(7 + i, later[i]);
   {
     TopicTree::Batch batch(batched);

@@ -23,12 +23,12 @@ struct TocTopic {
 
 inline std::vector<std::uint8_t> buildModuleImage(const std::vector<TocTopic> &topics, bool damageSigns = false,
                                                   std::uint8_t versionD = 1) {
-  using C = vl::OrvantoColumnSpec;
+  using C = vl::OrvantoColumnLayout;
   const auto text = [](const char *utf8) -> vl::OrvantoValue {
     if (!utf8 || !*utf8) return std::monostate{};
     return vl::utf8ToCp1252(utf8);
   };
-  vl::OrvantoTableSpec toc;
+  vl::OrvantoTableContents toc;
   toc.name = "toc";
   toc.columns = {C::Fixed("LEVEL", vl::orv::ctInteger),
                  C::String("CAPTION", 80),
@@ -43,7 +43,7 @@ inline std::vector<std::uint8_t> buildModuleImage(const std::vector<TocTopic> &t
     toc.records.push_back({std::int64_t{t.level}, text(t.caption), std::monostate{}, text(t.type), text(t.topicType),
                            text(t.topicId), text(t.table), std::int64_t{1},
                            vl::utf8ToCp1252(std::string("{\\rtf1 ") + t.caption + "}")});
-  vl::OrvantoTableSpec signs;
+  vl::OrvantoTableContents signs;
   signs.name = "Placas";
   signs.columns = {C::String("CODIGO", 10), C::String("NOME", 60)};
   signs.records = {{std::string("R-1"), vl::utf8ToCp1252("Parada obrigatória")},

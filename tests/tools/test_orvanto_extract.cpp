@@ -33,13 +33,13 @@ Image signModule() {
   OrvantoModuleWriter writer;
   writer.setGuid(sampleGuid());
   writer.setProperties(sampleProperties());
-  OrvantoTableSpec spec;
-  spec.name = cp("Placas de Regulamentação");
-  spec.columns = {OrvantoColumnSpec::String("NOME", 40), OrvantoColumnSpec::Blob("FILE"),
-                  OrvantoColumnSpec::Fixed("ORDEM", orv::ctInteger)};
-  spec.records = {{cp("Parada obrigatória"), std::string("WMF\0DATA", 8), std::int64_t(1)},
-                  {cp("Dê a preferência"), std::monostate{}, std::int64_t(2)}};
-  addTable(writer, spec);
+  OrvantoTableContents contents;
+  contents.name = cp("Placas de Regulamentação");
+  contents.columns = {OrvantoColumnLayout::String("NOME", 40), OrvantoColumnLayout::Blob("FILE"),
+                      OrvantoColumnLayout::Fixed("ORDEM", orv::ctInteger)};
+  contents.records = {{cp("Parada obrigatória"), std::string("WMF\0DATA", 8), std::int64_t(1)},
+                      {cp("Dê a preferência"), std::monostate{}, std::int64_t(2)}};
+  addTable(writer, contents);
   return writer.build();
 }
 

@@ -169,7 +169,7 @@ TEST(Compiler, NaturalOrderKeepsNumbersInNumericOrder) {
   const ModuleModel m = compileContentFolder(folder.path(), fakeConverters());
   const TableModel *placas = m.table(QStringLiteral("Placas"));
   ASSERT_NE(placas, nullptr);
-  const IndexSpec &codes = placas->indexes[placas->indexNumber(QStringLiteral("Código")) - 1];
+  const IndexLayout &codes = placas->indexes[placas->indexNumber(QStringLiteral("Código")) - 1];
   EXPECT_EQ(codes.columns, (QStringList{"CODIGO_NATURAL", "CODIGO"}));
   // the codes stay searchable by themselves, through an index after the others
   ASSERT_EQ(placas->indexes.size(), 3);

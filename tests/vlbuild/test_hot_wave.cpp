@@ -71,20 +71,20 @@ TEST(HotSpots, BlockFollowsThePictureAndEndsWithItsOffset) {
 }
 
 TEST(WaveSynth, ParsesNotesRestsAndFrequencies) {
-  const ToneSpec t = parseToneSpec(QStringLiteral("bell A4/100 -/50 C5/60 880/40"), {});
-  EXPECT_EQ(t.timbre, ToneSpec::Bell);
+  const ToneScore t = parseToneScore(QStringLiteral("bell A4/100 -/50 C5/60 880/40"), {});
+  EXPECT_EQ(t.timbre, ToneScore::Bell);
   ASSERT_EQ(t.notes.size(), 4);
   EXPECT_DOUBLE_EQ(t.notes[0].frequency, 440.0);
   EXPECT_EQ(t.notes[1].frequency, 0);
   EXPECT_NEAR(t.notes[2].frequency, 523.25, 0.01);
   EXPECT_DOUBLE_EQ(t.notes[3].frequency, 880.0);
-  EXPECT_NEAR(parseToneSpec(QStringLiteral("F#4/20 Bb4/20"), {}).notes[1].frequency, 466.16, 0.01);
+  EXPECT_NEAR(parseToneScore(QStringLiteral("F#4/20 Bb4/20"), {}).notes[1].frequency, 466.16, 0.01);
   for (const char *bad : {"", "soft", "organ C5/50", "C5", "C5/5", "H5/50", "C5/900 C5/900 C5/900", "20/50"})
-    EXPECT_THROW(parseToneSpec(QString::fromLatin1(bad), {}), BuildError) << bad;
+    EXPECT_THROW(parseToneScore(QString::fromLatin1(bad), {}), BuildError) << bad;
 }
 
 TEST(WaveSynth, WritesAPlayableRiffWave) {
-  const QByteArray w = synthesizeWave(parseToneSpec(QStringLiteral("soft C5/100 E5/100"), {}));
+  const QByteArray w = synthesizeWave(parseToneScore(QStringLiteral("soft C5/100 E5/100"), {}));
   ASSERT_GT(w.size(), 44);
   EXPECT_EQ(w.left(4), QByteArray("RIFF"));
   EXPECT_EQ(u32(w, 4), quint32(w.size() - 8));
@@ -109,10 +109,10 @@ TEST(WaveSynth, WritesAPlayableRiffWave) {
   EXPECT_LT(std::abs(int(qint16(u16(w, w.size() - 2)))), 500);
 }
 
-TEST(WaveSynth, DifferentSpecsGiveDifferentSounds) {
-  const QByteArray a = synthesizeWave(parseToneSpec(QStringLiteral("soft C5/100"), {}));
-  const QByteArray b = synthesizeWave(parseToneSpec(QStringLiteral("soft G5/100"), {}));
-  const QByteArray c = synthesizeWave(parseToneSpec(QStringLiteral("pluck C5/100"), {}));
+TEST(WaveSynth, DifferentScoresGiveDifferentSounds) {
+  const QByteArray a = synthesizeWave(parseToneScore(QStringLiteral("soft C5/100"), {}));
+  const QByteArray b = synthesizeWave(parseToneScore(QStringLiteral("soft G5/100"), {}));
+  const QByteArray c = synthesizeWave(parseToneScore(QStringLiteral("pluck C5/100"), {}));
   EXPECT_NE(a, b);
   EXPECT_NE(a, c);
 }
@@ -120,7 +120,7 @@ TEST(WaveSynth, DifferentSpecsGiveDifferentSounds) {
 // A whistle blast sounds exactly its written length and the rest between blasts is silent, so a
 // listener tells short from long and counts the blasts.
 TEST(WaveSynth, WhistleBlastsKeepTheirLengthsAndRests) {
-  const QByteArray w = synthesizeWave(parseToneSpec(QStringLiteral("whistle 2900/150 -/150 2900/550"), {}));
+  const QByteArray w = synthesizeWave(parseToneScore(QStringLiteral("whistle 2900/150 -/150 2900/550"), {}));
   ASSERT_GT(w.size(), 44);
   const int samples = int(u32(w, 40) / 2);
   EXPECT_NEAR(samples, 0.85 * waveSampleRate, 1.0);  // no release tail after the last blast

@@ -174,10 +174,10 @@ TEST(SignalCatalogues, WhistleRecordsCarryAWhistleTone) {
   for (const RecordSource &r : t.records) {
     const QString sound = fieldText(t, r, "SOUND");
     ASSERT_TRUE(sound.startsWith(QLatin1String("tone whistle "))) << r.label.toStdString();
-    const ToneSpec spec = parseToneSpec(sound.mid(5), {});
-    EXPECT_EQ(spec.timbre, ToneSpec::Whistle);
+    const ToneScore score = parseToneScore(sound.mid(5), {});
+    EXPECT_EQ(score.timbre, ToneScore::Whistle);
     int blasts = 0;
-    for (const ToneNote &n : spec.notes) blasts += n.frequency > 0;
+    for (const ToneNote &n : score.notes) blasts += n.frequency > 0;
     const QList<bool> named = whistleBlastsNamed(fieldText(t, r, "NOME"));
     ASSERT_FALSE(named.isEmpty()) << r.label.toStdString();
     EXPECT_EQ(blasts, named.size()) << r.label.toStdString();

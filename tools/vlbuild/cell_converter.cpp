@@ -119,7 +119,7 @@ CellValue CellConverter::blob(const FieldSource &field) {
     const QString path = arg.left(cut).trimmed();
     return svgBitmap(svgFile(path, field.place), QSize(w, h), Qt::white, false);
   }
-  if (kind == QLatin1String("tone")) return synthesizeWave(parseToneSpec(arg, field.place));
+  if (kind == QLatin1String("tone")) return synthesizeWave(parseToneScore(arg, field.place));
   if (kind == QLatin1String("speech")) {
     if (arg.isEmpty()) throw BuildError(field.place, QStringLiteral("escreva o texto a ser lido depois de 'speech'"));
     try {
@@ -143,7 +143,7 @@ CellValue CellConverter::blob(const FieldSource &field) {
                    QStringLiteral("valor de coluna blob deve começar por svg, hot, bmp, tone, speech, text ou file"));
 }
 
-CellValue CellConverter::convert(const ColumnSpec &column, const FieldSource &field) {
+CellValue CellConverter::convert(const ColumnLayout &column, const FieldSource &field) {
   if (field.value.isEmpty()) return std::monostate{};
   switch (column.type) {
     case ColumnType::String:

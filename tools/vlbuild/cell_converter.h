@@ -23,7 +23,7 @@ class CellConverter {
  public:
   CellConverter(const ContentSources &sources, const Converters &converters);
 
-  CellValue convert(const ColumnSpec &column, const FieldSource &field);
+  CellValue convert(const ColumnLayout &column, const FieldSource &field);
 
   // Spot codes of every hot picture converted so far, by table name (upper-cased codes).
   const QMap<QString, QStringList> &spotCodes() const { return spotCodes_; }

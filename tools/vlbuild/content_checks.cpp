@@ -227,7 +227,7 @@ void checkSounds(const ContentSources &s) {
                   QStringLiteral("FILE")},
                  sons->namePlace, QStringLiteral("tabela de sons"));
   bool hasIndex = false;
-  for (const IndexSpec &i : sons->indexes)
+  for (const IndexLayout &i : sons->indexes)
     hasIndex |= i.name.compare(QLatin1String("ACTION"), Qt::CaseInsensitive) == 0;
   if (!hasIndex) throw BuildError(sons->namePlace, QStringLiteral("a tabela de sons precisa do índice 'ACTION'"));
   const int action = sons->columnIndex(QStringLiteral("ACTION"));

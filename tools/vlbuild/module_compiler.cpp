@@ -13,7 +13,7 @@
 
 namespace vl::build {
 
-QList<ColumnSpec> tocColumns() {
+QList<ColumnLayout> tocColumns() {
   using T = ColumnType;
   return {{QStringLiteral("LEVEL"), T::Integer, 0},      {QStringLiteral("CAPTION"), T::String, 80},
           {QStringLiteral("TITLE"), T::String, 120},     {QStringLiteral("treeImage"), T::Blob, 0},
@@ -55,12 +55,13 @@ static TableModel buildToc(const ContentSources &s, const Converters &converters
     QList<CellValue> row(toc.columns.size());
     auto set = [&](const char *column, CellValue v) {
       const int c = toc.columnIndex(QString::fromLatin1(column));
-      const ColumnSpec &spec = toc.columns[c];
+      const ColumnLayout &contents = toc.columns[c];
       if (const QString *text = std::get_if<QString>(&v);
-          text && spec.type == ColumnType::String && text->size() > spec.size)
-        throw BuildError(
-            t.place,
-            QStringLiteral("%1 tem %2 caracteres; o máximo é %3").arg(spec.name).arg(text->size()).arg(spec.size));
+          text && contents.type == ColumnType::String && text->size() > contents.size)
+        throw BuildError(t.place, QStringLiteral("%1 tem %2 caracteres; o máximo é %3")
+                                      .arg(contents.name)
+                                      .arg(text->size())
+                                      .arg(contents.size));
       row[c] = std::move(v);
     };
     set("LEVEL", std::int32_t(t.level));
@@ -105,8 +106,8 @@ static void addNaturalOrderKeys(TableModel &t) {
   QCollator collator{QLocale(QLocale::Portuguese, QLocale::Brazil)};
   collator.setNumericMode(true);
   collator.setCaseSensitivity(Qt::CaseInsensitive);
-  QList<IndexSpec> lookups;
-  for (IndexSpec &idx : t.indexes) {
+  QList<IndexLayout> lookups;
+  for (IndexLayout &idx : t.indexes) {
     if (!idx.natural) continue;
     const QString text = idx.columns.first();
     const int source = t.columnIndex(text);
@@ -119,10 +120,10 @@ static void addNaturalOrderKeys(TableModel &t) {
     std::stable_sort(order.begin(), order.end(),
                      [&](int a, int b) { return collator.compare(value(a), value(b)) < 0; });
     const QString rankName = text + QStringLiteral("_NATURAL");
-    t.columns.append(ColumnSpec{rankName, ColumnType::Integer, 0});
+    t.columns.append(ColumnLayout{rankName, ColumnType::Integer, 0});
     for (QList<CellValue> &row : t.rows) row.append(CellValue{});
     for (int rank = 0; rank < order.size(); ++rank) t.rows[order[rank]].last() = std::int32_t(rank + 1);
-    IndexSpec lookup = idx;
+    IndexLayout lookup = idx;
     lookup.name = idx.name + QStringLiteral(" (texto)");
     lookup.natural = false;
     lookups.append(lookup);

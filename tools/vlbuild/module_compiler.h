@@ -11,6 +11,6 @@ ModuleModel compileModule(const ContentSources &sources, const Converters &conve
 ModuleModel compileContentFolder(const QString &contentDir, const Converters &converters);
 
 // The columns of "toc", in the order they are written.
-QList<ColumnSpec> tocColumns();
+QList<ColumnLayout> tocColumns();
 
 }  // namespace vl::build

@@ -11,15 +11,15 @@ namespace vl::build {
 
 static std::string cp1252(const QString &text) { return vl::toCp1252(text).toStdString(); }
 
-static OrvantoColumnSpec columnSpec(const ColumnSpec &c) {
+static OrvantoColumnLayout columnLayout(const ColumnLayout &c) {
   const std::string name = cp1252(c.name);
   switch (c.type) {
-    case ColumnType::String: return OrvantoColumnSpec::String(name, std::uint32_t(c.size), c.size > 255 ? 2 : 1);
-    case ColumnType::Integer: return OrvantoColumnSpec::Fixed(name, orv::ctInteger);
-    case ColumnType::Boolean: return OrvantoColumnSpec::Fixed(name, orv::ctBoolean);
-    case ColumnType::Float: return OrvantoColumnSpec::Fixed(name, orv::ctFloat);
-    case ColumnType::Memo: return OrvantoColumnSpec::Memo(name);
-    case ColumnType::Blob: return OrvantoColumnSpec::Blob(name);
+    case ColumnType::String: return OrvantoColumnLayout::String(name, std::uint32_t(c.size), c.size > 255 ? 2 : 1);
+    case ColumnType::Integer: return OrvantoColumnLayout::Fixed(name, orv::ctInteger);
+    case ColumnType::Boolean: return OrvantoColumnLayout::Fixed(name, orv::ctBoolean);
+    case ColumnType::Float: return OrvantoColumnLayout::Fixed(name, orv::ctFloat);
+    case ColumnType::Memo: return OrvantoColumnLayout::Memo(name);
+    case ColumnType::Blob: return OrvantoColumnLayout::Blob(name);
   }
   throw std::logic_error("column type");
 }
@@ -36,31 +36,32 @@ static OrvantoValue value(const CellValue &v) {
   return std::visit(Visitor{}, v);
 }
 
-OrvantoTableSpec toWriterSpec(const TableModel &table) {
-  OrvantoTableSpec spec;
-  spec.name = cp1252(table.name);
-  spec.description = cp1252(table.description);
-  for (const ColumnSpec &c : table.columns) spec.columns.push_back(columnSpec(c));
-  for (const IndexSpec &i : table.indexes) {
-    OrvantoIndexSpec idx;
+OrvantoTableContents toWriterContents(const TableModel &table) {
+  OrvantoTableContents contents;
+  contents.name = cp1252(table.name);
+  contents.description = cp1252(table.description);
+  for (const ColumnLayout &c : table.columns) contents.columns.push_back(columnLayout(c));
+  for (const IndexLayout &i : table.indexes) {
+    OrvantoIndexLayout idx;
     idx.name = cp1252(i.name);
     for (const QString &c : i.columns) idx.segments.push_back({cp1252(c), 0});
     idx.flags = std::uint8_t((i.caseInsensitive ? orv::kIndexCaseInsensitive : 0) |
                              (i.accentInsensitive ? orv::kIndexAccentInsensitive : 0) |
                              (i.localeOrder ? orv::kIndexLocale : 0));
-    spec.indexes.push_back(idx);
+    contents.indexes.push_back(idx);
   }
   for (const auto &row : table.rows) {
     OrvantoRecord record;
     for (const CellValue &v : row) record.push_back(value(v));
-    spec.records.push_back(std::move(record));
+    contents.records.push_back(std::move(record));
   }
-  return spec;
+  return contents;
 }
 
 void writeModuleFile(const ModuleModel &module, const QString &path) { writeModuleFile(module, path, {}); }
 
-void writeModuleFile(const ModuleModel &module, const QString &path, const std::vector<OrvantoTableSpec> &extraTables) {
+void writeModuleFile(const ModuleModel &module, const QString &path,
+                     const std::vector<OrvantoTableContents> &extraTables) {
   OrvantoModuleWriter writer;
   std::array<std::uint8_t, orv::kGuidSize> guid{};
   const QByteArray rfc = module.guid.toRfc4122();
@@ -75,7 +76,7 @@ void writeModuleFile(const ModuleModel &module, const QString &path, const std::
       OrvantoModuleWriter::packVersion(module.version[0], module.version[1], module.version[2], module.version[3]);
   writer.setProperties(properties);
   for (const TableModel &t : module.tables) {
-    auto section = std::make_shared<OrvantoTableSection>(toWriterSpec(t));
+    auto section = std::make_shared<OrvantoTableSection>(toWriterContents(t));
     // Produce once here so a table the format cannot hold is reported with its name.
     try {
       section->produce(0);
@@ -85,15 +86,15 @@ void writeModuleFile(const ModuleModel &module, const QString &path, const std::
     }
     writer.addTable(cp1252(t.name), section);
   }
-  for (const OrvantoTableSpec &spec : extraTables) {
-    auto section = std::make_shared<OrvantoTableSection>(spec);
+  for (const OrvantoTableContents &contents : extraTables) {
+    auto section = std::make_shared<OrvantoTableSection>(contents);
     try {
       section->produce(0);
     } catch (const std::exception &e) {
-      throw BuildError({QString::fromStdString(cp1252ToUtf8(spec.name)), 0},
+      throw BuildError({QString::fromStdString(cp1252ToUtf8(contents.name)), 0},
                        QStringLiteral("a tabela não pôde ser gravada: %1").arg(QString::fromUtf8(e.what())));
     }
-    writer.addTable(spec.name, section);
+    writer.addTable(contents.name, section);
   }
   try {
     writer.writeFile(path.toStdString());

@@ -16,13 +16,13 @@ enum class ColumnType { String, Integer, Boolean, Float, Memo, Blob };
 
 QString columnTypeName(ColumnType type);
 
-struct ColumnSpec {
+struct ColumnLayout {
   QString name;
   ColumnType type = ColumnType::String;
   int size = 0;  // declared size of String columns, in characters
 };
 
-struct IndexSpec {
+struct IndexLayout {
   QString name;
   QStringList columns;  // key segments, in order
   bool caseInsensitive = false;
@@ -37,8 +37,8 @@ using CellValue = std::variant<std::monostate, std::int32_t, bool, double, QStri
 struct TableModel {
   QString name;
   QString description;
-  QList<ColumnSpec> columns;
-  QList<IndexSpec> indexes;      // secondary indexes, numbered 1, 2, ... in this order
+  QList<ColumnLayout> columns;
+  QList<IndexLayout> indexes;    // secondary indexes, numbered 1, 2, ... in this order
   QList<QList<CellValue>> rows;  // in storage (primary) order; one cell per column
 
   int columnIndex(const QString &columnName) const;  // ignoring case; -1 when absent

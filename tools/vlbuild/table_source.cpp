@@ -16,10 +16,10 @@ int TableSource::columnIndex(const QString &columnName) const {
   return -1;
 }
 
-static ColumnSpec parseColumn(const StanzaEntry &e) {
+static ColumnLayout parseColumn(const StanzaEntry &e) {
   const QStringList words = e.value.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
   if (words.size() < 2) throw BuildError(e.place, QStringLiteral("coluna: esperava 'NOME tipo [tamanho]'"));
-  ColumnSpec c;
+  ColumnLayout c;
   c.name = words[0];
   if (c.name.size() > maxTableNameLength)
     throw BuildError(e.place, QStringLiteral("nome de coluna longo demais: %1").arg(c.name));
@@ -50,11 +50,11 @@ static ColumnSpec parseColumn(const StanzaEntry &e) {
   return c;
 }
 
-static IndexSpec parseIndex(const StanzaEntry &e, const TableSource &table) {
+static IndexLayout parseIndex(const StanzaEntry &e, const TableSource &table) {
   static const QRegularExpression form(QStringLiteral("^([^:]+):([^()]+)(?:\\(([^()]*)\\))?$"));
   const auto m = form.match(e.value);
   if (!m.hasMatch()) throw BuildError(e.place, QStringLiteral("índice: esperava 'Nome: COLUNA[, COLUNA] [(opções)]'"));
-  IndexSpec idx;
+  IndexLayout idx;
   idx.name = m.captured(1).trimmed();
   if (idx.name.isEmpty() || idx.name.size() > maxTableNameLength)
     throw BuildError(e.place, QStringLiteral("nome de índice vazio ou longo demais"));
@@ -106,7 +106,7 @@ TableSource parseTableSource(const StanzaFile &file) {
   if (const auto d = singleEntry(pre, QStringLiteral("description"))) t.description = d->value;
 
   for (const StanzaEntry *e : pre.findAll(QStringLiteral("column"))) {
-    ColumnSpec c = parseColumn(*e);
+    ColumnLayout c = parseColumn(*e);
     if (t.columnIndex(c.name) >= 0) throw BuildError(e->place, QStringLiteral("coluna '%1' repetida").arg(c.name));
     t.columns.append(c);
     t.columnPlaces.append(e->place);
@@ -114,8 +114,8 @@ TableSource parseTableSource(const StanzaFile &file) {
   if (t.columns.isEmpty())
     throw BuildError(t.namePlace, QStringLiteral("a tabela '%1' não declara nenhuma coluna").arg(t.name));
   for (const StanzaEntry *e : pre.findAll(QStringLiteral("index"))) {
-    IndexSpec idx = parseIndex(*e, t);
-    for (const IndexSpec &other : t.indexes)
+    IndexLayout idx = parseIndex(*e, t);
+    for (const IndexLayout &other : t.indexes)
       if (other.name.compare(idx.name, Qt::CaseInsensitive) == 0)
         throw BuildError(e->place, QStringLiteral("índice '%1' repetido").arg(idx.name));
     t.indexes.append(idx);

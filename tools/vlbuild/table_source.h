@@ -34,9 +34,9 @@ struct TableSource {
   SourcePlace namePlace;
   QString name;
   QString description;
-  QList<ColumnSpec> columns;
+  QList<ColumnLayout> columns;
   QList<SourcePlace> columnPlaces;
-  QList<IndexSpec> indexes;
+  QList<IndexLayout> indexes;
   QList<SourcePlace> indexPlaces;
   QList<RecordSource> records;
 

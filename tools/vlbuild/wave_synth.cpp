@@ -42,19 +42,19 @@ static double whistleSample(double frequency, double t) {
   return flutter * (std::sin(phase) + 0.12 * std::sin(2 * phase));
 }
 
-ToneSpec parseToneSpec(const QString &spec, const SourcePlace &place) {
-  ToneSpec tone;
-  QStringList words = spec.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+ToneScore parseToneScore(const QString &score, const SourcePlace &place) {
+  ToneScore tone;
+  QStringList words = score.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
   if (!words.isEmpty() && !words[0].contains(QLatin1Char('/'))) {
     const QString t = words.takeFirst().toLower();
     if (t == QLatin1String("soft"))
-      tone.timbre = ToneSpec::Soft;
+      tone.timbre = ToneScore::Soft;
     else if (t == QLatin1String("bell"))
-      tone.timbre = ToneSpec::Bell;
+      tone.timbre = ToneScore::Bell;
     else if (t == QLatin1String("pluck"))
-      tone.timbre = ToneSpec::Pluck;
+      tone.timbre = ToneScore::Pluck;
     else if (t == QLatin1String("whistle"))
-      tone.timbre = ToneSpec::Whistle;
+      tone.timbre = ToneScore::Whistle;
     else
       throw BuildError(place, QStringLiteral("timbre desconhecido '%1' (válidos: soft, bell, pluck, whistle)").arg(t));
   }
@@ -77,16 +77,16 @@ ToneSpec parseToneSpec(const QString &spec, const SourcePlace &place) {
   return tone;
 }
 
-QByteArray synthesizeWave(const ToneSpec &spec) {
+QByteArray synthesizeWave(const ToneScore &score) {
   // Each note rings a little past its slot (a release tail); the notes are mixed.
-  const double tail = spec.timbre == ToneSpec::Whistle ? 0.0 : spec.timbre == ToneSpec::Soft ? 0.03 : 0.12;
+  const double tail = score.timbre == ToneScore::Whistle ? 0.0 : score.timbre == ToneScore::Soft ? 0.03 : 0.12;
   double total = 0;
-  for (const ToneNote &n : spec.notes) total += n.milliseconds / 1000.0;
+  for (const ToneNote &n : score.notes) total += n.milliseconds / 1000.0;
   const int length = int(std::ceil((total + tail) * waveSampleRate));
   std::vector<double> mix(size_t(length), 0.0);
 
   double start = 0;
-  for (const ToneNote &n : spec.notes) {
+  for (const ToneNote &n : score.notes) {
     const double duration = n.milliseconds / 1000.0;
     if (n.frequency > 0) {
       const int first = int(start * waveSampleRate);
@@ -96,21 +96,21 @@ QByteArray synthesizeWave(const ToneSpec &spec) {
         const double w = 2 * std::numbers::pi * n.frequency * t;
         double v = 0, env = 0;
         const double attack = std::min(1.0, t / 0.004);
-        switch (spec.timbre) {
-          case ToneSpec::Soft:
+        switch (score.timbre) {
+          case ToneScore::Soft:
             v = std::sin(w) + 0.25 * std::sin(2 * w) + 0.08 * std::sin(3 * w);
             env = attack * (t < duration ? 1.0 - 0.3 * t / duration : 0.7 * std::max(0.0, 1 - (t - duration) / tail));
             break;
-          case ToneSpec::Bell:
+          case ToneScore::Bell:
             v = std::sin(w) + 0.45 * std::sin(2.76 * w) * std::exp(-t * 18) +
                 0.2 * std::sin(5.4 * w) * std::exp(-t * 30);
             env = attack * std::exp(-t * 9 / std::max(0.08, duration + tail));
             break;
-          case ToneSpec::Pluck:
+          case ToneScore::Pluck:
             v = std::sin(w) + 0.5 * std::sin(2 * w) * std::exp(-t * 25) + 0.25 * std::sin(3 * w) * std::exp(-t * 40);
             env = attack * std::exp(-t * 14);
             break;
-          case ToneSpec::Whistle:
+          case ToneScore::Whistle:
             v = whistleSample(n.frequency, t);
             env = std::min(1.0, t / 0.008);
             break;

@@ -19,7 +19,7 @@ struct ToneNote {
   int milliseconds = 0;
 };
 
-struct ToneSpec {
+struct ToneScore {
   enum Timbre { Soft, Bell, Pluck, Whistle };
   Timbre timbre = Soft;
   QList<ToneNote> notes;
@@ -28,9 +28,9 @@ struct ToneSpec {
 constexpr int waveSampleRate = 22050;
 constexpr int maxToneMilliseconds = 2000;
 
-// `spec` is the text after the word "tone".
-ToneSpec parseToneSpec(const QString &spec, const SourcePlace &place);
-QByteArray synthesizeWave(const ToneSpec &spec);
+// `score` is the text after the word "tone".
+ToneScore parseToneScore(const QString &score, const SourcePlace &place);
+QByteArray synthesizeWave(const ToneScore &score);
 // A RIFF WAVE image of 16-bit mono samples.
 QByteArray waveFile(const QList<qint16> &samples, int sampleRate);
 

@@ -14,7 +14,7 @@ namespace vl::build {
 WordIndexStats writeModuleWithWordIndex(const ModuleModel &module, const QString &path) {
   writeModuleFile(module, path);
   WordIndexStats stats;
-  OrvantoTableSpec spec;
+  OrvantoTableContents contents;
   try {
     fulltext::WordIndexBuilder builder;
     {
@@ -30,14 +30,14 @@ WordIndexStats writeModuleWithWordIndex(const ModuleModel &module, const QString
     stats.documents = builder.documentCount();
     const fulltext::BuiltWordIndex index = builder.finish();
     stats.words = index.postings.size();
-    spec = fulltext::wordIndexTableSpec(index);
-    stats.tableBytes = OrvantoTableSection(spec).produce(0).size();
+    contents = fulltext::wordIndexTableContents(index);
+    stats.tableBytes = OrvantoTableSection(contents).produce(0).size();
   } catch (const BuildError &) {
     throw;
   } catch (const std::exception &e) {
     throw BuildError({path, 0}, QStringLiteral("o índice de palavras não pôde ser feito: %1").arg(moduleErrorText(e)));
   }
-  writeModuleFile(module, path, {spec});
+  writeModuleFile(module, path, {contents});
   return stats;
 }
 

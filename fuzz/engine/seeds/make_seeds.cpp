@@ -8,11 +8,11 @@
 #include "engine/writer/table_writer.h"
 
 using namespace vl;
-using C = OrvantoColumnSpec;
+using C = OrvantoColumnLayout;
 
 namespace {
 
-void save(const std::filesystem::path &dir, const std::string &name, std::vector<OrvantoTableSpec> tables) {
+void save(const std::filesystem::path &dir, const std::string &name, std::vector<OrvantoTableContents> tables) {
   OrvantoModuleWriter w;
   for (auto &t : tables) addTable(w, std::move(t));
   const auto image = w.build();
@@ -20,8 +20,8 @@ void save(const std::filesystem::path &dir, const std::string &name, std::vector
   out.write(reinterpret_cast<const char *>(image.data()), static_cast<std::streamsize>(image.size()));
 }
 
-OrvantoTableSpec words(std::uint8_t flags, std::uint8_t k, bool head, int count) {
-  OrvantoTableSpec s;
+OrvantoTableContents words(std::uint8_t flags, std::uint8_t k, bool head, int count) {
+  OrvantoTableContents s;
   s.name = "palavras";
   s.checkWidth = k;
   s.columns = {C::String("P", 12), C::Fixed("N", orv::ctInteger), C::Memo("M", 6)};
@@ -47,13 +47,13 @@ int main(int argc, char **argv) {
   save(dir, "words-06", {words(0x06, 4, true, 12)});
   save(dir, "words-locale", {words(0x1A, 2, true, 8)});
   save(dir, "words-k0-f0", {words(0x00, 0, false, 6)});
-  OrvantoTableSpec fixed;
+  OrvantoTableContents fixed;
   fixed.name = "fixa";
   fixed.checkWidth = 1;
   fixed.columns = {C::Fixed("A", orv::ctInteger), C::Bytes("B", 3), C::Fixed("D", orv::ctDateTime)};
   fixed.records = {{std::int64_t(1), std::string("abc"), 2.0}, {std::int64_t(2), std::monostate{}, 3.0}};
   fixed.indexes.push_back({"B", {{"B"}}, 0x20, true, true});
-  OrvantoTableSpec blobs;
+  OrvantoTableContents blobs;
   blobs.name = "blobs";
   blobs.checkWidth = 3;
   blobs.columns = {C::String("T", 300, 2), C::Blob("B", 10), C::Memo("M")};

@@ -19,8 +19,8 @@ namespace vl {
 
 using namespace orv;
 
-OrvantoColumnSpec OrvantoColumnSpec::String(std::string name, std::uint32_t size, std::int8_t width) {
-  OrvantoColumnSpec c;
+OrvantoColumnLayout OrvantoColumnLayout::String(std::string name, std::uint32_t size, std::int8_t width) {
+  OrvantoColumnLayout c;
   c.name = std::move(name);
   c.type = ctString;
   c.size = size;
@@ -28,8 +28,8 @@ OrvantoColumnSpec OrvantoColumnSpec::String(std::string name, std::uint32_t size
   return c;
 }
 
-OrvantoColumnSpec OrvantoColumnSpec::Bytes(std::string name, std::uint32_t size) {
-  OrvantoColumnSpec c;
+OrvantoColumnLayout OrvantoColumnLayout::Bytes(std::string name, std::uint32_t size) {
+  OrvantoColumnLayout c;
   c.name = std::move(name);
   c.type = ctBytes;
   c.size = size;
@@ -37,22 +37,22 @@ OrvantoColumnSpec OrvantoColumnSpec::Bytes(std::string name, std::uint32_t size)
   return c;
 }
 
-OrvantoColumnSpec OrvantoColumnSpec::Memo(std::string name, std::int8_t preview) {
-  OrvantoColumnSpec c;
+OrvantoColumnLayout OrvantoColumnLayout::Memo(std::string name, std::int8_t preview) {
+  OrvantoColumnLayout c;
   c.name = std::move(name);
   c.type = ctMemo;
   c.p1 = preview;
   return c;
 }
 
-OrvantoColumnSpec OrvantoColumnSpec::Blob(std::string name, std::int8_t preview) {
-  OrvantoColumnSpec c = Memo(std::move(name), preview);
+OrvantoColumnLayout OrvantoColumnLayout::Blob(std::string name, std::int8_t preview) {
+  OrvantoColumnLayout c = Memo(std::move(name), preview);
   c.type = ctBlob;
   return c;
 }
 
-OrvantoColumnSpec OrvantoColumnSpec::Fixed(std::string name, std::uint8_t type) {
-  OrvantoColumnSpec c;
+OrvantoColumnLayout OrvantoColumnLayout::Fixed(std::string name, std::uint8_t type) {
+  OrvantoColumnLayout c;
   c.name = std::move(name);
   c.type = type;
   return c;
@@ -131,11 +131,11 @@ void putCheck(std::vector<std::uint8_t> &out, std::uint32_t value, unsigned k) {
 
 }  // namespace
 
-OrvantoTableSection::OrvantoTableSection(OrvantoTableSpec spec) : spec_(std::move(spec)) {}
+OrvantoTableSection::OrvantoTableSection(OrvantoTableContents contents) : spec_(std::move(contents)) {}
 
-std::shared_ptr<OrvantoTableSection> addTable(OrvantoModuleWriter &writer, OrvantoTableSpec spec) {
-  auto section = std::make_shared<OrvantoTableSection>(std::move(spec));
-  writer.addTable(section->spec().name, section);
+std::shared_ptr<OrvantoTableSection> addTable(OrvantoModuleWriter &writer, OrvantoTableContents contents) {
+  auto section = std::make_shared<OrvantoTableSection>(std::move(contents));
+  writer.addTable(section->contents().name, section);
   return section;
 }
 
@@ -146,7 +146,8 @@ namespace {
 // record area with its checks, the index blocks and descriptors, then the whole section.
 class TableProduction {
  public:
-  TableProduction(const OrvantoTableSpec &spec, std::uint32_t base) : s(spec), tn(spec.name), k(spec.checkWidth) {
+  TableProduction(const OrvantoTableContents &contents, std::uint32_t base)
+      : s(contents), tn(contents.name), k(contents.checkWidth) {
     layout.base = base;
   }
 
@@ -190,7 +191,7 @@ class TableProduction {
   void writeDescriptors();
   std::vector<std::uint8_t> assemble();
 
-  const OrvantoTableSpec &s;
+  const OrvantoTableContents &s;
   const std::string &tn;
   const unsigned k;
   TOrvanto_wLow_Fields fields;
@@ -290,7 +291,7 @@ void TableProduction::buildIndexObjects() {
   if (!s.indexes.empty() && s.records.empty()) invalid(tn, "índice secundário numa tabela sem registros");
   indexes.resize(indexCount);
   for (std::size_t i = 1; i < indexCount; ++i) {
-    const OrvantoIndexSpec &is = s.indexes[i - 1];
+    const OrvantoIndexLayout &is = s.indexes[i - 1];
     TOrvanto_iLow_Index &index = indexes[i];
     if (is.name.size() > kMaxNameLength || is.name.empty()) invalid(tn, "nome de índice inválido \"" + is.name + "\"");
     if (is.segments.empty() || is.segments.size() > 255) invalid(tn, "índice \"" + is.name + "\" sem chave válida");
@@ -449,7 +450,7 @@ void TableProduction::sortEntries(std::size_t i, std::vector<std::uint32_t> &ord
   TOrvanto_iLow_Index &index = indexes[i];
   keys.assign(count, std::vector<std::uint8_t>(index.keyLength));
   for (std::uint32_t r = 0; r < count; ++r) buildKeyImage(index, fields, records[r].buffer.data(), keys[r].data());
-  TOrvanto_Search_Spec all;
+  TOrvanto_Search_Plan all;
   all.segments = static_cast<unsigned>(index.segments.size());
   bool prefix = false;
   std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
@@ -507,7 +508,7 @@ void TableProduction::appendJumpTable(std::size_t i, const std::vector<std::uint
 // Index descriptors.
 void TableProduction::writeDescriptors() {
   for (std::size_t i = 1; i < indexCount; ++i) {
-    const OrvantoIndexSpec &is = s.indexes[i - 1];
+    const OrvantoIndexLayout &is = s.indexes[i - 1];
     const TOrvanto_iLow_Index &index = indexes[i];
     descriptors.putByte(static_cast<std::uint8_t>(jumps[i]));
     descriptors.putFixedText(is.name, 128);

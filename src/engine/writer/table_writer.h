@@ -20,7 +20,7 @@ namespace vl {
 using OrvantoValue = std::variant<std::monostate, std::int64_t, double, std::string>;
 using OrvantoRecord = std::vector<OrvantoValue>;
 
-struct OrvantoColumnSpec {
+struct OrvantoColumnLayout {
   std::string name;
   std::uint8_t type = orv::ctInteger;
   std::uint32_t size = 0;  // String: declared size 0..8192; Bytes: declared size 0..127
@@ -29,32 +29,32 @@ struct OrvantoColumnSpec {
   std::uint8_t p3 = 0;
   std::string description;
 
-  static OrvantoColumnSpec String(std::string name, std::uint32_t size, std::int8_t width = 1);
-  static OrvantoColumnSpec Bytes(std::string name, std::uint32_t size);
-  static OrvantoColumnSpec Memo(std::string name, std::int8_t preview = 0);
-  static OrvantoColumnSpec Blob(std::string name, std::int8_t preview = 0);
-  static OrvantoColumnSpec Fixed(std::string name, std::uint8_t type);
+  static OrvantoColumnLayout String(std::string name, std::uint32_t size, std::int8_t width = 1);
+  static OrvantoColumnLayout Bytes(std::string name, std::uint32_t size);
+  static OrvantoColumnLayout Memo(std::string name, std::int8_t preview = 0);
+  static OrvantoColumnLayout Blob(std::string name, std::int8_t preview = 0);
+  static OrvantoColumnLayout Fixed(std::string name, std::uint8_t type);
 };
 
-struct OrvantoSegmentSpec {
+struct OrvantoSegmentLayout {
   std::string column;
   std::uint8_t flags = 0;  // 0x01 descending (reported only), 0x02 fold a Bytes column
 };
 
-struct OrvantoIndexSpec {
+struct OrvantoIndexLayout {
   std::string name;
-  std::vector<OrvantoSegmentSpec> segments;
+  std::vector<OrvantoSegmentLayout> segments;
   std::uint8_t flags = 0;  // 0x02 case, 0x04 accents, 0x08 locale, 0x10 string sort, 0x20 fold Bytes
   bool headFlag = true;    // F; without it every entry is a head with no duplicate count
   bool jumpTable = true;   // a first-character jump table when the key order allows one
 };
 
-struct OrvantoTableSpec {
+struct OrvantoTableContents {
   std::string name;
-  std::vector<OrvantoColumnSpec> columns;
-  std::vector<OrvantoRecord> records;     // in primary (storage) order
-  std::vector<OrvantoIndexSpec> indexes;  // secondary indexes
-  std::uint8_t checkWidth = 4;            // K, 0..4
+  std::vector<OrvantoColumnLayout> columns;
+  std::vector<OrvantoRecord> records;       // in primary (storage) order
+  std::vector<OrvantoIndexLayout> indexes;  // secondary indexes
+  std::uint8_t checkWidth = 4;              // K, 0..4
   std::uint32_t localeId = 0x0416;
   std::string description;
   std::uint8_t flagA = 0, flagB = 0;
@@ -83,17 +83,17 @@ struct OrvantoTableLayout {
 // kind, text longer than its column, a secondary index on a table without records).
 class OrvantoTableSection : public OrvantoSectionProducer {
  public:
-  explicit OrvantoTableSection(OrvantoTableSpec spec);
+  explicit OrvantoTableSection(OrvantoTableContents contents);
   std::vector<std::uint8_t> produce(std::uint32_t base) override;
   const OrvantoTableLayout &layout() const { return layout_; }
-  const OrvantoTableSpec &spec() const { return spec_; }
+  const OrvantoTableContents &contents() const { return spec_; }
 
  private:
-  OrvantoTableSpec spec_;
+  OrvantoTableContents spec_;
   OrvantoTableLayout layout_;
 };
 
 // Adds the table as a table entry of the module; the returned section tells its layout after build().
-std::shared_ptr<OrvantoTableSection> addTable(OrvantoModuleWriter &writer, OrvantoTableSpec spec);
+std::shared_ptr<OrvantoTableSection> addTable(OrvantoModuleWriter &writer, OrvantoTableContents contents);
 
 }  // namespace vl

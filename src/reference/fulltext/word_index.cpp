@@ -49,20 +49,21 @@ BuiltWordIndex WordIndexBuilder::finish() {
   return index;
 }
 
-OrvantoTableSpec wordIndexTableSpec(const BuiltWordIndex &index) {
-  OrvantoTableSpec spec;
-  spec.name = utf8ToCp1252(kWordIndexTable);
-  spec.description = utf8ToCp1252("Índice de palavras para a pesquisa no texto");
-  spec.columns = {OrvantoColumnSpec::String(kWordColumn, kMaxWordLength), OrvantoColumnSpec::Blob(kPostingsColumn)};
-  OrvantoIndexSpec order;
+OrvantoTableContents wordIndexTableContents(const BuiltWordIndex &index) {
+  OrvantoTableContents contents;
+  contents.name = utf8ToCp1252(kWordIndexTable);
+  contents.description = utf8ToCp1252("Índice de palavras para a pesquisa no texto");
+  contents.columns = {OrvantoColumnLayout::String(kWordColumn, kMaxWordLength),
+                      OrvantoColumnLayout::Blob(kPostingsColumn)};
+  OrvantoIndexLayout order;
   order.name = kWordOrder;
   order.segments = {{kWordColumn, 0}};
   order.flags = orv::kIndexCaseInsensitive | orv::kIndexAccentInsensitive;
-  spec.indexes.push_back(order);
-  spec.records.reserve(index.postings.size() + 1);
-  spec.records.push_back({std::string(kDocumentsKey), encodeDocuments(index.documents)});
-  for (const auto &[word, blob] : index.postings) spec.records.push_back({word, blob});
-  return spec;
+  contents.indexes.push_back(order);
+  contents.records.reserve(index.postings.size() + 1);
+  contents.records.push_back({std::string(kDocumentsKey), encodeDocuments(index.documents)});
+  for (const auto &[word, blob] : index.postings) contents.records.push_back({word, blob});
+  return contents;
 }
 
 std::optional<std::string> MemoryWordIndex::postings(const std::string &folded) {

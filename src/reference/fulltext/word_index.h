@@ -54,7 +54,7 @@ class WordIndexBuilder {
 };
 
 // The table as the module writer stores it (names in cp1252).
-OrvantoTableSpec wordIndexTableSpec(const BuiltWordIndex &index);
+OrvantoTableContents wordIndexTableContents(const BuiltWordIndex &index);
 
 // Where a search reads the postings from.
 class WordIndex {

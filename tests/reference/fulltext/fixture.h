@@ -58,9 +58,9 @@ struct SearchModule {
     return out + "}";
   }
 
-  std::vector<vl::OrvantoTableSpec> tables() const {
-    using C = vl::OrvantoColumnSpec;
-    vl::OrvantoTableSpec toc;
+  std::vector<vl::OrvantoTableContents> tables() const {
+    using C = vl::OrvantoColumnLayout;
+    vl::OrvantoTableContents toc;
     toc.name = "toc";
     toc.columns = {C::Fixed("LEVEL", vl::orv::ctInteger),
                    C::String("CAPTION", 80),
@@ -83,13 +83,13 @@ struct SearchModule {
                                std::string(t.id), cp("Placas"), std::string("NOME, CODIGO, DESCRICAO"),
                                std::string("CODIGO"), std::int64_t{0}, std::monostate{}});
     }
-    vl::OrvantoTableSpec placas;
+    vl::OrvantoTableContents placas;
     placas.name = "Placas";
     placas.columns = {C::String("NOME", 60), C::String("CODIGO", 8), C::Memo("DESCRICAO")};
     int n = 0;
     for (const auto &[name, description] : signs)
       placas.records.push_back({cp(name), "S-" + std::to_string(++n), cp(description)});
-    vl::OrvantoTableSpec dictionary;
+    vl::OrvantoTableContents dictionary;
     dictionary.name = cp("Dicionário");
     dictionary.columns = {C::String("Entrada", 34), C::String(cp("Definição"), 341, 2), C::String("Fonte", 5)};
     for (const auto &[entry, definition] : terms)
@@ -97,7 +97,7 @@ struct SearchModule {
     return {toc, placas, dictionary};
   }
 
-  void write(const std::string &path, const std::vector<vl::OrvantoTableSpec> &extra = {}) const {
+  void write(const std::string &path, const std::vector<vl::OrvantoTableContents> &extra = {}) const {
     vl::OrvantoModuleWriter writer;
     writer.setGuid({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
     vl::OrvantoModuleProperties properties;
@@ -121,7 +121,7 @@ struct SearchModule {
       vl::fulltext::ModuleDocuments documents(database, vl::fulltext::richTextVisible);
       documents.collect([&](vl::fulltext::DocumentText &&d) { builder.add(d); });
     }
-    write(path, {vl::fulltext::wordIndexTableSpec(builder.finish())});
+    write(path, {vl::fulltext::wordIndexTableContents(builder.finish())});
   }
 };
 

@@ -166,11 +166,11 @@ TEST(SearchRanking, DamagedStoredIndexIsReported) {
     ModuleDocuments documents(database, richTextVisible);
     documents.collect([&](DocumentText &&d) { builder.add(d); });
   }
-  const vl::OrvantoTableSpec good = wordIndexTableSpec(builder.finish());
+  const vl::OrvantoTableContents good = wordIndexTableContents(builder.finish());
   ASSERT_EQ(std::get<std::string>(good.records[0][0]), "#");
 
   // a damaged document list: the module cannot be searched through its index
-  vl::OrvantoTableSpec badList = good;
+  vl::OrvantoTableContents badList = good;
   badList.records[0][1] = std::string("VLW1\x05", 5);
   const std::string path1 = dir.filePath(QStringLiteral("list.cdb")).toStdString();
   module.write(path1, {badList});
@@ -179,7 +179,7 @@ TEST(SearchRanking, DamagedStoredIndexIsReported) {
   EXPECT_FALSE(ignoring.ready());
 
   // damaged postings of one word: a search for it fails with the error, others work
-  vl::OrvantoTableSpec badWord = good;
+  vl::OrvantoTableContents badWord = good;
   bool damaged = false;
   for (auto &record : badWord.records)
     if (std::get<std::string>(record[0]) == "FAIXA") {

@@ -36,12 +36,12 @@ inline const std::vector<TableSign> &tableSigns() {
 }
 
 inline void writeTableModule(const std::string &path, const char *orders = "Nome, Falta, Código") {
-  using C = vl::OrvantoColumnSpec;
+  using C = vl::OrvantoColumnLayout;
   const auto text = [](const char *utf8) -> vl::OrvantoValue {
     if (!utf8 || !*utf8) return std::monostate{};
     return vl::utf8ToCp1252(utf8);
   };
-  vl::OrvantoTableSpec toc;
+  vl::OrvantoTableContents toc;
   toc.name = "toc";
   toc.columns = {C::Fixed("LEVEL", vl::orv::ctInteger),
                  C::String("CAPTION", 80),
@@ -70,7 +70,7 @@ inline void writeTableModule(const std::string &path, const char *orders = "Nome
       topic(1, "Catálogo", "T", "", "PLAC0001", "Placas", "NOME, CODIGO, TIPO, DESCRICAO", orders, "CODIGO", 3),
       topic(1, "Lista simples", "T", "", "PLAC0002", "Placas", "NOME", "", "", 0),
   };
-  vl::OrvantoTableSpec signs;
+  vl::OrvantoTableContents signs;
   signs.name = "Placas";
   signs.columns = {C::String("NOME", 60), C::String("CODIGO", 8), C::String("TIPO", 40), C::Memo("DESCRICAO"),
                    C::Blob("FILE"),       C::String("TYPE", 3),   C::Blob("SOUND"),      C::Blob("SPEECH")};
@@ -82,8 +82,8 @@ inline void writeTableModule(const std::string &path, const char *orders = "Nome
          s.sound ? vl::OrvantoValue(std::string("RIFF....WAVE")) : vl::OrvantoValue(std::monostate{}),
          std::monostate{}});
   }
-  signs.indexes = {vl::OrvantoIndexSpec{"Nome", {{"NOME"}}, 0x02},
-                   vl::OrvantoIndexSpec{vl::utf8ToCp1252("Código"), {{"CODIGO"}}, 0x02}};
+  signs.indexes = {vl::OrvantoIndexLayout{"Nome", {{"NOME"}}, 0x02},
+                   vl::OrvantoIndexLayout{vl::utf8ToCp1252("Código"), {{"CODIGO"}}, 0x02}};
   vl::OrvantoModuleWriter writer;
   vl::OrvantoModuleProperties properties;
   properties.title = "Teste";
