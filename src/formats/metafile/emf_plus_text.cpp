@@ -127,12 +127,12 @@ bool EmfPlusPlayer::drawDriverString(quint16 flags, Reader &r) {
   // Glyph indexes name glyphs of one font file: they are drawn only when that very family is
   // here (a substitute numbers its glyphs differently and would show the wrong letters).
   const bool glyphIndexes = !(options & 0x1);
+  const QFont letters = layoutFont(*font);
   QRawFont raw;
   if (glyphIndexes) {
-    const QFont wanted = layoutFont(*font);
-    if (font->family.isEmpty() || QFontInfo(wanted).family().compare(font->family, Qt::CaseInsensitive) != 0)
+    if (font->family.isEmpty() || QFontInfo(letters).family().compare(font->family, Qt::CaseInsensitive) != 0)
       return true;
-    raw = QRawFont::fromFont(wanted);
+    raw = QRawFont::fromFont(letters);
     if (!raw.isValid()) return true;
   }
   const BrushObj brushObj = brush(flags, brushId);
@@ -148,8 +148,6 @@ bool EmfPlusPlayer::drawDriverString(quint16 flags, Reader &r) {
   begin();
   if (!brushObj.area.isEmpty()) painter_.setClipPath(brushObj.area, Qt::IntersectClip);  // a brush painting only there
   const QTransform t = worldToDevice();
-  painter_.setFont(layoutFont(*font));
-  painter_.setPen(QPen(b, 0));
   // Glyphs by index and characters are filled as outlines (in world units), like any shape: the
   // font engine's glyph cache fails on some transforms (FreeType cannot render them and Qt then
   // reads a null bitmap).
@@ -158,7 +156,6 @@ bool EmfPlusPlayer::drawDriverString(quint16 flags, Reader &r) {
     outlines.addPath(toWorld.map(raw.pathForGlyph(glyph).translated(layoutOrigin)));
   };
   // Characters likewise: the outlines of the layout font's letters.
-  const QFont letters = layoutFont(*font);
   const auto addText = [&](const QString &chars, const QTransform &toWorld) {
     QPainterPath path;
     path.addText(QPointF(0, 0), letters, chars);
