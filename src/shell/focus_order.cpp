@@ -4,12 +4,12 @@
 
 namespace vl {
 
-void placeAfterViewers(QWidget &window, const QList<QWidget *> &groups) {
+void orderTabChain(QWidget &window, const QList<QWidget *> &parts) {
   QWidget *last = window.previousInFocusChain();
-  for (QWidget *group : groups) {
-    if (!group) continue;
-    for (QWidget *w : group->findChildren<QWidget *>()) {
-      if (w == last || w->focusPolicy() == Qt::NoFocus || w->isWindow()) continue;
+  for (QWidget *part : parts) {
+    if (!part) continue;
+    for (QWidget *w : part->findChildren<QWidget *>()) {
+      if (w == last || w->focusPolicy() == Qt::NoFocus || w->window() != &window) continue;
       QWidget::setTabOrder(last, w);
       last = w;
     }

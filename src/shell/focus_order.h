@@ -6,9 +6,10 @@ class QWidget;
 
 namespace vl {
 
-// Moves the focusable widgets inside `groups` (in this order) to the end of the window's Tab
-// order, after the viewer pages the viewers added after the window was built: the trees, the
-// viewer shown, then the navigation bar and the tool bar.
-void placeAfterViewers(QWidget &window, const QList<QWidget *> &groups);
+// Puts the focusable widgets inside `parts` at the end of the window's Tab order, part after
+// part, each in the order its widgets were made. Widgets outside the parts keep their places
+// before them. Subsystems add widgets at any time (a page made when its topic is first shown goes
+// to the end of the chain): the window orders again before each Tab.
+void orderTabChain(QWidget &window, const QList<QWidget *> &parts);
 
 }  // namespace vl

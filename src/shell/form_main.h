@@ -221,6 +221,7 @@ class TformMain : public QMainWindow, public LoaderHost {
   void changeEvent(QEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
   bool event(QEvent *event) override;
+  bool focusNextPrevChild(bool next) override;
 
  private:
   // construction

@@ -18,7 +18,6 @@
 #include "common/message_box.h"
 #include "common/program_files.h"
 #include "common/window_utils.h"
-#include "shell/focus_order.h"
 #include "shell/form_main.h"
 #include "shell/picture_lists.h"
 #include "shell/single_instance.h"
@@ -141,8 +140,7 @@ void TformMain::activate() {
   loadPersistent();
   ShowStatus(QStringLiteral("Inicializando"));
   if (m_hooks.chooseSpeechEngine) m_hooks.chooseSpeechEngine(*this);
-  qApp->installEventFilter(this);                                // tooltips follow the "ShowHint" setting
-  placeAfterViewers(*this, {m_panelPropNav, m_toolBarViewers});  // Tab: trees, viewer, navigation, tool bar
+  qApp->installEventFilter(this);  // tooltips follow the "ShowHint" setting
   m_timerInit->start();
 }
 

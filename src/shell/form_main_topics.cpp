@@ -12,6 +12,7 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
 #include <QTreeView>
@@ -22,6 +23,7 @@
 #include "shell/event_sound.h"
 #include "shell/speech_calls.h"
 #include "shell/form_main.h"
+#include "shell/focus_order.h"
 #include "shell/heading_page.h"
 #include "shell/hints.h"
 #include "shell/node_data.h"
@@ -214,6 +216,13 @@ bool TformMain::event(QEvent *event) {
     return true;
   }
   return QMainWindow::event(event);
+}
+
+// Tab goes through the window in reading order: the left pane's page links and pages, the viewer
+// shown, the navigation bar, the tool bar.
+bool TformMain::focusNextPrevChild(bool next) {
+  orderTabChain(*this, {m_panelPageBtns, m_pgCtrlNodes, m_pgCtrlViewers, m_panelPropNav, m_toolBarViewers});
+  return QMainWindow::focusNextPrevChild(next);
 }
 
 void TformMain::holdTreePane() {

@@ -203,6 +203,43 @@ TEST_F(ReverseInstallTest, StudyPagesShowTheirTopicsAndCopyTheirPage) {
   EXPECT_FALSE(progress->widget()->isVisible()) << "another exam topic goes back to the exam list";
 }
 
+// The part of the window a focus stop lies in, as the Tab order should visit them.
+QString tabGroupOf(QWidget *w) {
+  for (QWidget *up = w; up; up = up->parentWidget()) {
+    const QString name = up->objectName();
+    for (const char *group : {"panelPageBtns", "pgCtrlNodes", "pgCtrlViewers", "panelPropNav", "toolBarViewers"})
+      if (name == QLatin1String(group)) return name;
+  }
+  return QStringLiteral("elsewhere: %1 %2").arg(QLatin1String(w->metaObject()->className()), w->objectName());
+}
+
+// Tab from the tree runs once through the window's parts in reading order, whatever order the
+// subsystems added their widgets in: the viewer shown, the navigation bar, the tool bar, then
+// round to the left pane's page links and the tree again.
+TEST_F(ReverseInstallTest, TabVisitsThePartsInReadingOrder) {
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  for (const char *id : {"LEGI0001", "PROV0001"}) {
+    show(id);
+    QWidget *tree = window->findChild<QWidget *>(QStringLiteral("treeViewMain"));
+    tree->setFocus(Qt::TabFocusReason);
+    QStringList groups;
+    QStringList stops;
+    for (int i = 0; i < 60 && (i == 0 || QApplication::focusWidget() != tree); ++i) {
+      QWidget *focus = QApplication::focusWidget();
+      ASSERT_NE(focus, nullptr) << id;
+      EXPECT_TRUE(focus->isVisible()) << id;
+      stops << QStringLiteral("%1/%2").arg(QLatin1String(focus->metaObject()->className()), focus->objectName());
+      if (groups.isEmpty() || groups.last() != tabGroupOf(focus)) groups << tabGroupOf(focus);
+      QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), tree) << id << ": Tab came back to the tree";
+    EXPECT_EQ(groups.join(QStringLiteral(" > ")).toStdString(),
+              "pgCtrlNodes > pgCtrlViewers > panelPropNav > toolBarViewers > panelPageBtns")
+        << id << ": " << stops.join(QStringLiteral(", ")).toStdString();
+  }
+}
+
 TEST_F(ReverseInstallTest, LearnerReportReadsTheRecordAndTheProgress) {
   const qsizetype boxesBefore = boxes.requests().size();
   ASSERT_TRUE(run(cmd::kLearnerReport));

@@ -310,6 +310,7 @@ TEST_F(MainWindowTest, TabLeavesTheTreeForTheViewerAndTheToolBar) {
   // Inside the text, Tab walks the links and Enter follows the one reached.
   QStringList followed;
   QObject::connect(text, &QTextBrowser::anchorClicked, [&](const QUrl &url) { followed << url.toString(); });
+  text->moveCursor(QTextCursor::Start);  // the walk above may have left a link reached
   text->setFocus();
   QTest::keyClick(text, Qt::Key_Tab);
   QTest::keyClick(text, Qt::Key_Return);
