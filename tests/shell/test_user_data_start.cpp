@@ -126,6 +126,8 @@ TEST(UserDataStart, UnwritableFoldersAreToldOnceAndLeftAlone) {
   ASSERT_TRUE(QFile::setPermissions(home, open));
   ASSERT_TRUE(QFile::setPermissions(closed, readOnly));
 
+  const bool hadDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+  const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
   const bool ok = vltest::runUnprivileged([&] {
     ScopedMessageRecorder boxes;
     {
@@ -158,4 +160,8 @@ TEST(UserDataStart, UnwritableFoldersAreToldOnceAndLeftAlone) {
     }
   });
   EXPECT_TRUE(ok);
+  if (hadDataHome)
+    qputenv("XDG_DATA_HOME", dataHome);
+  else
+    qunsetenv("XDG_DATA_HOME");
 }

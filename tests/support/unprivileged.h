@@ -1,17 +1,18 @@
 #pragma once
-// Runs a piece of a test in a child process as a user without special rights, so that folder
-// and file permissions apply (they do not stop root). Under root the child becomes "nobody".
+// Runs a piece of a test as a user without special rights, so that folder and file permissions
+// apply (they do not stop root). Under root the process acts as "nobody" for the while.
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace vltest {
@@ -30,22 +31,35 @@ inline QString noUnprivilegedUser() {
   return {};
 }
 
-// Runs `body` in a forked child, as "nobody" when the test runs as root; the child's failed
-// expectations are printed by the child and make this return false.
+// Runs `body` as "nobody" when the test runs as root, else as the current user. The whole
+// process changes its effective user and groups for the while and takes them back after: a forked
+// copy of a process that has threads could wait forever on a lock one of them held. False when
+// the user could not be changed or taken back.
 inline bool runUnprivileged(const std::function<void()> &body) {
-  const pid_t child = fork();
-  if (child < 0) return false;
-  if (child == 0) {
-    if (geteuid() == 0) {
-      const passwd *nobody = getpwnam("nobody");
-      if (!nobody || setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) _exit(3);
-    }
+  if (geteuid() != 0) {
     body();
-    _exit(::testing::Test::HasFailure() ? 1 : 0);
+    return true;
   }
-  int status = 0;
-  if (waitpid(child, &status, 0) != child) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  const passwd *nobody = getpwnam("nobody");
+  if (!nobody) return false;
+  const uid_t uid = nobody->pw_uid;
+  const gid_t gid = nobody->pw_gid;
+  uid_t ruid, euid, suid;
+  gid_t rgid, egid, sgid;
+  if (getresuid(&ruid, &euid, &suid) != 0 || getresgid(&rgid, &egid, &sgid) != 0) return false;
+  std::vector<gid_t> groups(static_cast<size_t>(std::max(getgroups(0, nullptr), 0)));
+  if (getgroups(static_cast<int>(groups.size()), groups.data()) < 0) return false;
+  const auto takeBack = [&] {
+    return setresuid(ruid, euid, suid) == 0 && setresgid(rgid, egid, sgid) == 0 &&
+           setgroups(groups.size(), groups.data()) == 0;
+  };
+  // the real user changes too (access() asks about it); the saved one stays root, to come back
+  if (setgroups(0, nullptr) != 0 || setresgid(gid, gid, -1) != 0 || setresuid(uid, uid, -1) != 0) {
+    takeBack();
+    return false;
+  }
+  body();
+  return takeBack();
 }
 
 }  // namespace vltest
