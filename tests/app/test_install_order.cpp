@@ -215,11 +215,12 @@ QString tabGroupOf(QWidget *w) {
 
 // Tab from the tree runs once through the window's parts in reading order, whatever order the
 // subsystems added their widgets in: the viewer shown, the navigation bar, the tool bar, then
-// round to the left pane's page links and the tree again.
+// round to the left pane's page links and the tree again. A text, an exam list made on first show
+// and a sign table.
 TEST_F(ReverseInstallTest, TabVisitsThePartsInReadingOrder) {
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-  for (const char *id : {"LEGI0001", "PROV0001"}) {
+  for (const char *id : {"LEGI0001", "PROV0001", "PLAR0001"}) {
     show(id);
     QWidget *tree = window->findChild<QWidget *>(QStringLiteral("treeViewMain"));
     tree->setFocus(Qt::TabFocusReason);
@@ -237,6 +238,13 @@ TEST_F(ReverseInstallTest, TabVisitsThePartsInReadingOrder) {
     EXPECT_EQ(groups.join(QStringLiteral(" > ")).toStdString(),
               "pgCtrlNodes > pgCtrlViewers > panelPropNav > toolBarViewers > panelPageBtns")
         << id << ": " << stops.join(QStringLiteral(", ")).toStdString();
+    if (QLatin1String(id) == QLatin1String("PLAR0001")) {
+      // inside the viewer the page's own order holds: order button, search box, then the grid
+      EXPECT_TRUE(stops.join(QStringLiteral(", "))
+                      .contains(QStringLiteral(
+                          "/bvhBtnTableOrder, QLineEdit/editTableSearch, vl::TOrvantoDBgrid/orvGridTable, ")))
+          << stops.join(QStringLiteral(", ")).toStdString();
+    }
   }
 }
 
