@@ -29,7 +29,7 @@ ItemAnswer answer(std::int64_t ms, bool right, const QuestionKey &key = kQ, bool
   return {key, sign, ms, right};
 }
 
-const ItemMemory &only(const std::vector<ItemMemory> &items) {
+ItemMemory only(const std::vector<ItemMemory> &items) {  // a copy: callers pass a temporary list
   EXPECT_EQ(items.size(), 1u);
   return items.front();
 }
