@@ -31,7 +31,7 @@ ItemAnswer answer(std::int64_t ms, bool right, const QuestionKey &key = kQ, bool
 
 ItemMemory only(const std::vector<ItemMemory> &items) {  // a copy: callers pass a temporary list
   EXPECT_EQ(items.size(), 1u);
-  return items.front();
+  return items.empty() ? ItemMemory{} : items.front();
 }
 
 TEST(Notebook, WrongAnswerEntersAndIsDueTheNextDay) {
