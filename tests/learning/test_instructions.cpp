@@ -17,6 +17,7 @@
 #include "learning/ranking_image.h"
 #include "support/qt_application.h"
 #include "support/qt_printers.h"
+#include "support/unprivileged.h"
 
 using namespace vl;
 
@@ -89,21 +90,26 @@ TEST(InstructionNote, SavingTheNoteKeepsTheResultsOfTheSection) {
 }
 
 TEST(InstructionNote, AFileThatCannotBeWrittenGivesAReadOnlyNote) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("VL.gme"));
   InstructionNote note;
   note.setFile(path);
   note.setSection(1);
   ASSERT_TRUE(note.save(QStringLiteral("Nota")));
-  QFile::setPermissions(path, QFile::ReadOwner);
-  note.read();
-  EXPECT_TRUE(note.loaded());
-  EXPECT_FALSE(note.editable());
-  EXPECT_EQ(note.text(), QStringLiteral("Nota"));
-  EXPECT_FALSE(note.save(QStringLiteral("Outra")));
-  EXPECT_NE(note.errorCode(), 0);
-  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+  ASSERT_TRUE(QFile::setPermissions(dir.path(), vltest::kOpenToAll));
+  ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+  const bool ran = vltest::runUnprivileged([&] {
+    note.read();
+    EXPECT_TRUE(note.loaded());
+    EXPECT_FALSE(note.editable());
+    EXPECT_EQ(note.text(), QStringLiteral("Nota"));
+    EXPECT_FALSE(note.save(QStringLiteral("Outra")));
+    EXPECT_NE(note.errorCode(), 0);
+  });
+  EXPECT_TRUE(ran);
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll().contains("Nota")) << "the file is as it was";
 }
 
 class InstructionsWindow : public ::testing::Test {

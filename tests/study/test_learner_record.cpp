@@ -11,6 +11,7 @@
 #include "study/learner_record.h"
 #include "study/record_schema.h"
 #include "study/sqlite_db.h"
+#include "support/as_nobody.h"
 #include "support/temp_folder.h"
 
 namespace vl::study {
@@ -156,14 +157,17 @@ TEST_P(DamagedRecord, IsSetAsideWithTheDateAndAFreshOneStarts) {
 INSTANTIATE_TEST_SUITE_P(Damage, DamagedRecord, testing::Values("garbage", "torn", "header", "negative version"));
 
 TEST(LearnerRecord, AnUnreadableFileIsSetAside) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
   TempFolder dir;
   const std::string path = dir.file("r.db");
   { LearnerRecord record(path, 1000); }
+  fs::permissions(dir.path, fs::perms::all);  // the folder stays open to the unprivileged user
   fs::permissions(path, fs::perms::none);
-  LearnerRecord record(path, 2000);
-  EXPECT_TRUE(record.openReport().setAside);
-  EXPECT_NO_THROW(record.startAttempt(threeQuestions(), 2000));
+  const bool ran = vltest::runUnprivileged([&] {
+    LearnerRecord record(path, 2000);
+    EXPECT_TRUE(record.openReport().setAside);
+    EXPECT_NO_THROW(record.startAttempt(threeQuestions(), 2000));
+  });
+  EXPECT_TRUE(ran);
 }
 
 TEST(LearnerRecord, AFileLockedByAnotherProgramIsSetAside) {
