@@ -1,8 +1,10 @@
 // Text records of the EMF+ player: DrawString and DrawDriverString.
 #include <QFont>
 #include <QFontInfo>
-#include <QRawFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 #include <cmath>
 
 #include "formats/metafile/emf_plus_player.h"
@@ -37,6 +39,47 @@ QFont layoutFont(const FontObj &f) {
   font.setUnderline(f.style & 4);
   font.setStrikeOut(f.style & 8);
   return font;
+}
+
+// The outlines of `text` laid out in `box` the way QPainter::drawText(box, flags, text) places
+// it: broken into lines at words when asked, each line aligned across, the block aligned down,
+// underline and strike-out as bars.
+QPainterPath textInBox(const QString &text, const QFont &font, const QRectF &box, int flags) {
+  QTextLayout layout(text, font);
+  QTextOption option(Qt::Alignment(flags & Qt::AlignHorizontal_Mask));
+  option.setWrapMode(flags & Qt::TextWordWrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  qreal height = 0;
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(box.width());
+    line.setPosition(QPointF(0, height));
+    height += line.height();
+  }
+  layout.endLayout();
+  const qreal top = flags & Qt::AlignBottom    ? box.bottom() - height
+                    : flags & Qt::AlignVCenter ? box.center().y() - height / 2
+                                               : box.top();
+  const QPointF origin(box.left(), top);
+  QPainterPath path;
+  for (const QGlyphRun &run : layout.glyphRuns()) {
+    const QRawFont raw = run.rawFont();
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
+      path.addPath(raw.pathForGlyph(glyphs[i]).translated(positions[i] + origin));
+  }
+  const QFontMetricsF metrics(font);
+  for (int i = 0; i < layout.lineCount(); ++i) {
+    const QTextLine line = layout.lineAt(i);
+    const QRectF natural = line.naturalTextRect().translated(origin);
+    const qreal baseline = natural.top() + line.ascent();
+    if (font.underline())
+      path.addRect(natural.left(), baseline + metrics.underlinePos(), natural.width(), metrics.lineWidth());
+    if (font.strikeOut())
+      path.addRect(natural.left(), baseline - metrics.strikeOutPos(), natural.width(), metrics.lineWidth());
+  }
+  return path;
 }
 
 QString readText(Reader &r, qint64 length) {
@@ -100,11 +143,17 @@ bool EmfPlusPlayer::drawString(quint16 flags, Reader &r) {
   if (!noWrap) qtFlags |= Qt::TextWordWrap;
   begin();
   if (!brushObj.area.isEmpty()) painter_.setClipPath(brushObj.area, Qt::IntersectClip);  // a brush painting only there
-  painter_.setTransform(QTransform::fromScale(k, k) * worldToDevice());
+  const QTransform scaled = QTransform::fromScale(k, k);
+  const QTransform t = worldToDevice();
+  painter_.setTransform(scaled * t);
   if (layout.width() > 0 && layout.height() > 0) painter_.setClipRect(box, Qt::IntersectClip);
-  painter_.setFont(layoutFont(*font));
-  painter_.setPen(QPen(b, 0));
-  painter_.drawText(box, qtFlags, text);
+  // Filled as outlines, like the driver strings: the font engine's glyph cache fails on some
+  // transforms.
+  const QPainterPath outlines = scaled.map(textInBox(text, layoutFont(*font), box, qtFlags));
+  if (!outlines.isEmpty()) {
+    painter_.setTransform(t);
+    fillBounded(painter_, outlines, b, t);
+  }
   end();
   ++drawn_;
   return true;

@@ -370,6 +370,52 @@ TEST(MetafileEmfPlus, GradientHatchAndTextBrushes) {
   EXPECT_GT(ink, 40);
 }
 
+// The box of the dark pixels of a picture.
+QRect inkBox(const QImage &img) {
+  QRect box;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (qGray(img.pixel(x, y)) < 128) box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+// A string in its layout box: aligned across and down as its format says, broken at words unless
+// the format forbids it, underlined when the font is. (Filled as outlines, not through the glyph
+// cache.)
+TEST(MetafileEmfPlus, DrawStringLaysOutItsBox) {
+  const auto picture = [](const QString &chars, quint32 style, quint32 align, quint32 lineAlign, quint32 formatFlags,
+                          QRectF box) {
+    EmfPlusRecords p;
+    p.header();
+    QByteArray font = u32s({Version}) + f32s({16}) + u32s({2, style, 0, 4});
+    for (char ch : QByteArray("Sans")) putU16(font, quint16(ch));
+    p.rec(Object, 0x0601, font);
+    p.rec(Object, 0x0702, u32s({Version, formatFlags, 0, align, lineAlign}));
+    QByteArray text = u32s({0xFF000000, 2, quint32(chars.size())}) +
+                      f32s({float(box.x()), float(box.y()), float(box.width()), float(box.height())});
+    for (QChar ch : chars) putU16(text, ch.unicode());
+    p.rec(DrawString, Color | 0x0001, text);
+    return inkBox(render(dual(p)));
+  };
+  const QRectF whole(0, 0, 96, 96);
+  for (quint32 align = 0; align < 3; ++align)
+    for (quint32 lineAlign = 0; lineAlign < 3; ++lineAlign) {
+      const QRect ink = picture(QStringLiteral("W"), 0, align, lineAlign, 0, whole);
+      ASSERT_FALSE(ink.isEmpty()) << align << lineAlign;
+      EXPECT_EQ(int(ink.center().x()) / 32, int(align)) << "across " << align;
+      EXPECT_EQ(int(ink.center().y()) / 32, int(lineAlign)) << "down " << lineAlign;
+    }
+  const QRectF narrow(4, 4, 40, 88);
+  const QRect wrapped = picture(QStringLiteral("WW WW WW"), 0, 0, 0, 0, narrow);
+  const QRect oneLine = picture(QStringLiteral("WW WW WW"), 0, 0, 0, 0x1000, narrow);
+  EXPECT_GT(wrapped.height(), 40) << "three lines";
+  EXPECT_LE(wrapped.right(), 44) << "within the box";
+  EXPECT_LT(oneLine.height(), 20) << "one line";
+  EXPECT_GT(picture(QStringLiteral("W"), 4, 0, 0, 0, whole).bottom(),
+            picture(QStringLiteral("W"), 0, 0, 0, 0, whole).bottom())
+      << "the underline below the letter";
+}
+
 // Hatch brushes beyond the six line patterns draw their pattern in both colours: shades cover
 // about their share, checker boards alternate, and no pixel is a blend of the two.
 TEST(MetafileEmfPlus, EveryHatchStyleDrawsItsPattern) {
