@@ -11,9 +11,9 @@
 namespace vltest {
 
 // Runs `body` as "nobody" when the test runs as root, else as the current user. The whole
-// process changes its effective user and groups for the while and takes them back after: a forked
-// copy of a process that has threads could wait forever on a lock one of them held. False when
-// the user could not be changed or taken back.
+// process changes its real and effective user and its groups for the while and takes them back
+// after: a forked copy of a process that has threads could wait forever on a lock one of them
+// held. False when the user could not be changed or taken back.
 inline bool runUnprivileged(const std::function<void()> &body) {
   if (geteuid() != 0) {
     body();
